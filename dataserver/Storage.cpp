@@ -1,0 +1,253 @@
+#include "Storage.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "dispatch/Object.h"
+
+namespace storage {
+
+using dispatch::ComError;
+using dispatch::VarType;
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;  // another copy of the program may be writing
+
+enum class DeclaredType { Byte, Integer, Long, Double, Text, None };
+
+DeclaredType declaredType(const char* decltype_) {
+    if (!decltype_) return DeclaredType::None;
+    const std::string type = dispatch::foldCase(decltype_);
+    if (type == "byte") return DeclaredType::Byte;
+    if (type == "smallint") return DeclaredType::Integer;
+    if (type == "integer") return DeclaredType::Long;
+    if (type == "double") return DeclaredType::Double;
+    if (type == "text") return DeclaredType::Text;
+    return DeclaredType::None;
+}
+
+template <class T>
+bool fits(sqlite3_int64 value) {
+    return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+}
+
+// An integer in the type its column declares; a value that does not fit keeps a wider type.
+Variant integerValue(sqlite3_int64 value, DeclaredType type) {
+    if (type == DeclaredType::Byte && fits<uint8_t>(value)) return static_cast<uint8_t>(value);
+    if (type == DeclaredType::Integer && fits<int16_t>(value)) return static_cast<int16_t>(value);
+    if (type == DeclaredType::Double) return static_cast<double>(value);
+    if (type == DeclaredType::Text) return std::to_string(value);
+    if (fits<int32_t>(value)) return static_cast<int32_t>(value);
+    return static_cast<double>(value);
+}
+
+ComError engineError(int resultCode, const std::string& message) {
+    return ComError(engineErrorNumber(resultCode), "SQLite", message);
+}
+
+}  // namespace
+
+int32_t engineErrorNumber(int resultCode) { return kEngineErrorBase + (resultCode & 0xff); }
+
+// ---- Recordset ----------------------------------------------------------------------------
+
+Recordset::Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Variant>> rows)
+    : fieldNames_(std::move(fieldNames)), rows_(std::move(rows)) {}
+
+int32_t Recordset::recordCount() const {
+    if (!open_) throw engineError(SQLITE_MISUSE, "Object invalid or no longer set.");
+    return static_cast<int32_t>(rows_.size());
+}
+
+void Recordset::moveFirst() {
+    if (!open_ || rows_.empty()) throw engineError(SQLITE_NOTFOUND, "No current record.");
+    position_ = 0;
+}
+
+void Recordset::moveLast() {
+    if (!open_ || rows_.empty()) throw engineError(SQLITE_NOTFOUND, "No current record.");
+    position_ = rows_.size() - 1;
+}
+
+void Recordset::moveNext() {
+    requireCurrentRow();
+    ++position_;
+}
+
+bool Recordset::eof() const { return !open_ || position_ >= rows_.size(); }
+
+int Recordset::fieldCount() const { return static_cast<int>(fieldNames_.size()); }
+
+const std::string& Recordset::fieldName(int index) const {
+    return fieldNames_.at(static_cast<size_t>(index));
+}
+
+void Recordset::requireCurrentRow() const {
+    if (!open_) throw engineError(SQLITE_MISUSE, "Object invalid or no longer set.");
+    if (position_ >= rows_.size()) throw engineError(SQLITE_NOTFOUND, "No current record.");
+}
+
+const Variant& Recordset::field(int index) const {
+    requireCurrentRow();
+    if (index < 0 || index >= fieldCount())
+        throw engineError(SQLITE_RANGE, "Item not found in this collection.");
+    return rows_[position_][static_cast<size_t>(index)];
+}
+
+const Variant& Recordset::field(std::string_view name) const {
+    const std::string wanted = dispatch::foldCase(name);
+    for (int i = 0; i < fieldCount(); ++i)
+        if (dispatch::foldCase(fieldNames_[static_cast<size_t>(i)]) == wanted) return field(i);
+    throw engineError(SQLITE_RANGE, "Item not found in this collection.");
+}
+
+void Recordset::close() { open_ = false; }
+
+// ---- Database -----------------------------------------------------------------------------
+
+Database::Database(const std::string& path) : path_(path) {
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw engineError(rc, message + ": " + path);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db_, 1);
+}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+void Database::raise(int resultCode) const { throw engineError(resultCode, sqlite3_errmsg(db_)); }
+
+int Database::execute(std::string_view sql, const Params& params) {
+    Statement statement(*this, sql);
+    statement.bind(params);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(db_);
+}
+
+RecordsetPtr Database::openRecordset(std::string_view sql, const Params& params) {
+    Statement statement(*this, sql);
+    statement.bind(params);
+    std::vector<std::string> names;
+    for (int i = 0; i < statement.columnCount(); ++i) names.push_back(statement.columnName(i));
+    std::vector<std::vector<Variant>> rows;
+    while (statement.step()) {
+        std::vector<Variant> row;
+        row.reserve(names.size());
+        for (int i = 0; i < statement.columnCount(); ++i) row.push_back(statement.column(i));
+        rows.push_back(std::move(row));
+    }
+    auto recordset = std::make_shared<Recordset>(std::move(names), std::move(rows));
+    std::erase_if(recordsets_, [](const auto& weak) { return weak.expired(); });
+    recordsets_.push_back(recordset);
+    return recordset;
+}
+
+Variant Database::scalar(std::string_view sql, const Params& params) {
+    Statement statement(*this, sql);
+    statement.bind(params);
+    return statement.step() ? statement.column(0) : Variant::null();
+}
+
+void Database::executeScript(const std::string& sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const std::string text = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        throw engineError(rc, text);
+    }
+}
+
+void Database::closeRecordsets() {
+    for (const auto& weak : recordsets_)
+        if (auto recordset = weak.lock()) recordset->close();
+    recordsets_.clear();
+}
+
+// ---- Statement ----------------------------------------------------------------------------
+
+Statement::Statement(Database& db, std::string_view sql) : db_(db) {
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()),
+                                      &stmt_, &tail);
+    if (rc != SQLITE_OK) db.raise(rc);
+    if (!stmt_) throw engineError(SQLITE_MISUSE, "The text holds no statement.");
+    const std::string_view rest(tail, static_cast<size_t>(sql.data() + sql.size() - tail));
+    if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos)
+        throw engineError(SQLITE_MISUSE, "Only one statement may be run at a time.");
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::bind(const Params& params) {
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
+        throw engineError(SQLITE_RANGE, "The statement's parameters and values differ in number.");
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const Variant& value = params[i];
+        int rc = SQLITE_OK;
+        switch (value.type()) {
+            case VarType::Empty:
+            case VarType::Null: rc = sqlite3_bind_null(stmt_, index); break;
+            case VarType::Byte:
+            case VarType::Integer:
+            case VarType::Long:
+            case VarType::Boolean: rc = sqlite3_bind_int64(stmt_, index, value.toLong()); break;
+            case VarType::Double: rc = sqlite3_bind_double(stmt_, index, value.toDouble()); break;
+            case VarType::String: {
+                const std::string text = value.toString();
+                rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            case VarType::Array: throw dispatch::runtimeError(dispatch::err::TypeMismatch);
+        }
+        if (rc != SQLITE_OK) db_.raise(rc);
+    }
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    db_.raise(rc);
+}
+
+std::string Statement::columnName(int index) const {
+    const char* name = sqlite3_column_name(stmt_, index);
+    return name ? name : "";
+}
+
+Variant Statement::column(int index) const {
+    const DeclaredType type = declaredType(sqlite3_column_decltype(stmt_, index));
+    switch (sqlite3_column_type(stmt_, index)) {
+        case SQLITE_NULL: return Variant::null();
+        case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt_, index), type);
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt_, index);
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, index)));
+        }
+    }
+}
+
+// ---- Transaction --------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : db_(db) { db_.execute("BEGIN IMMEDIATE"); }
+
+Transaction::~Transaction() {
+    if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.execute("COMMIT");
+    done_ = true;
+}
+
+}  // namespace storage

@@ -1,0 +1,130 @@
+// The storage layer: SQLite connections, statements with bound parameters, and navigable cursors.
+//
+// A Recordset is an in-memory cursor over the rows of one query: record count, move first, last
+// and next, end-of-file, fields by position and by name. Each value comes back in the type of its
+// declared column (BYTE, SMALLINT, INTEGER, DOUBLE, TEXT); a column without a declared type (an
+// expression such as MAX(...)) gives a Long, a Double or a String by its stored value; a
+// database NULL gives Null.
+//
+// Every value a caller supplies is bound to a `?` parameter of the statement, never spliced
+// into its text. Engine failures raise dispatch::ComError with number 3000 + the engine's
+// primary result code, source "SQLite" and the engine's own message.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dispatch/Variant.h"
+
+namespace storage {
+
+using dispatch::Variant;
+using Params = std::vector<Variant>;
+
+inline constexpr int32_t kEngineErrorBase = 3000;
+// The error number of an engine failure with the given result code.
+int32_t engineErrorNumber(int resultCode);
+
+class Recordset {
+public:
+    Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Variant>> rows);
+
+    int32_t recordCount() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    bool eof() const;
+    int fieldCount() const;
+    const std::string& fieldName(int index) const;
+    // The current row's field by position or by name (letter case ignored); no current row, an
+    // unknown field or a closed cursor raise an error.
+    const Variant& field(int index) const;
+    const Variant& field(std::string_view name) const;
+    void close();
+    bool isOpen() const { return open_; }
+
+private:
+    void requireCurrentRow() const;
+
+    std::vector<std::string> fieldNames_;
+    std::vector<std::vector<Variant>> rows_;
+    size_t position_ = 0;
+    bool open_ = true;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+class Database {
+public:
+    // Opens an existing file shared and read-write; a missing file is an error (never created).
+    explicit Database(const std::string& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Runs one statement that changes data; returns the number of rows changed.
+    int execute(std::string_view sql, const Params& params = {});
+    // Runs one query and returns its rows as an open cursor tracked by this file.
+    RecordsetPtr openRecordset(std::string_view sql, const Params& params = {});
+    // Runs a query and reads only its first value (Null when there is no row).
+    Variant scalar(std::string_view sql, const Params& params = {});
+    // Runs several statements of trusted text (the schema), without parameters.
+    void executeScript(const std::string& sql);
+
+    // Closes every cursor opened on this file that is still open.
+    void closeRecordsets();
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Statement;
+    [[noreturn]] void raise(int resultCode) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    std::vector<std::weak_ptr<Recordset>> recordsets_;
+};
+
+// A prepared statement, finalized when it goes out of scope. Only one statement may be given.
+class Statement {
+public:
+    Statement(Database& db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const Params& params);
+    // Steps once; true while a row is available.
+    bool step();
+    bool readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+    int columnCount() const { return sqlite3_column_count(stmt_); }
+    std::string columnName(int index) const;
+    Variant column(int index) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A write transaction that rolls back unless committed. It starts as IMMEDIATE, so a second
+// writer waits for it instead of interleaving (reading a new key after an insert is safe inside).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace storage

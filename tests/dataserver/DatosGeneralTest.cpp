@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "dispatch/CreateObject.h"
+#include "support/Fixtures.h"
+
+using dispatch::ComError;
+using dispatch::Variant;
+using testsupport::querySingle;
+using testsupport::runSql;
+
+namespace {
+
+// The program's way of calling: a new object per call, the path property, one member.
+class DatosGeneralTest : public testing::Test {
+protected:
+    testsupport::DataFolder data;
+
+    void SetUp() override { dispatch::setLibraryFolder(testsupport::libraryDir()); }
+
+    dispatch::ObjectPtr reference() {
+        auto object = dispatch::CreateObject("svrKIRU.cKRDatosGeneral");
+        object->put("mdblec", data.mdblec);
+        return object;
+    }
+    dispatch::ObjectPtr userData() {
+        auto object = dispatch::CreateObject("svrKIRU.cKRDatosGeneral");
+        object->put("mdbmod", data.mdbmod);
+        return object;
+    }
+    Variant pickList(const std::string& query) {
+        Variant buffer;
+        reference()->call("CargarResultado", query, buffer);
+        return buffer;
+    }
+    int32_t errorOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ComError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+};
+
+TEST_F(DatosGeneralTest, ProvinceNamesByLanguageInUpperCase) {
+    EXPECT_EQ(reference()->call("ObtenerNombreProvincia", int16_t{1}, int16_t{0}), Variant("ÁLAVA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreProvincia", int16_t{1}, int16_t{1000}), Variant("ARABA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreProvincia", int16_t{1}, int16_t{7}), Variant("ARABA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreProvincia", int16_t{20}, int16_t{0}), Variant("ARDEKA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreProvincia", int16_t{99}, int16_t{0}), Variant(""));
+}
+
+TEST_F(DatosGeneralTest, MunicipalityNameIsTheSameInEitherLanguage) {
+    runSql(data.mdblec, "UPDATE T04_MUNICIPIOS SET T04_NOMMUN = 'Iñarraga' WHERE T04_CODMUN = 3");
+    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{3}, int16_t{0}), Variant("IÑARRAGA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{3}, int16_t{1000}), Variant("IÑARRAGA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{250}, int16_t{0}), Variant(""));
+}
+
+TEST_F(DatosGeneralTest, StreetTypeNames) {
+    EXPECT_EQ(reference()->call("ObtenerNombreCalle", "CL", int16_t{0}), Variant("CALLE"));
+    EXPECT_EQ(reference()->call("ObtenerNombreCalle", "CL", int16_t{1000}), Variant("KALEA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreCalle", "ZZ", int16_t{0}), Variant(""));
+}
+
+TEST_F(DatosGeneralTest, ANullNameFailsTheLookup) {
+    runSql(data.mdblec, "UPDATE T03_SIGLASVIA SET T03_CAS = NULL WHERE T03_CODIGO = 'CL'");
+    EXPECT_EQ(errorOf([&] { reference()->call("ObtenerNombreCalle", "CL", int16_t{0}); }),
+              dispatch::err::InvalidUseOfNull);
+}
+
+TEST_F(DatosGeneralTest, PickListOfTheProgramsQueriesInNameOrder) {
+    const Variant buffer =
+        pickList("Select T02_PROID, T02_PROCAS From T02_Provincias Order By T02_PROCAS");
+    const auto& a = buffer.array();
+    EXPECT_EQ(a.lbound(1), 0);
+    EXPECT_EQ(a.ubound(1), 1);
+    EXPECT_EQ(a.lbound(2), 0);
+    ASSERT_EQ(a.ubound(2), 51);
+    EXPECT_EQ(a.at(1, 0), Variant("A Coruña"));  // names come as stored, in name order
+    for (int32_t row = 1; row <= 51; ++row)
+        EXPECT_LE(a.at(1, row - 1).toString(), a.at(1, row).toString());
+    EXPECT_EQ(a.at(0, 0).type(), dispatch::VarType::Integer);
+
+    for (const char* query :
+         {"Select T03_CODIGO, T03_EUS From T03_SIGLASVIA ORDER BY T03_EUS",
+          "Select T04_CODMUN, T04_NOMMUN From T04_MUNICIPIOS Order By T04_NOMMUN",
+          "Select T02_PROID, T02_PROEUS From T02_Provincias Order By T02_PROEUS"})
+        EXPECT_GE(pickList(query).array().ubound(2), 19) << query;
+}
+
+TEST_F(DatosGeneralTest, PickListShapesForNoneAndThreeRows) {
+    const Variant none = pickList("Select T03_CODIGO, T03_CAS From T03_SIGLASVIA Where T03_CODIGO = 'ZZ'");
+    EXPECT_EQ(none.array().ubound(1), 1);
+    EXPECT_EQ(none.array().ubound(2), 0);
+    EXPECT_TRUE(none.array().at(0, 0).isEmpty());
+    EXPECT_TRUE(none.array().at(1, 0).isEmpty());
+
+    const Variant three =
+        pickList("Select T04_CODMUN, T04_NOMMUN From T04_MUNICIPIOS Where T04_CODMUN <= 3 Order By T04_CODMUN");
+    EXPECT_EQ(three.array().ubound(2), 2);
+    EXPECT_EQ(three.array().at(0, 2).toLong(), 3);
+}
+
+TEST_F(DatosGeneralTest, PickListRefusesAnythingButOneReadingQuery) {
+    const char* refused[] = {
+        "DELETE FROM T02_PROVINCIAS",
+        "Select T02_PROID, T02_PROCAS From T02_Provincias; DELETE FROM T02_PROVINCIAS",
+        "UPDATE T02_PROVINCIAS SET T02_PROCAS = 'X'",
+        "PRAGMA user_version = 9",
+        "ATTACH DATABASE 'otro.mdb' AS otro",
+    };
+    for (const char* query : refused) {
+        Variant buffer;
+        EXPECT_NE(errorOf([&] { reference()->call("CargarResultado", query, buffer); }), 0) << query;
+    }
+    EXPECT_EQ(querySingle(data.mdblec, "SELECT COUNT(*) FROM T02_PROVINCIAS"), "52");
+    EXPECT_EQ(querySingle(data.mdblec, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = 8"),
+              "Barcelona");
+    EXPECT_EQ(querySingle(data.mdblec, "PRAGMA user_version"), "0");
+}
+
+TEST_F(DatosGeneralTest, LimitsOfTheDeliveredFile) {
+    Variant limits;
+    reference()->call("CargarDatosGenerales", limits);
+    const auto& a = limits.array();
+    ASSERT_EQ(a.ubound(), 3);
+    EXPECT_EQ(a.at(0).toInteger(), 2002);
+    EXPECT_EQ(a.at(1).toInteger(), 1);
+    EXPECT_EQ(a.at(2).toInteger(), 2012);
+    EXPECT_EQ(a.at(3).toInteger(), 4);
+}
+
+TEST_F(DatosGeneralTest, LimitsFromSeveralRowsKeepTheLastAndFromNoneAreEmpty) {
+    runSql(data.mdblec, "INSERT INTO T00_GENERAL (T00_EJEMIN, T00_PERMIN, T00_EJEMAX, T00_PERMAX)"
+                        " VALUES (2003, 2, 2020, 3)");
+    Variant limits;
+    reference()->call("CargarDatosGenerales", limits);
+    EXPECT_EQ(limits.array().at(2).toInteger(), 2020);
+
+    runSql(data.mdblec, "DELETE FROM T00_GENERAL");
+    reference()->call("CargarDatosGenerales", limits);
+    ASSERT_EQ(limits.array().ubound(), 3);
+    for (int i = 0; i <= 3; ++i) EXPECT_TRUE(limits.array().at(i).isEmpty());
+    EXPECT_EQ(reference()->call("URLAct"), Variant(""));
+}
+
+TEST_F(DatosGeneralTest, UpdateAddressIsDelivered) {
+    const std::string url = reference()->call("URLAct").toString();
+    EXPECT_NE(url.find(".invalid"), std::string::npos);
+}
+
+// Rates: 2002 Q1 (the delivered period), then a change in 2004 Q2.
+class RatePeriodTest : public DatosGeneralTest {
+protected:
+    void SetUp() override {
+        DatosGeneralTest::SetUp();
+        runSql(data.mdblec, R"(INSERT INTO T01_TIPOS VALUES
+            (2004, 2, 4, 2000), (2004, 2, 1, 30000), (2004, 2, 2, 30000),
+            (2004, 2, 3, 7000), (2004, 2, 5, 30000), (2004, 2, 6, 7000);)");
+    }
+    std::vector<double> rates(int16_t year, int16_t quarter) {
+        const Variant v = reference()->call("CargarTipImp", year, quarter);
+        if (v.isNull()) return {};
+        std::vector<double> out;
+        for (int32_t i = v.array().lbound(); i <= v.array().ubound(); ++i)
+            out.push_back(v.array().at(i).toDouble());
+        return out;
+    }
+};
+
+TEST_F(RatePeriodTest, TheLatestPeriodThatBeganAtOrBeforeTheQuarter) {
+    const std::vector<double> first{24040, 24040, 6010, 1000, 24040, 6010};
+    const std::vector<double> changed{30000, 30000, 7000, 2000, 30000, 7000};  // by product code
+    EXPECT_TRUE(rates(2001, 4).empty());      // before the first period
+    EXPECT_EQ(rates(2002, 1), first);
+    EXPECT_EQ(rates(2003, 1), first);         // a year without a period of its own
+    EXPECT_EQ(rates(2004, 1), first);
+    EXPECT_EQ(rates(2004, 2), changed);
+    EXPECT_EQ(rates(2004, 3), changed);       // inside the year whose rates changed
+    EXPECT_EQ(rates(2011, 4), changed);       // after the last period began
+}
+
+TEST_F(RatePeriodTest, AnIncompletePeriodGivesAShorterVector) {
+    runSql(data.mdblec, "DELETE FROM T01_TIPOS WHERE T01_EJERCICIO = 2004 AND T01_CODPROD = 6");
+    EXPECT_EQ(rates(2005, 1).size(), 5u);
+}
+
+TEST_F(DatosGeneralTest, SettingsOfANewUserFile) {
+    EXPECT_EQ(userData()->call("ObtenerIdioma"), Variant("C"));
+    EXPECT_EQ(userData()->call("ObtenerActOnline"), Variant(int16_t{-1}));
+}
+
+TEST_F(DatosGeneralTest, SettingsAreWrittenToEveryRow) {
+    runSql(data.mdbmod, "INSERT INTO T00_GENERAL VALUES ('C', 0)");
+    userData()->call("ModificarIdioma", "E");
+    EXPECT_TRUE(userData()->call("GuardarActOnline", int16_t{1}).isEmpty());
+    EXPECT_EQ(querySingle(data.mdbmod, "SELECT COUNT(*) FROM T00_GENERAL WHERE T00_Idioma = 'E'"
+                                       " AND T00_ActOnline = 1"),
+              "2");
+}
+
+TEST_F(DatosGeneralTest, SettingsAreReadWithoutSurroundingBlanks) {
+    runSql(data.mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = '  E ', T00_ActOnline = 1");
+    EXPECT_EQ(userData()->call("ObtenerIdioma"), Variant("E"));
+    EXPECT_EQ(userData()->call("ObtenerActOnline"), Variant(int16_t{1}));
+}
+
+TEST_F(DatosGeneralTest, AnEmptySettingsTableGivesDefaultsAndStaysEmpty) {
+    runSql(data.mdbmod, "DELETE FROM T00_GENERAL");
+    EXPECT_EQ(userData()->call("ObtenerIdioma"), Variant("C"));
+    EXPECT_EQ(userData()->call("ObtenerActOnline"), Variant(int16_t{0}));
+    userData()->call("ModificarIdioma", "E");
+    userData()->call("GuardarActOnline", int16_t{1});
+    EXPECT_EQ(querySingle(data.mdbmod, "SELECT COUNT(*) FROM T00_GENERAL"), "0");
+}
+
+TEST_F(DatosGeneralTest, BadSettingsValuesRaiseTheClassicErrors) {
+    runSql(data.mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = NULL, T00_ActOnline = NULL");
+    EXPECT_EQ(errorOf([&] { userData()->call("ObtenerIdioma"); }), dispatch::err::InvalidUseOfNull);
+    EXPECT_EQ(errorOf([&] { userData()->call("ObtenerActOnline"); }), dispatch::err::InvalidUseOfNull);
+}
+
+TEST_F(DatosGeneralTest, PathsWrittenThroughAnyObjectHoldForLaterCalls) {
+    userData();  // writes the user-data path
+    auto other = dispatch::CreateObject("svrKIRU.cKRDatosGeneral");
+    EXPECT_EQ(other->call("ObtenerActOnline"), Variant(int16_t{-1}));
+
+    // The transfer object keeps its paths to itself.
+    auto traspaso = dispatch::CreateObject("svrKIRU.cKRTraspaso");
+    traspaso->put("mdbmod", data.folder.file("otro/KIRUMOD.mdb"));
+    EXPECT_EQ(traspaso->call("Traspaso"), Variant(false));
+    EXPECT_EQ(other->call("ObtenerActOnline"), Variant(int16_t{-1}));
+}
+
+TEST_F(DatosGeneralTest, AMissingReferenceFileFailsTheCallUnchanged) {
+    auto object = dispatch::CreateObject("svrKIRU.cKRDatosGeneral");
+    object->put("mdblec", data.folder.file("NOEXISTE.mdb"));
+    try {
+        object->call("URLAct");
+        FAIL() << "no error";
+    } catch (const ComError& e) {
+        EXPECT_EQ(e.number(), 3014);  // the engine's cannot-open error
+        EXPECT_EQ(e.source(), "SQLite");
+    }
+    // The next call with a good path works: nothing was left open.
+    EXPECT_NE(reference()->call("URLAct").toString(), "");
+}
+
+}  // namespace

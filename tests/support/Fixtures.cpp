@@ -1,0 +1,88 @@
+#include "Fixtures.h"
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kiru-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path schemaDir() { return KIRU_SCHEMA_DIR; }
+std::string libraryDir() { return KIRU_LIBRARY_DIR; }
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "error";
+        sqlite3_free(message);
+        throw std::runtime_error("SQL failed: " + text);
+    }
+}
+
+struct Connection {
+    sqlite3* db = nullptr;
+    Connection(const std::string& path, int flags) {
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + path);
+    }
+    ~Connection() { sqlite3_close(db); }
+};
+
+}  // namespace
+
+void buildDatabase(const std::string& path, const std::vector<std::string>& scripts,
+                   const std::string& extraSql) {
+    std::filesystem::remove(path);
+    Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    for (const std::string& script : scripts) exec(connection.db, readFile(schemaDir() / script));
+    if (!extraSql.empty()) exec(connection.db, extraSql);
+}
+
+void runSql(const std::string& path, const std::string& sql) {
+    Connection connection(path, SQLITE_OPEN_READWRITE);
+    exec(connection.db, sql);
+}
+
+std::string querySingle(const std::string& path, const std::string& sql) {
+    Connection connection(path, SQLITE_OPEN_READONLY);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(connection.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error("bad query: " + sql);
+    std::string result = "<no row>";
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        result = text ? text : "NULL";
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+DataFolder::DataFolder() {
+    buildDatabase(mdbmod, {"user_schema.sql", "user_defaults.sql"});
+    buildDatabase(mdblec, {"reference_schema.sql", "reference_data.sql"});
+}
+
+}  // namespace testsupport

@@ -1,0 +1,46 @@
+// Helpers the tests share: a temporary folder removed at the end of the test, and databases
+// built from the delivered scripts (or from SQL a test writes itself).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The folder of the delivered schema scripts.
+std::filesystem::path schemaDir();
+// The build folder that holds libsvrKIRU.so.
+std::string libraryDir();
+
+// Creates a new database file at `path` from the named schema scripts and then `extraSql`.
+void buildDatabase(const std::string& path, const std::vector<std::string>& scripts,
+                   const std::string& extraSql = {});
+// Runs SQL on an existing database file (for arranging fixtures and reading results back).
+void runSql(const std::string& path, const std::string& sql);
+// The first value of a query on a database file, as text ("NULL" for a database Null).
+std::string querySingle(const std::string& path, const std::string& sql);
+
+// A data folder with a fresh user-data file (one settings row) and reference file (the
+// delivered rows), named KIRUMOD.mdb and KIRULEC.mdb.
+struct DataFolder {
+    TempFolder folder;
+    std::string mdbmod = folder.file("KIRUMOD.mdb");
+    std::string mdblec = folder.file("KIRULEC.mdb");
+    DataFolder();
+};
+
+}  // namespace testsupport
