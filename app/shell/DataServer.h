@@ -1,0 +1,21 @@
+// The program's side of a data server call: a new object of the class by ProgID
+// ("svrKIRU." + class), the path property of the file the member works on, then one member
+// called by name; the caller drops the object after the call.
+//
+//     auto server = GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia);
+//     dispatch::Variant limits;
+//     server->call("CargarDatosGenerales", limits);
+#pragma once
+
+#include "dispatch/Object.h"
+
+namespace GeneralKR {
+
+enum class Archivo {
+    Usuario,     // mdbmod = strMdbMod
+    Referencia,  // mdblec = strMdbLec
+};
+
+dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
+
+}  // namespace GeneralKR

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "shell/GeneralKR.h"
+#include "shell/StringTable.h"
+
+namespace {
+
+TEST(StringTable, TextsInBothLanguagesByOffset) {
+    EXPECT_EQ(StringTable::LoadResString(3), "Utilidades");
+    EXPECT_EQ(StringTable::LoadResString(1003), "Aukerak");
+    GeneralKR::intIdioma = 1000;
+    EXPECT_EQ(GeneralKR::Texto(4), "Laguntza");
+    GeneralKR::intIdioma = 0;
+    EXPECT_EQ(GeneralKR::Texto(4), "Ayuda");
+}
+
+TEST(StringTable, BlanksAtBothEndsArePartOfTheTexts) {
+    for (int id : {95, 97, 98, 99, 123, 1082, 1084, 1123})
+        EXPECT_TRUE(StringTable::LoadResString(id).startsWith(' ')) << id;
+    for (int id : {57, 98, 122, 133, 140, 1037, 1057, 1099, 1122, 1181, 1184, 1185, 1213})
+        EXPECT_TRUE(StringTable::LoadResString(id).endsWith(' ')) << id;
+}
+
+TEST(StringTable, AMissingIdIsAnError) {
+    for (int id : {106, 152 + 1000, 0, 225, 5000}) {
+        EXPECT_FALSE(StringTable::contains(id)) << id;
+        try {
+            StringTable::LoadResString(id);
+            ADD_FAILURE() << "no error for " << id;
+        } catch (const dispatch::ComError& e) {
+            EXPECT_EQ(e.number(), 326);
+            EXPECT_NE(e.description().find(std::to_string(id)), std::string::npos);
+        }
+    }
+}
+
+TEST(StringTable, TheOverwriteQuestionExistsInBothLanguages) {
+    EXPECT_FALSE(StringTable::LoadResString(108).isEmpty());
+    EXPECT_FALSE(StringTable::LoadResString(1108).isEmpty());
+}
+
+}  // namespace
