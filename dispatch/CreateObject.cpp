@@ -12,6 +12,23 @@ namespace dispatch {
 
 namespace {
 
+// What a loaded library sees as its host: always the program's current host, whichever host the
+// program (or a test) installs after the library was loaded.
+class ForwardingHost : public Host {
+public:
+    void setBusyPointer(bool busy) override { host().setBusyPointer(busy); }
+    std::string chooseFile(const FileRequest& request) override { return host().chooseFile(request); }
+    void showMessage(MessageKind kind, const std::string& title, const std::string& text) override {
+        host().showMessage(kind, title, text);
+    }
+    bool openUrl(const std::string& url) override { return host().openUrl(url); }
+};
+
+ForwardingHost& forwardingHost() {
+    static ForwardingHost forwarding;
+    return forwarding;
+}
+
 struct LoadedLibrary {
     CreateObjectFunction create = nullptr;
 };
@@ -56,7 +73,7 @@ const LoadedLibrary* loadLibrary(const std::string& path, std::string& why) {
         dlclose(handle);
         return nullptr;
     }
-    if (attach) attach(&host());
+    if (attach) attach(&forwardingHost());
     return &loadedLibraries().emplace(path, library).first->second;
 }
 

@@ -140,6 +140,28 @@ MemberTable::Binding setter(void (C::*f)(const Variant&)) {
             }};
 }
 
+// The classic conversion of a Variant to T (std::string, uint8_t, int16_t, int32_t, double, bool).
+template <class T>
+T convertTo(const Variant& value) {
+    if constexpr (std::is_same_v<T, std::string>) return value.toString();
+    else if constexpr (std::is_same_v<T, uint8_t>) return value.toByte();
+    else if constexpr (std::is_same_v<T, int16_t>) return value.toInteger();
+    else if constexpr (std::is_same_v<T, int32_t>) return value.toLong();
+    else if constexpr (std::is_same_v<T, double>) return value.toDouble();
+    else if constexpr (std::is_same_v<T, bool>) return value.toBool();
+    else static_assert(sizeof(T) == 0, "no classic conversion to this type");
+}
+
+// A write-only property stored in a field of the object, converted the classic way.
+template <class C, class T>
+MemberTable::Binding fieldSetter(T C::*field) {
+    return {CallKind::PropertyPut, [field](Object& self, const Args& args) {
+                args.expect(1);
+                static_cast<C&>(self).*field = convertTo<T>(args[0]);
+                return Variant();
+            }};
+}
+
 // Convenience base for a class that lists its members in a static MemberTable `members()`.
 template <class T>
 class Dispatchable : public Object {

@@ -1,0 +1,41 @@
+// Copies, checks and replaces the user-data file for backup and restore.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace venka {
+
+// A failure whose text is meant for the user.
+class FileProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `folder` and `name` joined with one "/"; a folder may end in "/" or "\".
+std::string joinPath(const std::string& folder, const std::string& name);
+
+// The format version of the user-data file: the whole number in column `field` of `table` in the
+// reference file at `path`. Names other than letters, digits and "_" are refused.
+int32_t readFormatVersion(const std::string& path, const std::string& table, const std::string& field);
+
+// A consistent copy of the database `from` (also while another connection uses it) into the new
+// file `to`.
+void copyDatabase(const std::string& from, const std::string& to);
+
+// Stamps a copy with its format version, and reads it back.
+void stampFormatVersion(const std::string& path, int32_t version);
+int32_t formatVersionOf(const std::string& path);
+
+enum class Soundness { Sound, NotADatabase, NotUserData, OtherVersion };
+// Whether `path` is an undamaged user-data file (integrity check, the five tables) stamped with
+// `version`.
+Soundness checkUserDataFile(const std::string& path, int32_t version);
+
+// A temporary file name beside `target`, for writing a file that will replace it.
+std::string temporaryBeside(const std::string& target);
+// Moves `temporary` over `target` in one step.
+void replaceFile(const std::string& temporary, const std::string& target);
+
+}  // namespace venka

@@ -1,0 +1,129 @@
+#include "cSaveAsRestore.h"
+
+#include <filesystem>
+
+#include "DatabaseFiles.h"
+#include "Texts.h"
+#include "dispatch/Host.h"
+
+using dispatch::Variant;
+using venka::Text;
+
+namespace {
+
+std::string withSuffix(const std::string& fileName, const std::string& suffix) {
+    const std::filesystem::path name(fileName);
+    return name.stem().string() + suffix + name.extension().string();
+}
+
+}  // namespace
+
+const dispatch::MemberTable& cSaveAsRestore::members() {
+    using C = cSaveAsRestore;
+    static const dispatch::MemberTable table{
+        {"ArchivoOrigen", dispatch::fieldSetter(&C::ArchivoOrigen)},
+        {"ArchivoDestino", dispatch::fieldSetter(&C::ArchivoDestino)},
+        {"RutaOrigen", dispatch::fieldSetter(&C::RutaOrigen)},
+        {"RutaDestino", dispatch::fieldSetter(&C::RutaDestino)},
+        {"Filtro", dispatch::fieldSetter(&C::Filtro)},
+        {"idioma", dispatch::fieldSetter(&C::idioma)},
+        {"Parent", dispatch::fieldSetter(&C::Parent)},
+        {"BDLectura", dispatch::fieldSetter(&C::BDLectura)},
+        {"BDTabla", dispatch::fieldSetter(&C::BDTabla)},
+        {"BDCampo", dispatch::fieldSetter(&C::BDCampo)},
+        {"CrearBackup", dispatch::method(&C::CrearBackup)},
+        {"CrearRestore", dispatch::method(&C::CrearRestore)},
+    };
+    return table;
+}
+
+std::string cSaveAsRestore::askForFile(bool save) {
+    dispatch::FileRequest request;
+    request.kind = save ? dispatch::FileChoice::Save : dispatch::FileChoice::Open;
+    request.title = venka::text(save ? Text::BackupTitle : Text::RestoreTitle, idioma);
+    request.folder = save ? RutaDestino : RutaOrigen;
+    request.fileName = save ? ArchivoDestino : ArchivoOrigen;
+    request.filter = Filtro;
+    return dispatch::host().chooseFile(request);
+}
+
+void cSaveAsRestore::tell(dispatch::MessageKind kind, Text title, const std::string& message) {
+    dispatch::host().showMessage(kind, venka::text(title, idioma), message);
+}
+
+template <class F>
+bool cSaveAsRestore::reportingProblems(Text title, Text failure, F&& operation) {
+    try {
+        return operation();
+    } catch (const std::exception& problem) {
+        tell(dispatch::MessageKind::Error, title, venka::text(failure, idioma, problem.what()));
+        return false;
+    }
+}
+
+bool cSaveAsRestore::backup() {
+    const std::string target = askForFile(true);
+    if (target.empty()) return false;
+    const std::string temporary = venka::temporaryBeside(target);
+    const bool done = reportingProblems(Text::BackupTitle, Text::BackupFailed, [&] {
+        const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
+        std::filesystem::create_directories(std::filesystem::path(target).parent_path());
+        venka::copyDatabase(venka::joinPath(RutaOrigen, ArchivoOrigen), temporary);
+        venka::stampFormatVersion(temporary, version);
+        if (venka::checkUserDataFile(temporary, version) != venka::Soundness::Sound)
+            throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
+        venka::replaceFile(temporary, target);
+        return true;
+    });
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    if (done) tell(dispatch::MessageKind::Information, Text::BackupTitle, venka::text(Text::BackupDone, idioma, target));
+    return done;
+}
+
+bool cSaveAsRestore::restore() {
+    const std::string chosen = askForFile(false);
+    if (chosen.empty()) return false;
+    const std::string live = venka::joinPath(RutaDestino, ArchivoDestino);
+    const std::string temporary = venka::temporaryBeside(live);
+    const bool done = reportingProblems(Text::RestoreTitle, Text::RestoreFailed, [&] {
+        const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
+        switch (venka::checkUserDataFile(chosen, version)) {
+            case venka::Soundness::Sound: break;
+            case venka::Soundness::NotADatabase:
+                throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
+            case venka::Soundness::NotUserData:
+                throw venka::FileProblem(venka::text(Text::NotUserData, idioma));
+            case venka::Soundness::OtherVersion:
+                throw venka::FileProblem(venka::text(Text::OtherVersion, idioma,
+                                                     std::to_string(venka::formatVersionOf(chosen)),
+                                                     std::to_string(version)));
+        }
+        venka::copyDatabase(chosen, temporary);
+        if (venka::checkUserDataFile(temporary, version) != venka::Soundness::Sound)
+            throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
+        if (std::filesystem::exists(live)) {
+            const std::string previous =
+                venka::joinPath(RutaDestino, withSuffix(ArchivoDestino, "_anterior"));
+            const std::string previousTemporary = venka::temporaryBeside(previous);
+            venka::copyDatabase(live, previousTemporary);
+            venka::replaceFile(previousTemporary, previous);
+        }
+        venka::replaceFile(temporary, live);
+        return true;
+    });
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    if (done) tell(dispatch::MessageKind::Information, Text::RestoreTitle, venka::text(Text::RestoreDone, idioma, chosen));
+    return done;
+}
+
+Variant cSaveAsRestore::CrearBackup(const dispatch::Args& args) {
+    args.expect(0);
+    return backup();
+}
+
+Variant cSaveAsRestore::CrearRestore(const dispatch::Args& args) {
+    args.expect(0);
+    return restore();
+}

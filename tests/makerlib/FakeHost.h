@@ -1,0 +1,27 @@
+// A host that answers the library's questions as a test tells it and records what it was shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dispatch/Host.h"
+
+struct FakeHost : dispatch::Host {
+    std::string nextFile;  // answer to the next file choice ("" = cancel)
+    std::vector<dispatch::FileRequest> requests;
+    std::vector<std::string> messages;
+    std::vector<std::string> openedUrls;
+    bool browserWorks = true;
+
+    std::string chooseFile(const dispatch::FileRequest& request) override {
+        requests.push_back(request);
+        return nextFile;
+    }
+    void showMessage(dispatch::MessageKind, const std::string& title, const std::string& text) override {
+        messages.push_back(title + ": " + text);
+    }
+    bool openUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        return browserWorks;
+    }
+};
