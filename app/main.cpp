@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "shell/QtHost.h"
+#include "shell/Startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,5 +12,5 @@ int main(int argc, char** argv) {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     static QtHost host;
     dispatch::setHost(&host);
-    return 0;  // start-up comes with the start-up procedure
+    return GeneralKR::Arranque();
 }

@@ -1,6 +1,9 @@
 #include "Storage.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "dispatch/Object.h"
@@ -14,16 +17,15 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10000;  // another copy of the program may be writing
 
-enum class DeclaredType { Byte, Integer, Long, Double, Text, None };
-
 DeclaredType declaredType(const char* decltype_) {
     if (!decltype_) return DeclaredType::None;
-    const std::string type = dispatch::foldCase(decltype_);
-    if (type == "byte") return DeclaredType::Byte;
-    if (type == "smallint") return DeclaredType::Integer;
-    if (type == "integer") return DeclaredType::Long;
-    if (type == "double") return DeclaredType::Double;
-    if (type == "text") return DeclaredType::Text;
+    // Compared in place: this runs for every value read.
+    const auto is = [decltype_](const char* name) { return strcasecmp(decltype_, name) == 0; };
+    if (is("byte")) return DeclaredType::Byte;
+    if (is("smallint")) return DeclaredType::Integer;
+    if (is("integer")) return DeclaredType::Long;
+    if (is("double")) return DeclaredType::Double;
+    if (is("text")) return DeclaredType::Text;
     return DeclaredType::None;
 }
 
@@ -46,6 +48,19 @@ ComError engineError(int resultCode, const std::string& message) {
     return ComError(engineErrorNumber(resultCode), "SQLite", message);
 }
 
+// A kept statement in use: reset when the use ends, so that it holds no lock on the file.
+class InUse {
+public:
+    explicit InUse(Statement& statement) : statement_(statement) {}
+    ~InUse() { statement_.reset(); }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    Statement* operator->() { return &statement_; }
+
+private:
+    Statement& statement_;
+};
+
 }  // namespace
 
 int32_t engineErrorNumber(int resultCode) { return kEngineErrorBase + (resultCode & 0xff); }
@@ -53,21 +68,26 @@ int32_t engineErrorNumber(int resultCode) { return kEngineErrorBase + (resultCod
 // ---- Recordset ----------------------------------------------------------------------------
 
 Recordset::Recordset(std::vector<std::string> fieldNames, std::vector<std::vector<Variant>> rows)
-    : fieldNames_(std::move(fieldNames)), rows_(std::move(rows)) {}
+    : fieldNames_(std::move(fieldNames)) {
+    for (auto& row : rows) std::move(row.begin(), row.end(), std::back_inserter(values_));
+}
+
+Recordset::Recordset(RowAfterRow, std::vector<std::string> fieldNames, std::deque<Variant> values)
+    : fieldNames_(std::move(fieldNames)), values_(std::move(values)) {}
 
 int32_t Recordset::recordCount() const {
     if (!open_) throw engineError(SQLITE_MISUSE, "Object invalid or no longer set.");
-    return static_cast<int32_t>(rows_.size());
+    return static_cast<int32_t>(rowCount());
 }
 
 void Recordset::moveFirst() {
-    if (!open_ || rows_.empty()) throw engineError(SQLITE_NOTFOUND, "No current record.");
+    if (!open_ || rowCount() == 0) throw engineError(SQLITE_NOTFOUND, "No current record.");
     position_ = 0;
 }
 
 void Recordset::moveLast() {
-    if (!open_ || rows_.empty()) throw engineError(SQLITE_NOTFOUND, "No current record.");
-    position_ = rows_.size() - 1;
+    if (!open_ || rowCount() == 0) throw engineError(SQLITE_NOTFOUND, "No current record.");
+    position_ = rowCount() - 1;
 }
 
 void Recordset::moveNext() {
@@ -75,7 +95,7 @@ void Recordset::moveNext() {
     ++position_;
 }
 
-bool Recordset::eof() const { return !open_ || position_ >= rows_.size(); }
+bool Recordset::eof() const { return !open_ || position_ >= rowCount(); }
 
 int Recordset::fieldCount() const { return static_cast<int>(fieldNames_.size()); }
 
@@ -85,14 +105,14 @@ const std::string& Recordset::fieldName(int index) const {
 
 void Recordset::requireCurrentRow() const {
     if (!open_) throw engineError(SQLITE_MISUSE, "Object invalid or no longer set.");
-    if (position_ >= rows_.size()) throw engineError(SQLITE_NOTFOUND, "No current record.");
+    if (position_ >= rowCount()) throw engineError(SQLITE_NOTFOUND, "No current record.");
 }
 
 const Variant& Recordset::field(int index) const {
     requireCurrentRow();
     if (index < 0 || index >= fieldCount())
         throw engineError(SQLITE_RANGE, "Item not found in this collection.");
-    return rows_[position_][static_cast<size_t>(index)];
+    return values_[position_ * fieldNames_.size() + static_cast<size_t>(index)];
 }
 
 const Variant& Recordset::field(std::string_view name) const {
@@ -121,40 +141,49 @@ Database::Database(const std::string& path) : path_(path) {
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
-Database::~Database() { sqlite3_close_v2(db_); }
+Database::~Database() {
+    statements_.clear();
+    sqlite3_close_v2(db_);
+}
 
 void Database::raise(int resultCode) const { throw engineError(resultCode, sqlite3_errmsg(db_)); }
 
+Statement& Database::prepared(std::string_view sql) {
+    auto found = statements_.find(sql);
+    if (found == statements_.end())
+        found = statements_.emplace(std::string(sql), std::make_unique<Statement>(*this, sql)).first;
+    return *found->second;
+}
+
 int Database::execute(std::string_view sql, const Params& params) {
-    Statement statement(*this, sql);
-    statement.bind(params);
-    while (statement.step()) {
+    InUse statement(prepared(sql));
+    statement->bind(params);
+    while (statement->step()) {
     }
     return sqlite3_changes(db_);
 }
 
 RecordsetPtr Database::openRecordset(std::string_view sql, const Params& params) {
-    Statement statement(*this, sql);
-    statement.bind(params);
+    InUse statement(prepared(sql));
+    statement->bind(params);
+    // The columns are known once the statement has stepped: a kept statement is prepared again
+    // then if the schema has changed since.
+    bool row = statement->step();
     std::vector<std::string> names;
-    for (int i = 0; i < statement.columnCount(); ++i) names.push_back(statement.columnName(i));
-    std::vector<std::vector<Variant>> rows;
-    while (statement.step()) {
-        std::vector<Variant> row;
-        row.reserve(names.size());
-        for (int i = 0; i < statement.columnCount(); ++i) row.push_back(statement.column(i));
-        rows.push_back(std::move(row));
-    }
-    auto recordset = std::make_shared<Recordset>(std::move(names), std::move(rows));
+    for (int i = 0; i < statement->columnCount(); ++i) names.push_back(statement->columnName(i));
+    std::deque<Variant> values;
+    for (; row; row = statement->step())
+        for (int i = 0; i < statement->columnCount(); ++i) values.push_back(statement->column(i));
+    auto recordset = RecordsetPtr(new Recordset(Recordset::RowAfterRow{}, std::move(names), std::move(values)));
     std::erase_if(recordsets_, [](const auto& weak) { return weak.expired(); });
     recordsets_.push_back(recordset);
     return recordset;
 }
 
 Variant Database::scalar(std::string_view sql, const Params& params) {
-    Statement statement(*this, sql);
-    statement.bind(params);
-    return statement.step() ? statement.column(0) : Variant::null();
+    InUse statement(prepared(sql));
+    statement->bind(params);
+    return statement->step() ? statement->column(0) : Variant::null();
 }
 
 void Database::executeScript(const std::string& sql) {
@@ -215,6 +244,12 @@ void Statement::bind(const Params& params) {
     }
 }
 
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    declaredTypes_.clear();  // a statement prepared again after a schema change may differ
+}
+
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
@@ -228,7 +263,10 @@ std::string Statement::columnName(int index) const {
 }
 
 Variant Statement::column(int index) const {
-    const DeclaredType type = declaredType(sqlite3_column_decltype(stmt_, index));
+    if (declaredTypes_.empty())
+        for (int i = 0; i < columnCount(); ++i)
+            declaredTypes_.push_back(declaredType(sqlite3_column_decltype(stmt_, i)));
+    const DeclaredType type = declaredTypes_.at(static_cast<size_t>(index));
     switch (sqlite3_column_type(stmt_, index)) {
         case SQLITE_NULL: return Variant::null();
         case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt_, index), type);

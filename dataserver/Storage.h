@@ -13,9 +13,11 @@
 
 #include <sqlite3.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "dispatch/Variant.h"
@@ -48,15 +50,27 @@ public:
     bool isOpen() const { return open_; }
 
 private:
+    friend class Database;
+    struct RowAfterRow {};
+    // The rows one after the other in `values`, each with one value per field. A deque grows
+    // in small blocks without moving what it holds, so a large result costs no copying.
+    Recordset(RowAfterRow, std::vector<std::string> fieldNames, std::deque<Variant> values);
     void requireCurrentRow() const;
+    size_t rowCount() const { return fieldNames_.empty() ? 0 : values_.size() / fieldNames_.size(); }
 
     std::vector<std::string> fieldNames_;
-    std::vector<std::vector<Variant>> rows_;
+    std::deque<Variant> values_;
     size_t position_ = 0;
     bool open_ = true;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
+
+class Statement;
+
+// The type a column declares (BYTE, SMALLINT, INTEGER, DOUBLE, TEXT), which gives the type its
+// values are read in; None for an expression.
+enum class DeclaredType : uint8_t { Byte, Integer, Long, Double, Text, None };
 
 class Database {
 public:
@@ -85,10 +99,18 @@ public:
 private:
     friend class Statement;
     [[noreturn]] void raise(int resultCode) const;
+    // The statement of `sql`, prepared on its first use and kept while the file is open, so that
+    // a statement run many times in one call is prepared once. The caller resets it after use.
+    Statement& prepared(std::string_view sql);
+
+    struct TextHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
 
     std::string path_;
     sqlite3* db_ = nullptr;
     std::vector<std::weak_ptr<Recordset>> recordsets_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
 };
 
 // A prepared statement, finalized when it goes out of scope. Only one statement may be given.
@@ -100,6 +122,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     void bind(const Params& params);
+    // Makes the statement ready to run again, with no values bound.
+    void reset();
     // Steps once; true while a row is available.
     bool step();
     bool readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
@@ -110,6 +134,8 @@ public:
 private:
     Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
+    // The declared type of each column, read once per run of the statement.
+    mutable std::vector<DeclaredType> declaredTypes_;
 };
 
 // A write transaction that rolls back unless committed. It starts as IMMEDIATE, so a second

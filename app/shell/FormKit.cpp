@@ -6,6 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHeaderView>
+#include <QPalette>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 
 namespace FormKit {
 
@@ -49,6 +55,79 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& title) {
 void setUpWindow(QWidget* window, const char* name, const QString& caption) {
     window->setObjectName(QString::fromLatin1(name));
     if (!caption.isNull()) window->setWindowTitle(caption);
+}
+
+// ---- list views, picture buttons, positions and colours ----------------------------------
+
+QTreeWidget* listView(QWidget* parent, const char* name, int columns) {
+    auto* widget = named<QTreeWidget>(parent, name);
+    widget->setColumnCount(columns);
+    widget->setRootIsDecorated(false);
+    widget->setUniformRowHeights(true);
+    widget->setSelectionMode(QAbstractItemView::SingleSelection);
+    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    widget->setAllColumnsShowFocus(true);
+    widget->header()->setStretchLastSection(false);
+    return widget;
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name) {
+    auto* widget = named<QToolButton>(parent, name);
+    widget->setAutoRaise(true);
+    widget->setFocusPolicy(Qt::StrongFocus);
+    widget->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return widget;
+}
+
+int twips(int32_t value) { return static_cast<int>(value / 15); }
+
+QPoint positionIn(const QWidget* widget, const QWidget* container) {
+    if (!container || container == widget->parentWidget()) return widget->pos();
+    return container->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0)));
+}
+
+QColor enabledBackground() { return QColor(0xFF, 0xFF, 0xFF); }
+QColor disabledBackground() { return QColor(0xFF, 0xFF, 0xC0); }
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+// ---- clickable widgets and button rows ------------------------------------------------------
+
+namespace {
+
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> action)
+        : QObject(parent), action_(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            action_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void onClick(QWidget* widget, std::function<void()> action) {
+    widget->setCursor(Qt::PointingHandCursor);
+    widget->installEventFilter(new ClickFilter(widget, std::move(action)));
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons) row->addWidget(button);
+    return row;
 }
 
 }  // namespace FormKit

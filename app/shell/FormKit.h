@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -14,6 +16,11 @@ class QLineEdit;
 class QCheckBox;
 class QRadioButton;
 class QGroupBox;
+class QTreeWidget;
+class QToolButton;
+class QColor;
+class QPoint;
+class QHBoxLayout;
 
 namespace FormKit {
 
@@ -34,5 +41,29 @@ QGroupBox* frame(QWidget* parent, const char* name, const QString& title = {});
 
 // Names the window itself and gives it its caption.
 void setUpWindow(QWidget* window, const char* name, const QString& caption = {});
+
+// A list view in report view (see ListViews.h): `columns` columns, whole rows selected, one row at
+// a time, no tree decoration.
+QTreeWidget* listView(QWidget* parent, const char* name, int columns);
+// A picture box used as a button: a flat clickable widget that shows a picture and takes the
+// focus by Tab.
+QToolButton* pictureButton(QWidget* parent, const char* name);
+
+// Twips, the unit of the designs' sizes and positions, to pixels (15 twips a pixel).
+int twips(int32_t value);
+// The top-left corner of `widget` in the coordinates of `container` (its parent's when null).
+QPoint positionIn(const QWidget* widget, const QWidget* container);
+
+// The text boxes' backgrounds: white when enabled, light yellow when disabled (C0FFFF in the
+// designs' blue-green-red notation).
+QColor enabledBackground();
+QColor disabledBackground();
+void setBackground(QWidget* widget, const QColor& colour);
+
+// Runs `action` when the left mouse button is released over `widget` (a label or text box that
+// reacts to a click). The widget shows the pointing-hand pointer.
+void onClick(QWidget* widget, std::function<void()> action);
+// A row of command buttons aligned to the right, as dialogs end.
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
 }  // namespace FormKit

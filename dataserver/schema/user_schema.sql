@@ -76,5 +76,6 @@ CREATE TABLE T04_ANEXOS (
     T04_TIPIMP DOUBLE,
     T04_CUOTA  DOUBLE
 );
-CREATE INDEX IX_T04_CSDC ON T04_ANEXOS (T04_CSDC);
+-- A declaration's lines by establishment and product: the annex save reaches each line this way.
+CREATE INDEX IX_T04_CSDC ON T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO);
 CREATE INDEX IX_T04_CSES ON T04_ANEXOS (T04_CSES);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "shell/GeneralKR.h"
 #include "shell/StringTable.h"
 
@@ -37,6 +39,23 @@ TEST(StringTable, AMissingIdIsAnError) {
 TEST(StringTable, TheOverwriteQuestionExistsInBothLanguages) {
     EXPECT_FALSE(StringTable::LoadResString(108).isEmpty());
     EXPECT_FALSE(StringTable::LoadResString(1108).isEmpty());
+}
+
+TEST(StringTable, EverySpanishIdButTheGapsHasItsText) {
+    // Absent from both languages, and the ids only Basque has (153, 154, 203, 223).
+    const std::set<int> gaps = {106, 107, 153, 154, 158, 159, 160, 162, 163, 166, 175, 178, 192,
+                                195, 196, 197, 198, 199, 200, 201, 203, 223};
+    for (int id = 1; id <= 224; ++id) EXPECT_EQ(StringTable::contains(id), !gaps.count(id)) << id;
+    for (int id : {1153, 1154, 1203, 1223}) EXPECT_TRUE(StringTable::contains(id)) << id;
+}
+
+TEST(StringTable, FixedIdsGiveTheSameTextInEitherLanguage) {
+    for (int16_t idioma : {int16_t{0}, int16_t{1000}}) {
+        GeneralKR::intIdioma = idioma;
+        EXPECT_EQ(StringTable::LoadResString(214), "Fallo en la conexión");
+        EXPECT_EQ(StringTable::LoadResString(1214), "Konexio akatsa gertatu da");
+    }
+    GeneralKR::intIdioma = 0;
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "FormBinder.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <map>
+#include <utility>
+
+#include "Conversions.h"
+#include "FormHelpers.h"
+
+namespace GeneralKR {
+
+namespace {
+
+struct PantallaEnlazada {
+    std::map<QString, CampoEnlazado> campos;  // by upper-cased Tag
+    std::function<void(QWidget&)> marcarModificado;
+};
+
+std::map<int16_t, PantallaEnlazada>& pantallas() {
+    static std::map<int16_t, PantallaEnlazada> registry;
+    return registry;
+}
+
+const CampoEnlazado* buscarCampo(int16_t intPantalla, const QString& tag) {
+    const auto pantalla = pantallas().find(intPantalla);
+    if (pantalla == pantallas().end()) return nullptr;
+    const auto campo = pantalla->second.campos.find(tag.toUpper());
+    return campo == pantalla->second.campos.end() ? nullptr : &campo->second;
+}
+
+void marcarModificado(int16_t intPantalla, QWidget& frm) {
+    const auto pantalla = pantallas().find(intPantalla);
+    if (pantalla != pantallas().end() && pantalla->second.marcarModificado)
+        pantalla->second.marcarModificado(frm);
+}
+
+QString textoComparable(const QString& text) { return Recortar(text.toUpper()); }
+
+}  // namespace
+
+void EnlazarCampo(int16_t intPantalla, const QString& tag, CampoEnlazado campo) {
+    pantallas()[intPantalla].campos[tag.toUpper()] = std::move(campo);
+}
+
+void EnlazarModificado(int16_t intPantalla, std::function<void(QWidget& frm)> marcar) {
+    pantallas()[intPantalla].marcarModificado = std::move(marcar);
+}
+
+void DesenlazarPantalla(int16_t intPantalla) { pantallas().erase(intPantalla); }
+
+QString Tag(const QObject& control) { return control.property("Tag").toString(); }
+void FijarTag(QObject& control, const QString& tag) { control.setProperty("Tag", tag); }
+
+dispatch::Variant ActualizarCampo(int16_t intPantalla, const QString& sCampo, const QString& sValor) {
+    const CampoEnlazado* campo = buscarCampo(intPantalla, sCampo);
+    if (!campo) return {};
+    const dispatch::Variant anterior = campo->numerico ? CB(campo->leer()) : campo->leer();
+    const dispatch::Variant nuevo = toVariant(sValor);
+    campo->escribir(campo->numerico ? BC(nuevo) : nuevo);
+    return anterior;
+}
+
+void ComprobarCambios(int16_t intPantalla, QWidget& frm) {
+    for (QLineEdit* caja : frm.findChildren<QLineEdit*>()) {
+        // A box without a field (no Tag, or one its screen does not bind) changes no record.
+        if (!caja->objectName().startsWith(u"txt") || !buscarCampo(intPantalla, Tag(*caja)))
+            continue;
+        const QString texto = caja->text().toUpper();
+        const dispatch::Variant anterior = ActualizarCampo(intPantalla, Tag(*caja).toUpper(), texto);
+        // A Null compares as unknown, and unknown marks nothing.
+        if (!anterior.isNull() && textoComparable(texto) != textoComparable(toQString(anterior)))
+            marcarModificado(intPantalla, frm);
+    }
+}
+
+void LlamarPorNombre(QObject& objeto, const char* procedimiento) {
+    if (!QMetaObject::invokeMethod(&objeto, procedimiento, Qt::DirectConnection))
+        throw dispatch::runtimeError(dispatch::err::MemberNotSupported);
+}
+
+}  // namespace GeneralKR

@@ -1,0 +1,104 @@
+#include "ListViews.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "FormKit.h"
+#include "dispatch/ComError.h"
+
+namespace ListViews {
+
+namespace {
+constexpr int32_t kIndexOutOfBounds = 35600;
+}
+
+QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text) {
+    auto* item = new QTreeWidgetItem(lsv, QStringList{text});
+    item->setData(0, KeyRole, key);
+    return item;
+}
+
+QString Key(const QTreeWidgetItem* item) { return item->data(0, KeyRole).toString(); }
+
+QTreeWidgetItem* Item(const QTreeWidget* lsv, int index) {
+    if (index < 1 || index > lsv->topLevelItemCount())
+        throw dispatch::ComError(kIndexOutOfBounds, "KIRU", "Index out of bounds");
+    return lsv->topLevelItem(index - 1);
+}
+
+void Select(QTreeWidget* lsv, QTreeWidgetItem* item, bool scroll) {
+    lsv->setCurrentItem(item);
+    item->setSelected(true);
+    if (scroll) lsv->scrollToItem(item);
+}
+
+}  // namespace ListViews
+
+namespace GeneralKR {
+
+namespace {
+
+// The sum of the widths of the window's labels "LBLCOL1" to "LBLCOL" + column (names compared
+// upper-cased).
+int anchoCabeceras(const QWidget& frm, int columna) {
+    int ancho = 0;
+    for (const QWidget* control : frm.findChildren<QWidget*>()) {
+        const QString nombre = control->objectName().toUpper();
+        bool numero = false;
+        const int n = nombre.startsWith(u"LBLCOL") ? nombre.mid(6).toInt(&numero) : 0;
+        if (numero && n >= 1 && n <= columna && nombre == QStringLiteral("LBLCOL%1").arg(n))
+            ancho += control->width();
+    }
+    return ancho;
+}
+
+void colocarMarcador(QTreeWidget* lsv, int columna, const QWidget* frm, QWidget* picOrden) {
+    int x = FormKit::positionIn(lsv, picOrden->parentWidget()).x();
+    if (frm) x += anchoCabeceras(*frm, columna);
+    picOrden->move(x - picOrden->width(), picOrden->y());
+    picOrden->show();
+}
+
+void mostrarSeleccionado(QTreeWidget* lsv) {
+    if (lsv->isVisible() && lsv->currentItem()) lsv->scrollToItem(lsv->currentItem());
+}
+
+}  // namespace
+
+void SeleccionarPrimero(QTreeWidget* lsv) {
+    if (lsv->topLevelItemCount() > 0) ListViews::Select(lsv, ListViews::Item(lsv, 1), true);
+}
+
+void SeleccionarUltimo(QTreeWidget* lsv) {
+    const int count = lsv->topLevelItemCount();
+    if (count > 0) ListViews::Select(lsv, ListViews::Item(lsv, count), lsv->isVisible());
+}
+
+void SeleccionarElemento(QTreeWidget* lsv, int16_t intIndice) {
+    if (lsv->topLevelItemCount() > 0)
+        ListViews::Select(lsv, ListViews::Item(lsv, intIndice), lsv->isVisible());
+}
+
+void OrdenarLista(QTreeWidget* lsv, int16_t intColumna, QWidget* frm, QWidget* picOrden) {
+    try {
+        if (!lsv || lsv->topLevelItemCount() == 0) return;
+        lsv->setSortingEnabled(false);
+        if (intColumna != 0) {
+            if (lsv->isVisible()) lsv->setFocus();
+            // Ascending only: the header neither shows an indicator nor sorts when clicked.
+            lsv->header()->setSortIndicator(intColumna, Qt::AscendingOrder);
+            lsv->setSortingEnabled(true);
+            lsv->header()->setSectionsClickable(false);
+            lsv->header()->setSortIndicatorShown(false);
+            if (picOrden) colocarMarcador(lsv, intColumna, frm, picOrden);
+        } else {
+            if (picOrden) picOrden->hide();
+            lsv->setFocus();
+        }
+        mostrarSeleccionado(lsv);
+    } catch (const dispatch::ComError&) {
+        // Sorting is a convenience: a failure leaves the list as it is.
+    }
+}
+
+}  // namespace GeneralKR

@@ -1,0 +1,140 @@
+#include "Startup.h"
+
+#include <fcntl.h>
+#include <semaphore.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+#include "ActualizacionOnlineKR.h"
+#include "Conversions.h"
+#include "DataServer.h"
+#include "Desktop.h"
+#include "FormHelpers.h"
+#include "GeneralKR.h"
+#include "MDIKR.h"
+#include "cKRActOnline.h"
+#include "cKRFecha.h"
+#include "dispatch/Host.h"
+#include "frmKRInicio.h"
+
+namespace GeneralKR {
+
+namespace {
+
+QString& carpetaElegida() {
+    static QString carpeta;
+    return carpeta;
+}
+
+// The named lock other programs (an installer) may look for. It is never waited on and its
+// result is not examined: a second copy of the program starts and runs normally.
+void CrearMutex() {
+    static sem_t* const mutex = sem_open("/PRAK_KIRU", O_CREAT, 0600, 1);
+    (void)mutex;
+}
+
+// The line break the transfer call puts after the description it passes on.
+const std::string kLinea = "\r\n";
+// The classic "Internal error", for a failure that is no automation error.
+constexpr int32_t kErrorInterno = 51;
+
+}  // namespace
+
+QString CarpetaPrograma() {
+    return carpetaElegida().isEmpty() ? QCoreApplication::applicationDirPath() : carpetaElegida();
+}
+
+void setCarpetaPrograma(const QString& carpeta) { carpetaElegida() = carpeta; }
+
+QString RutaDatos(const QString& carpetaPrograma) {
+    const qsizetype p = carpetaPrograma.indexOf(QLatin1String("cliente"), 0, Qt::CaseInsensitive);
+    if (p < 0) return carpetaPrograma + QStringLiteral("/Tablas/");
+    // The text before the character that precedes the match (normally the "/" before it).
+    if (p < 1) throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
+    return carpetaPrograma.left(p - 1) + QStringLiteral("/Tablas/");
+}
+
+void InicializarTodo() {
+    ConContexto("General.InicializarTodo", [] {
+        strRutaBD = RutaDatos(CarpetaPrograma());
+        strMdbMod = strRutaBD + QStringLiteral("KIRUMOD.mdb");
+        strMdbLec = strRutaBD + QStringLiteral("KIRULEC.mdb");
+    });
+}
+
+void Traspaso() {
+    bool terminar = false;
+    try {
+        dispatch::BusyPointer reloj;
+        auto traspaso = Servidor("cKRTraspaso", Archivo::Usuario);
+        traspaso->put("mdbPath", toVariant(strRutaBD));
+        terminar = traspaso->call("Traspaso").toBool();
+    } catch (const dispatch::ComError& e) {
+        throw e.withContext("MDIKR.Traspaso").withSuffix(kLinea);
+    }
+    if (terminar) Desktop::quitNow();
+}
+
+void InicializarDatosGenerales() {
+    ConContexto("General.InicializarDatosGenerales", [] {
+        dispatch::Variant vBufferDatosGenerales;
+        Servidor("cKRDatosGeneral", Archivo::Referencia)
+            ->call("CargarDatosGenerales", vBufferDatosGenerales);
+        const auto& limites = vBufferDatosGenerales.array();
+        intEjeMax = limites.at(2).toInteger();
+        intPerMin = limites.at(1).toInteger();
+        intEjeMin = limites.at(0).toInteger();
+        intPerMax = limites.at(3).toInteger();
+    });
+}
+
+void CargarConfiguracion() {
+    InicializarDatosGenerales();
+    objActOnline().ObtenerURLAct();
+    objFecha().LeerIdioma();
+    objActOnline().LeerActOnline();
+    intIdioma = objFecha().IDI() == QLatin1String("E") ? 1000 : 0;
+}
+
+void Main() {
+    CrearMutex();
+    ActualizacionOnlineKR::ObtenerVersionPrograma();
+    InicializarTodo();
+    Traspaso();
+    CargarConfiguracion();
+    {
+        frmKRInicio inicio;
+        inicio.cargar();
+    }
+    auto* principal = new MDIKR;
+    principal->show();
+}
+
+void MostrarErrorEjecucion(const dispatch::ComError& error) {
+    QMessageBox::critical(nullptr, kTituloAplicacion,
+                          QStringLiteral("Run-time error '%1':\r\n\r\n%2")
+                              .arg(error.number())
+                              .arg(QString::fromStdString(error.description())));
+}
+
+void ErrorNoTratado(const dispatch::ComError& error) {
+    MostrarErrorEjecucion(error);
+    Desktop::quitNow(1);
+}
+
+int Arranque() {
+    try {
+        Main();
+    } catch (const dispatch::ComError& error) {
+        MostrarErrorEjecucion(error);
+        return 1;
+    } catch (const std::exception& error) {
+        MostrarErrorEjecucion(dispatch::ComError(kErrorInterno, "KIRU", error.what()));
+        return 1;
+    }
+    return QApplication::exec();
+}
+
+}  // namespace GeneralKR

@@ -1,0 +1,27 @@
+#include "cKRActOnline.h"
+
+#include "Conversions.h"
+#include "DataServer.h"
+
+void cKRActOnline::ObtenerURLAct() {
+    URLAct = toQString(GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)
+                           ->call("URLAct"));
+}
+
+void cKRActOnline::GuardarActOnline() {
+    GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)
+        ->call("GuardarActOnline", ActOnline);
+}
+
+void cKRActOnline::LeerActOnline() {
+    ActOnline = GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)
+                    ->call("ObtenerActOnline")
+                    .toInteger();
+}
+
+namespace GeneralKR {
+cKRActOnline& objActOnline() {
+    static cKRActOnline shared;
+    return shared;
+}
+}  // namespace GeneralKR

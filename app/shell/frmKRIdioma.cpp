@@ -1,0 +1,84 @@
+#include "frmKRIdioma.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Emblem.h"
+#include "FormKit.h"
+#include "MDIKR.h"
+#include "Startup.h"
+#include "cKRActOnline.h"
+#include "cKRFecha.h"
+
+frmKRIdioma::frmKRIdioma(QWidget* parent) : QDialog(parent) {
+    FormKit::setUpWindow(this, "frmKRIdioma",
+                         QStringLiteral("Hizkuntza hautapena / Selección de Idioma"));
+    auto* imagen = FormKit::label(this, "imgIdioma");
+    imagen->setPixmap(emblem(72));
+    auto* marco = FormKit::frame(this, "fraIdioma", QStringLiteral("Hizkuntza / Idioma"));
+    cmdCastellano_ = FormKit::commandButton(marco, "cmdCastellano", QStringLiteral("Castellano"));
+    cmdEuskara_ = FormKit::commandButton(marco, "cmdEuskara", QStringLiteral("Euskara"));
+    auto* botones = new QHBoxLayout(marco);
+    botones->addWidget(cmdCastellano_);
+    botones->addWidget(cmdEuskara_);
+    chkActualizaciones_ = FormKit::checkBox(
+        this, "chkActualizaciones",
+        QStringLiteral("¿desea que se le informe sobre la existencia de actualizaciones cada vez "
+                       "que se inicie el programa?"));
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(imagen, 0, Qt::AlignTop);
+    arriba->addWidget(marco, 1);
+    auto* todo = new QVBoxLayout(this);
+    todo->addLayout(arriba);
+    todo->addWidget(chkActualizaciones_);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdCastellano_, &QPushButton::clicked, this, [this] { elegir(QStringLiteral("C")); });
+    connect(cmdEuskara_, &QPushButton::clicked, this, [this] { elegir(QStringLiteral("E")); });
+    connect(chkActualizaciones_, &QCheckBox::toggled, this,
+            [this](bool marcada) { guardarActOnline(marcada); });
+
+    GeneralKR::Deshabilitar_menu();
+    // The box starts cleared: ticking it here stores the switch as a click does.
+    GeneralKR::SinTrampa([this] {
+        chkActualizaciones_->setChecked(GeneralKR::objActOnline().ActOnline != 0);
+    });
+}
+
+bool frmKRIdioma::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool castellano = GeneralKR::objFecha().IDI() == QLatin1String("C");
+        (castellano ? cmdCastellano_ : cmdEuskara_)->setFocus();
+    }
+    return QDialog::event(event);
+}
+
+// Enter moves on to the next control, as Tab does.
+void frmKRIdioma::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmKRIdioma::guardarActOnline(bool marcada) {
+    GeneralKR::SinTrampa([marcada] {
+        GeneralKR::objActOnline().ActOnline = marcada ? 1 : 0;
+        GeneralKR::objActOnline().GuardarActOnline();
+    });
+}
+
+void frmKRIdioma::elegir(const QString& codigo) {
+    GeneralKR::SinTrampa([&] {
+        GeneralKR::objFecha().IDI(codigo);
+        if (MDIKR* principal = MDIKR::actual()) principal->AñadirCaptions();
+    });
+    accept();
+}

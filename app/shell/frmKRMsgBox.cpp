@@ -1,0 +1,115 @@
+#include "frmKRMsgBox.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "FormHelpers.h"
+#include "FormKit.h"
+#include "GeneralKR.h"
+#include "MousePointer.h"
+#include "StringTable.h"
+
+namespace {
+
+constexpr int kAceptar = 28;   // "&Aceptar"
+constexpr int kCancelar = 29;  // "&Cancelar"
+constexpr int kSoloAceptar = 2;  // pictures of the 32-pixel image list
+constexpr int kPregunta = 3;
+constexpr int kTamImagen = 32;
+
+// The pictures of the message box by their position in the main window's 32-pixel image list:
+// 2 a notice, 3 a question.
+QPixmap imagenLista32(const QStyle& estilo, int posicion) {
+    const auto icono = posicion == kPregunta ? QStyle::SP_MessageBoxQuestion
+                                             : QStyle::SP_MessageBoxWarning;
+    return estilo.standardIcon(icono).pixmap(kTamImagen);
+}
+
+}  // namespace
+
+frmKRMsgBox::frmKRMsgBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    FormKit::setUpWindow(this, "frmKRMsgBox");
+    auto* borde = new QFrame(this);
+    borde->setFrameShape(QFrame::Box);
+    (new QVBoxLayout(this))->setContentsMargins(0, 0, 0, 0);
+    layout()->addWidget(borde);
+
+    auto* columna = new QVBoxLayout(borde);
+    lblTitulo_ = FormKit::label(borde, "lblTitulo");
+    QFont negrita = lblTitulo_->font();
+    negrita.setBold(true);
+    lblTitulo_->setFont(negrita);
+    columna->addWidget(lblTitulo_);
+
+    auto* cuerpo = new QHBoxLayout;
+    imgMsgBox_ = FormKit::label(borde, "imgMsgBox");
+    imgMsgBox_->setFixedSize(kTamImagen, kTamImagen);
+    cuerpo->addWidget(imgMsgBox_, 0, Qt::AlignTop);
+    txtMensaje_ = FormKit::named<QPlainTextEdit>(borde, "txtMensaje");
+    txtMensaje_->setReadOnly(true);
+    cuerpo->addWidget(txtMensaje_, 1);
+    columna->addLayout(cuerpo, 1);
+
+    auto* botones = new QHBoxLayout;
+    cmdAceptar_ = FormKit::commandButton(borde, "cmdAceptar", GeneralKR::Texto(kAceptar));
+    cmdAceptar_->setDefault(true);
+    cmdCancelar_ = FormKit::commandButton(borde, "cmdCancelar", GeneralKR::Texto(kCancelar));
+    botones->addStretch();
+    botones->addWidget(cmdAceptar_);
+    botones->addWidget(cmdCancelar_);
+    botones->addStretch();
+    columna->addLayout(botones);
+    resize(420, 170);
+
+    MousePointer::setDefaultWhenClosed(this);
+    connect(cmdAceptar_, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
+    connect(cmdCancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
+}
+
+void frmKRMsgBox::Preparar(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar) {
+    cmdCancelar_->setVisible(!bSoloAceptar);
+    txtMensaje_->setPlainText(sMensaje);
+    lblTitulo_->setText(sTitulo);
+    imgMsgBox_->setPixmap(imagenLista32(*style(), bSoloAceptar ? kSoloAceptar : kPregunta));
+}
+
+void frmKRMsgBox::cmdAceptar_Click() {
+    GeneralKR::intRespuesta = 1;
+    MousePointer::setBusy();
+    QCoreApplication::processEvents();
+    accept();
+}
+
+void frmKRMsgBox::cmdCancelar_Click() {
+    GeneralKR::intRespuesta = 2;
+    MousePointer::setBusy();
+    QDialog::reject();
+}
+
+void frmKRMsgBox::reject() {
+    if (cmdCancelar_->isVisibleTo(this))
+        cmdCancelar_Click();
+    else
+        cmdAceptar_Click();
+}
+
+namespace GeneralKR {
+
+int16_t Mensaje(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar) {
+    return ConContexto("General.Mensaje", [&] {
+        MousePointer::setDefault();
+        frmKRMsgBox caja(QApplication::activeWindow());
+        caja.Preparar(sMensaje, sTitulo, bSoloAceptar);
+        caja.exec();
+        return intRespuesta;
+    });
+}
+
+}  // namespace GeneralKR

@@ -1,0 +1,42 @@
+// The program's own message box: a title, a picture, a read-only message and one or two buttons.
+// It has no title bar; the answer is left in GeneralKR::intRespuesta (1 accept, 2 cancel).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmKRMsgBox : public QDialog {
+public:
+    explicit frmKRMsgBox(QWidget* parent = nullptr);
+
+    // Puts the message and title in the box; with `bSoloAceptar` the cancel button is hidden
+    // and the accept button sits alone in the middle.
+    void Preparar(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar);
+
+protected:
+    // The window-close keystroke answers as the cancel button, or as the accept button when it
+    // is alone.
+    void reject() override;
+
+private:
+    void cmdAceptar_Click();
+    void cmdCancelar_Click();
+
+    QLabel* lblTitulo_ = nullptr;
+    QLabel* imgMsgBox_ = nullptr;
+    QPlainTextEdit* txtMensaje_ = nullptr;
+    QPushButton* cmdAceptar_ = nullptr;
+    QPushButton* cmdCancelar_ = nullptr;
+};
+
+namespace GeneralKR {
+
+// Shows the message box modally and returns the answer: 1 accept, 2 cancel.
+int16_t Mensaje(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar);
+
+}  // namespace GeneralKR

@@ -1,0 +1,313 @@
+// The stores' heaviest calls, made the program's way (create by ProgID, set the path, call one
+// member), against the bare SQLite floor of the same rows:
+//  - saving the annex of one declaration with 200 establishments x 6 products through
+//    GuardarAnexos, all lines new and then with a tenth of the bases changed, against inserting
+//    or updating the same 1,200 rows (by their keys) in one transaction;
+//  - the import's per-declarant calls, NifRepetido then ImportarDte, against the same statements
+//    with their own opens and closes;
+//  - ObtenerDeclarantes of 30,000 declarants into its table buffer, against reading the rows.
+//
+// The files live in TMPDIR, by default /dev/shm when there is one, so that the disk's sync time
+// does not hide the server's own cost.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dispatch/CreateObject.h"
+#include "support/Fixtures.h"
+#include "support/RatioMain.h"
+
+namespace {
+
+using dispatch::Variant;
+using dispatch::VariantArray;
+
+constexpr int32_t kEstablishments = 200;
+constexpr int32_t kProducts = 6;
+constexpr int32_t kLines = kEstablishments * kProducts;
+constexpr int32_t kDeclaration = 1;
+constexpr int kImports = 30000;
+constexpr int kDeclarants = 30000;
+
+// One open of a file with raw SQLite.
+struct Bare {
+    sqlite3* db = nullptr;
+    explicit Bare(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Bare() { sqlite3_close(db); }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    Prepared(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
+    ~Prepared() { sqlite3_finalize(stmt); }
+    void run() {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+        }
+        sqlite3_reset(stmt);
+    }
+};
+
+dispatch::ObjectPtr server(const char* className, const std::string& mdbmod) {
+    dispatch::setLibraryFolder(testsupport::libraryDir());
+    auto object = dispatch::CreateObject(std::string("svrKIRU.") + className);
+    object->put("mdbmod", mdbmod);
+    return object;
+}
+
+// ---- the annex of one declaration ---------------------------------------------------------
+
+struct AnnexFolder {
+    testsupport::DataFolder data;
+    AnnexFolder() {
+        std::string sql = "BEGIN; INSERT INTO T03_DECLARACIONES (T03_CSDC, T03_CSDE, T03_EJERCI, T03_PERIOD)"
+                          " VALUES (1, 1, 2004, 2);";
+        for (int32_t e = 1; e <= kEstablishments; ++e)
+            sql += "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM) VALUES (1, 'CIM" + std::to_string(e) + "');";
+        testsupport::runSql(data.mdbmod, sql + "COMMIT;");
+    }
+    void deleteLines() { testsupport::runSql(data.mdbmod, "DELETE FROM T04_ANEXOS"); }
+    // The program's save of the declaration's annex table.
+    Variant save(Variant& lines);
+};
+
+double baseOf(int32_t line) { return 100000.0 + line; }
+
+// The annex table of all lines, none stored yet.
+Variant newAnnex() {
+    VariantArray table(0, 8, 0, kLines);
+    for (int32_t line = 0; line < kLines; ++line) {
+        const int32_t row = line + 1;
+        table.at(1, row) = kDeclaration;
+        table.at(2, row) = 1 + line / kProducts;
+        table.at(3, row) = static_cast<uint8_t>(1 + line % kProducts);
+        table.at(4, row) = 0.0;
+        table.at(5, row) = baseOf(line);
+        table.at(6, row) = 24040.0;
+        table.at(7, row) = baseOf(line) * 0.2404;
+    }
+    return table;
+}
+
+Variant rates() {
+    VariantArray vector(0, 5);
+    for (int32_t i = 0; i < 6; ++i) vector.at(i) = 24040.0;
+    return vector;
+}
+
+Variant AnnexFolder::save(Variant& lines) {
+    static Variant rateVector = rates();
+    return server("cKRAnexos", data.mdbmod)->call("GuardarAnexos", lines, rateVector, kDeclaration);
+}
+
+void bindValues(sqlite3_stmt* stmt, double base) {
+    sqlite3_bind_double(stmt, 1, 0.0);
+    sqlite3_bind_double(stmt, 2, base);
+    sqlite3_bind_double(stmt, 3, 24040.0);
+    sqlite3_bind_double(stmt, 4, base * 0.2404);
+}
+
+// One raw transaction that runs `sql` once per line, with the values `bind` gives that line.
+template <class Bind>
+void bareLines(const std::string& path, const char* sql, Bind bind) {
+    Bare file(path);
+    file.exec("BEGIN IMMEDIATE");
+    Prepared statement(file.db, sql);
+    for (int32_t line = 0; line < kLines; ++line) {
+        bind(statement.stmt, line);
+        statement.run();
+    }
+    file.exec("COMMIT");
+}
+
+void AnnexNew_Floor(benchmark::State& state) {
+    AnnexFolder folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.deleteLines();
+        state.ResumeTiming();
+        bareLines(folder.data.mdbmod,
+                  "INSERT INTO T04_ANEXOS (T04_SUMEXE, T04_BASIMP, T04_TIPIMP, T04_CUOTA, T04_CSDC,"
+                  " T04_CSES, T04_CODPRO) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                  [](sqlite3_stmt* insert, int32_t line) {
+                      bindValues(insert, baseOf(line));
+                      sqlite3_bind_int(insert, 5, kDeclaration);
+                      sqlite3_bind_int(insert, 6, 1 + line / kProducts);
+                      sqlite3_bind_int(insert, 7, 1 + line % kProducts);
+                  });
+    }
+}
+
+void AnnexNew_Server(benchmark::State& state) {
+    AnnexFolder folder;
+    Variant table = newAnnex();
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.deleteLines();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(folder.save(table));
+    }
+}
+
+// Every tenth line gets another base at each save.
+bool changes(int32_t line) { return line % 10 == 0; }
+double changedBase(int32_t line, int64_t round) { return baseOf(line) + static_cast<double>(round % 2 + 1); }
+
+void AnnexChanged_Floor(benchmark::State& state) {
+    AnnexFolder folder;
+    Variant table = newAnnex();
+    folder.save(table);
+    int64_t round = 0;
+    for (auto _ : state) {
+        bareLines(folder.data.mdbmod,
+                  "UPDATE T04_ANEXOS SET T04_SUMEXE = ?, T04_BASIMP = ?, T04_TIPIMP = ?, T04_CUOTA = ?"
+                  " WHERE T04_CSAN = ?",
+                  [round](sqlite3_stmt* update, int32_t line) {
+                      bindValues(update, changes(line) ? changedBase(line, round) : baseOf(line));
+                      sqlite3_bind_int(update, 5, line + 1);
+                  });
+        ++round;
+    }
+}
+
+void AnnexChanged_Server(benchmark::State& state) {
+    AnnexFolder folder;
+    Variant table = newAnnex();
+    folder.save(table);
+    Variant stored = server("cKRAnexos", folder.data.mdbmod)->call("CargarAnexos", kDeclaration);
+    int64_t round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t line = 0; line < kLines; ++line)
+            if (changes(line)) {
+                stored.array().at(5, line + 1) = changedBase(line, round);
+                stored.array().at(7, line + 1) = changedBase(line, round) * 0.2404;
+            }
+        ++round;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(folder.save(stored));
+    }
+}
+
+// ---- the import's per-declarant calls -----------------------------------------------------
+
+std::string nifOf(int i) { return "N" + std::to_string(i); }
+
+// One bare import of a declarant: the NIF lookup, then the insert and the read of its key, each
+// with its own open and close of the file.
+void bareImport(const std::string& path, const std::string& nif) {
+    {
+        Bare file(path);
+        Prepared find(file.db, "SELECT T01_CSDE FROM T01_DECLARANTES WHERE T01_NIF = ?");
+        sqlite3_bind_text(find.stmt, 1, nif.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(find.stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(find.stmt, 0));
+    }
+    Bare file(path);
+    Prepared insert(file.db,
+                    "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB, T01_NUMERO,"
+                    " T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS, T01_CODMUN,"
+                    " T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const char* texts[] = {nif.c_str(), "NOMBRE", "CL", "KALE NAGUSIA"};
+    for (int k = 0; k < 4; ++k) sqlite3_bind_text(insert.stmt, k + 1, texts[k], -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert.stmt, 5, 12);
+    for (int k = 6; k <= 9; ++k) sqlite3_bind_text(insert.stmt, k, "A", -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert.stmt, 10, 20);
+    sqlite3_bind_int(insert.stmt, 11, 20800);
+    sqlite3_bind_int(insert.stmt, 12, 3);
+    sqlite3_bind_text(insert.stmt, 13, "URBELTZ", -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert.stmt, 14, 943);
+    sqlite3_bind_int(insert.stmt, 15, 123456);
+    insert.run();
+    Prepared max(file.db, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES");
+    if (sqlite3_step(max.stmt) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(max.stmt, 0));
+}
+
+// The import of an exchange file: each iteration imports 30,000 declarants into a new file.
+void Import_Floor(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        testsupport::DataFolder data;
+        state.ResumeTiming();
+        for (int i = 0; i < kImports; ++i) bareImport(data.mdbmod, nifOf(i));
+    }
+}
+
+void Import_Server(benchmark::State& state) {
+    Variant form = VariantArray(0, 17, 0, 1);
+    const Variant slots[] = {Variant(), "", "NOMBRE", "CL", "KALE NAGUSIA", "12", "A", "A", "A", "A", "20",
+                             "20800", "3", "URBELTZ", "943", "123456"};
+    for (int32_t k = 0; k <= 15; ++k) form.array().at(k, 0) = slots[k];
+    for (auto _ : state) {
+        state.PauseTiming();
+        testsupport::DataFolder data;
+        state.ResumeTiming();
+        for (int i = 0; i < kImports; ++i) {
+            const std::string nif = nifOf(i);
+            benchmark::DoNotOptimize(server("cKRDeclarante", data.mdbmod)->call("NifRepetido", nif));
+            form.array().at(1, 0) = nif;
+            benchmark::DoNotOptimize(server("cKRDeclarante", data.mdbmod)->call("ImportarDte", form));
+        }
+    }
+}
+
+// ---- the list of 30,000 declarants --------------------------------------------------------
+
+struct DeclarantsFolder {
+    testsupport::DataFolder data;
+    DeclarantsFolder() {
+        std::string sql = "BEGIN;";
+        for (int i = 0; i < kDeclarants; ++i)
+            sql += "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_NOMMUN, T01_CODPRO) VALUES ('" +
+                   std::to_string((i * 7919) % kDeclarants) + "X', 'NOMBRE DEL DECLARANTE " + std::to_string(i) +
+                   "', 'URBELTZ', 20);";
+        testsupport::runSql(data.mdbmod, sql + "COMMIT;");
+    }
+};
+
+const std::string& declarants() {
+    static DeclarantsFolder folder;
+    return folder.data.mdbmod;
+}
+
+void ObtenerDeclarantes_Floor(benchmark::State& state) {
+    const std::string& path = declarants();
+    for (auto _ : state) {
+        Bare file(path);
+        Prepared list(file.db,
+                      "SELECT T01_CSDE, T01_NIF, T01_NOMBRE, T01_NOMMUN, T01_CODPRO FROM T01_DECLARANTES"
+                      " ORDER BY T01_NIF");
+        while (sqlite3_step(list.stmt) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_int(list.stmt, 0));
+            for (int c = 1; c <= 3; ++c) benchmark::DoNotOptimize(sqlite3_column_text(list.stmt, c));
+            benchmark::DoNotOptimize(sqlite3_column_int(list.stmt, 4));
+        }
+    }
+}
+
+void ObtenerDeclarantes_Server(benchmark::State& state) {
+    const std::string& path = declarants();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(server("cKRDeclarante", path)->call("ObtenerDeclarantes"));
+}
+
+}  // namespace
+
+BENCHMARK(AnnexNew_Floor)->Name("GuardarAnexosNew/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(AnnexNew_Server)->Name("GuardarAnexosNew/Server")->Unit(benchmark::kMillisecond);
+BENCHMARK(AnnexChanged_Floor)->Name("GuardarAnexosChanged/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(AnnexChanged_Server)->Name("GuardarAnexosChanged/Server")->Unit(benchmark::kMillisecond);
+BENCHMARK(Import_Floor)->Name("Import/Floor")->Unit(benchmark::kSecond);
+BENCHMARK(Import_Server)->Name("Import/Server")->Unit(benchmark::kSecond);
+BENCHMARK(ObtenerDeclarantes_Floor)->Name("ObtenerDeclarantes/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(ObtenerDeclarantes_Server)->Name("ObtenerDeclarantes/Server")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    return benchsupport::runWithRatios(argc, argv,
+                                       {{"GuardarAnexosNew", 3.0},
+                                        {"GuardarAnexosChanged", 3.0},
+                                        {"Import", 1.5},
+                                        {"ObtenerDeclarantes", 2.0}});
+}

@@ -1,0 +1,63 @@
+// Helpers the stores of the user-data file share: the member's open file with its error context,
+// queries into result buffers, counts, new keys, and sequences of statements that must take
+// effect together or not at all.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "KRGeneral.h"
+#include "dispatch/ComError.h"
+
+namespace KRStore {
+
+using dispatch::Variant;
+
+// Runs `body` with the user-data file open for one member; the file is closed when the body
+// ends, whether it returns or raises.
+template <class F>
+auto onUserData(F&& body) {
+    KRGeneral::OpenFile file(KRGeneral::mdbmod());
+    return body();
+}
+
+// The same, for a member that traps its errors: `context` goes before the description of any
+// error, the file's own included.
+template <class F>
+auto onUserData(const std::string& context, F&& body) {
+    return dispatch::withErrorContext(context, [&] { return onUserData(body); });
+}
+
+// Runs `body` in one write transaction on the current file: its statements take effect together
+// when it returns, and none of them when it raises.
+template <class F>
+auto inOneTransaction(F&& body) {
+    storage::Transaction transaction(KRGeneral::conexion().current());
+    if constexpr (std::is_void_v<decltype(body())>) {
+        body();
+        transaction.commit();
+    } else {
+        auto result = body();
+        transaction.commit();
+        return result;
+    }
+}
+
+// Inserts a row and reads its new key in one write transaction, so that no other copy of the
+// program can insert between the two and hand either copy the other's key.
+int32_t insertReadingNewKey(const std::function<void()>& insert,
+                            const std::function<int32_t()>& readNewKey);
+
+// The first value of a query on the current file as a 32-bit integer: a count, or the highest
+// key of a table (Null, from an empty table, raises 94).
+int32_t number(std::string_view query, const storage::Params& params = {});
+
+// A query on the current file, in one of the result shapes of KRGeneral.
+Variant query(std::string_view sql, const storage::Params& params, int32_t mode);
+
+// True when a key slot of a buffer asks for a new row: it holds no value or an empty text.
+bool isNewKey(const Variant& slot);
+
+}  // namespace KRStore

@@ -1,0 +1,138 @@
+#include "cKRDeclarante.h"
+
+#include <functional>
+
+#include "KRStore.h"
+#include "cKRT01.h"
+
+using dispatch::Args;
+using dispatch::Variant;
+using dispatch::VariantArray;
+
+namespace {
+
+using Slot = std::function<const Variant&(int32_t)>;
+
+// Slots 1 to 15 of a declarant buffer into the row image, converted to their columns' types;
+// a value that does not convert raises before any statement runs.
+void copySlots(const Slot& slot, cKRT01& row) {
+    row.datT01_NIF = slot(1).toString();
+    row.datT01_NOMBRE = slot(2).toString();
+    row.datT01_SIGLAS = slot(3).toString();
+    row.datT01_VIAPUB = slot(4).toString();
+    row.datT01_NUMERO = slot(5).toLong();
+    row.datT01_LETRA = slot(6).toString();
+    row.datT01_ESCALE = slot(7).toString();
+    row.datT01_PISO = slot(8).toString();
+    row.datT01_MANO = slot(9).toString();
+    row.datT01_CODPRO = slot(10).toByte();
+    row.datT01_CODPOS = slot(11).toLong();
+    row.datT01_CODMUN = slot(12).toByte();
+    row.datT01_NOMMUN = slot(13).toString();
+    row.datT01_TELEPRE = slot(14).toInteger();
+    row.datT01_TELENUM = slot(15).toLong();
+}
+
+// Saves a declarant buffer read through `slot`: an empty key inserts a new row and gives its
+// key, any other key updates that row (if there is one) and gives the key back.
+int32_t save(const Slot& slot) {
+    cKRT01 row;
+    copySlots(slot, row);
+    const bool isNew = KRStore::isNewKey(slot(0));
+    if (!isNew) row.datT01_CSDE = slot(0).toLong();
+    return KRStore::onUserData([&] {
+        if (isNew) return KRStore::insertReadingNewKey([&] { row.Insertar(); }, cKRT01::maxCSDE);
+        row.Modificar();
+        return row.datT01_CSDE;
+    });
+}
+
+}  // namespace
+
+const dispatch::MemberTable& cKRDeclarante::members() {
+    using C = cKRDeclarante;
+    static const dispatch::MemberTable table{
+        {"mdbmod", mdbmodBinding()},
+        {"mdblec", mdblecBinding()},
+        {"CargarDeclarante", dispatch::method(&C::CargarDeclarante)},
+        {"GuardarDeclarante", dispatch::method(&C::GuardarDeclarante)},
+        {"ImportarDte", dispatch::method(&C::ImportarDte)},
+        {"EliminarDeclarante", dispatch::method(&C::EliminarDeclarante)},
+        {"NifRepetido", dispatch::method(&C::NifRepetido)},
+        {"ObtenerDeclarantes", dispatch::method(&C::ObtenerDeclarantes)},
+        {"NumeroDeclarantes", dispatch::method(&C::NumeroDeclarantes)},
+    };
+    return table;
+}
+
+Variant cKRDeclarante::CargarDeclarante(const Args& args) {
+    args.expect(2);
+    cKRT01 row;
+    row.datT01_CSDE = args[0].toLong();
+    KRStore::onUserData([&] { row.Seleccionar(); });
+    VariantArray buffer(0, 15);
+    buffer.at(0) = row.datT01_CSDE;
+    const storage::Params values = row.nonKeyValues();
+    for (int32_t slot = 1; slot <= 15; ++slot) buffer.at(slot) = values[static_cast<size_t>(slot - 1)];
+    args[1] = std::move(buffer);
+    return {};
+}
+
+Variant cKRDeclarante::GuardarDeclarante(const Args& args) {
+    args.expect(1);
+    const VariantArray& buffer = args[0].array();
+    return save([&](int32_t slot) -> const Variant& { return buffer.at(slot); });
+}
+
+Variant cKRDeclarante::ImportarDte(const Args& args) {
+    args.expect(1);
+    const VariantArray& form = args[0].array();
+    return save([&](int32_t slot) -> const Variant& { return form.at(slot, 0); });
+}
+
+Variant cKRDeclarante::EliminarDeclarante(const Args& args) {
+    args.expect(1);
+    cKRT01 row;
+    row.datT01_CSDE = args[0].toLong();
+    KRStore::onUserData("cDeclarante.EliminarDeclarante ", [&] { row.Borrar(); });
+    return {};
+}
+
+Variant cKRDeclarante::NifRepetido(const Args& args) {
+    args.expect(1);
+    const std::string nif = args[0].toString();
+    return KRStore::onUserData([&] { return cKRT01().ExisteNif(nif); });
+}
+
+Variant cKRDeclarante::ObtenerDeclarantes(const Args& args) {
+    args.expect(0);
+    return KRStore::onUserData("cDeclarante.ObtenerDeclarantes ",
+                               [] { return cKRT01().ObtenerDeclarantes(); });
+}
+
+Variant cKRDeclarante::NumeroDeclarantes(const Args& args) {
+    args.expect(0);
+    return KRStore::onUserData("cDeclarante.NumeroDeclarantes ", [] {
+        return KRStore::number("SELECT COUNT(*) FROM T01_DECLARANTES");
+    });
+}
+
+// ---- cKRGeneral ---------------------------------------------------------------------------
+
+const dispatch::MemberTable& cKRGeneral::members() {
+    static const dispatch::MemberTable table{
+        {"mdbmod", mdbmodBinding()},
+        {"mdblec", mdblecBinding()},
+        {"ExisteDec", dispatch::method(&cKRGeneral::ExisteDec)},
+    };
+    return table;
+}
+
+Variant cKRGeneral::ExisteDec(const Args& args) {
+    args.expect(0);
+    return KRStore::onUserData([] {
+        return KRStore::query(
+            "SELECT T01_CSDE, T01_NIF, T01_NOMBRE FROM T01_DECLARANTES ORDER BY T01_CSDE DESC", {},
+            KRGeneral::kTableBuffer);
+    });
+}

@@ -1,0 +1,97 @@
+#include "cKREstablecimientos.h"
+
+#include "KRStore.h"
+#include "cKRT02.h"
+#include "cKRT04.h"
+
+using dispatch::Args;
+using dispatch::Variant;
+using dispatch::VariantArray;
+
+const dispatch::MemberTable& cKREstablecimientos::members() {
+    using C = cKREstablecimientos;
+    static const dispatch::MemberTable table{
+        {"mdbmod", mdbmodBinding()},
+        {"mdblec", mdblecBinding()},
+        {"CIMRepetido", dispatch::method(&C::CIMRepetido)},
+        {"GuardaEstablecimiento", dispatch::method(&C::GuardaEstablecimiento)},
+        {"CargarEstablecimiento", dispatch::method(&C::CargarEstablecimiento)},
+        {"TieneAnexos", dispatch::method(&C::TieneAnexos)},
+        {"EliminarEstablecimiento", dispatch::method(&C::EliminarEstablecimiento)},
+        {"ObtenerEstablecimientos", dispatch::method(&C::ObtenerEstablecimientos)},
+        {"EstablecimientosSinAnexos", dispatch::method(&C::EstablecimientosSinAnexos)},
+    };
+    return table;
+}
+
+Variant cKREstablecimientos::CIMRepetido(const Args& args) {
+    args.expect(1);
+    cKRT02 row;
+    row.datT02_CIM = args[0].toString();
+    return KRStore::onUserData("cEstablecimientos.CIMRepetido ", [&] { return row.CIMRepetido(); });
+}
+
+Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
+    args.expect(1);
+    const VariantArray& buffer = args[0].array();
+    cKRT02 row;
+    row.datT02_CSDE(buffer.at(1));
+    row.datT02_CIM = buffer.at(2).toString();
+    row.datT02_DOMICI = buffer.at(3).toString();
+    row.datT02_CODPRO = buffer.at(4).toByte();
+    row.datT02_CODMUN = buffer.at(5).toByte();
+    row.datT02_NOMMUN = buffer.at(6).toString();
+    const bool isNew = KRStore::isNewKey(buffer.at(0));
+    if (!isNew) row.datT02_CSES(buffer.at(0));
+    return KRStore::onUserData([&] {
+        if (isNew) return row.Insertar();
+        row.Modificar();
+        return int32_t{0};
+    });
+}
+
+Variant cKREstablecimientos::CargarEstablecimiento(const Args& args) {
+    args.expect(2);
+    cKRT02 row;
+    row.datT02_CSES(args[0].toLong());
+    KRStore::onUserData([&] { row.Seleccionar(); });
+    VariantArray buffer(0, 6);
+    buffer.at(0) = row.datT02_CSES();
+    buffer.at(1) = row.datT02_CSDE();
+    buffer.at(2) = row.datT02_CIM;
+    buffer.at(3) = row.datT02_DOMICI;
+    buffer.at(4) = row.datT02_CODPRO;
+    buffer.at(5) = row.datT02_CODMUN;
+    buffer.at(6) = row.datT02_NOMMUN;
+    args[1] = std::move(buffer);
+    return {};
+}
+
+Variant cKREstablecimientos::TieneAnexos(const Args& args) {
+    args.expect(0);
+    return false;
+}
+
+Variant cKREstablecimientos::EliminarEstablecimiento(const Args& args) {
+    args.expect(1);
+    cKRT02 row;
+    row.datT02_CSES(args[0].toLong());
+    KRStore::onUserData([&] { row.EliminarEstablecimiento(); });
+    return {};
+}
+
+Variant cKREstablecimientos::ObtenerEstablecimientos(const Args& args) {
+    args.expect(0, 1);
+    cKRT02 row;
+    row.datT02_CSDE(args.optional(0).toLong());
+    return KRStore::onUserData("cEstablecimientos.ObtenerEstablecimientos ",
+                               [&] { return row.ObtenerEstablecimientos(); });
+}
+
+Variant cKREstablecimientos::EstablecimientosSinAnexos(const Args& args) {
+    args.expect(1);
+    cKRT04 row;
+    row.datT04_CSES = args[0].toLong();
+    return KRStore::onUserData("cEstablecimientos.EstablecimientosSinAnexos ",
+                               [&] { return row.EstablecimientosSinAnexos(); });
+}

@@ -1,0 +1,179 @@
+#include "cKRT04.h"
+
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "KRStore.h"
+
+using dispatch::Variant;
+using dispatch::VariantArray;
+
+namespace {
+
+// The whole number a value holds, if it holds one. Line keys, establishments and products are
+// compared this way: a key that holds no number (empty, Null, a text) matches no line.
+std::optional<int64_t> wholeNumber(const Variant& value) {
+    if (!value.isNumeric()) return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::trunc(number) || std::abs(number) > 1e15) return std::nullopt;
+    return static_cast<int64_t>(number);
+}
+
+std::optional<int64_t> keyOf(const VariantArray& table, int32_t row) { return wholeNumber(table.at(0, row)); }
+
+// The line keys of rows 1 to the last of an annex table, each with its row.
+std::unordered_map<int64_t, int32_t> rowsByKey(const VariantArray& table) {
+    std::unordered_map<int64_t, int32_t> rows;
+    for (int32_t row = 1; row <= table.ubound(2); ++row)
+        if (const auto key = keyOf(table, row)) rows.emplace(*key, row);
+    return rows;
+}
+
+// The stored lines of a declaration as the merge meets them. A row of the program's table that
+// matches a stored line by key updates every line of its establishment and product; that update
+// would change nothing when the row holds the stored line's establishment, product and values
+// and no other stored line or row shares that establishment and product, so it can be left out.
+class StoredLines {
+public:
+    StoredLines(const VariantArray& stored, const VariantArray& table)
+        : stored_(stored), rowByKey_(rowsByKey(stored)) {
+        count(stored);
+        count(table);
+    }
+
+    bool has(const VariantArray& table, int32_t row) const { return storedRow(table, row) > 0; }
+
+    bool unchanged(const VariantArray& table, int32_t row) const {
+        const int32_t match = storedRow(table, row);
+        if (!comparable_ || match == 0) return false;
+        for (int32_t column = 2; column <= 7; ++column) {
+            const Variant& mine = table.at(column, row);
+            const Variant& theirs = stored_.at(column, match);
+            if (!mine.isNumeric() || !theirs.isNumeric() || mine.toDouble() != theirs.toDouble()) return false;
+        }
+        return linesPerProduct_.at(*productOf(table, row)) == 2;  // this row and its stored line
+    }
+
+private:
+    // The establishment and product of a row as one number.
+    static std::optional<int64_t> productOf(const VariantArray& table, int32_t row) {
+        const auto establishment = wholeNumber(table.at(2, row));
+        const auto product = wholeNumber(table.at(3, row));
+        if (!establishment || !product || *product < 0 || *product > 0xffff) return std::nullopt;
+        return *establishment * 0x10000 + *product;
+    }
+
+    int32_t storedRow(const VariantArray& table, int32_t row) const {
+        const auto key = keyOf(table, row);
+        const auto found = key ? rowByKey_.find(*key) : rowByKey_.end();
+        return found == rowByKey_.end() ? 0 : found->second;
+    }
+
+    void count(const VariantArray& table) {
+        for (int32_t row = 1; row <= table.ubound(2); ++row) {
+            if (const auto product = productOf(table, row))
+                ++linesPerProduct_[*product];
+            else
+                comparable_ = false;
+        }
+    }
+
+    const VariantArray& stored_;
+    std::unordered_map<int64_t, int32_t> rowByKey_;
+    std::unordered_map<int64_t, int> linesPerProduct_;
+    bool comparable_ = true;
+};
+
+}  // namespace
+
+Variant cKRT04::CargarAnexos() {
+    return KRStore::query(
+        "SELECT T04_CSAN, T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
+        " T04_CUOTA FROM T04_ANEXOS WHERE T04_CSDC = ? ORDER BY T04_CSES, T04_CODPRO",
+        {datT04_CSDC}, KRGeneral::kTableBuffer);
+}
+
+bool cKRT04::InsertarProducto() {
+    KRGeneral::conexion().execute(
+        "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP,"
+        " T04_TIPIMP, T04_CUOTA) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {datT04_CSDC, datT04_CSES, codpro_, datT04_SUMEXE, datT04_BASIMP, datT04_TIPIMP,
+         datT04_CUOTA});
+    return true;
+}
+
+bool cKRT04::GuardarProducto() {
+    KRGeneral::conexion().execute(
+        "UPDATE T04_ANEXOS SET T04_SUMEXE = ?, T04_TIPIMP = ?, T04_BASIMP = ?, T04_CUOTA = ?"
+        " WHERE T04_CSDC = ? AND T04_CSES = ? AND T04_CODPRO = ?",
+        {datT04_SUMEXE, datT04_TIPIMP, datT04_BASIMP, datT04_CUOTA, datT04_CSDC, datT04_CSES,
+         codpro_});
+    return true;
+}
+
+bool cKRT04::BorrarProducto() {
+    KRGeneral::conexion().execute(
+        "DELETE FROM T04_ANEXOS WHERE T04_CSDC = ? AND T04_CSES = ? AND T04_CODPRO = ?",
+        {datT04_CSDC, datT04_CSES, codpro_});
+    return true;
+}
+
+void cKRT04::ActualizarTiposAnexos(const Variant& vBuffer) {
+    const VariantArray& rates = vBuffer.array();
+    for (int32_t product = 1; product <= 6; ++product)
+        KRGeneral::conexion().execute(
+            "UPDATE T04_ANEXOS SET T04_TIPIMP = ? WHERE T04_CSDC = ? AND T04_CODPRO = ?",
+            {rates.at(product - 1).toDouble() * 1000000, datT04_CSDC, product});
+}
+
+void cKRT04::setFromRow(const VariantArray& table, int32_t row) {
+    datT04_CSES = table.at(2, row).toLong();
+    datT04_CODPRO(table.at(3, row).toByte());
+    datT04_SUMEXE = table.at(4, row).toDouble();
+    datT04_BASIMP = table.at(5, row).toDouble();
+    datT04_TIPIMP = table.at(6, row).toDouble();
+    datT04_CUOTA = table.at(7, row).toDouble();
+}
+
+void cKRT04::merge(const Variant& vBuffer) {
+    const VariantArray& table = vBuffer.array();
+    const Variant stored = CargarAnexos();
+    const VariantArray noLines(0, 7, 0, 0);
+    const VariantArray& old = stored.isNull() ? noLines : stored.array();
+
+    const auto sent = rowsByKey(table);
+    for (int32_t row = 1; row <= old.ubound(2); ++row) {
+        if (const auto key = keyOf(old, row); key && sent.contains(*key)) continue;
+        datT04_CSES = old.at(2, row).toLong();
+        datT04_CODPRO(old.at(3, row).toByte());
+        BorrarProducto();
+    }
+    const StoredLines lines(old, table);
+    for (int32_t row = 1; row <= table.ubound(2); ++row) {
+        setFromRow(table, row);
+        if (!lines.has(table, row))
+            InsertarProducto();
+        else if (!lines.unchanged(table, row))
+            GuardarProducto();
+    }
+}
+
+bool cKRT04::GuardarAnexos(const Variant& vBuffer) {
+    try {
+        merge(vBuffer);
+        return true;
+    } catch (const dispatch::ComError&) {
+        return false;
+    }
+}
+
+bool cKRT04::BorrarAnexos() {
+    KRGeneral::conexion().execute("DELETE FROM T04_ANEXOS WHERE T04_CSDC = ?", {datT04_CSDC});
+    return true;
+}
+
+bool cKRT04::EstablecimientosSinAnexos() {
+    return KRStore::number("SELECT COUNT(*) FROM T04_ANEXOS WHERE T04_CSES = ?", {datT04_CSES}) <= 0;
+}

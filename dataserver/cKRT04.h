@@ -1,0 +1,52 @@
+// Row image and statements of the annex lines table (T04_ANEXOS), run on the connection's current
+// file, which the calling service member has opened: among them the merge of a declaration's
+// whole annex table into its stored lines.
+#pragma once
+
+#include <cstdint>
+
+#include "Storage.h"
+
+class cKRT04 {
+public:
+    // The product code is set and read as a 32-bit number and kept as a byte: a value outside
+    // 0 to 255 raises 6.
+    int32_t datT04_CODPRO() const { return codpro_; }
+    void datT04_CODPRO(int32_t code) { codpro_ = dispatch::Variant(code).toByte(); }
+    int32_t datT04_CSDC = 0;
+    int32_t datT04_CSES = 0;
+    int32_t datT04_CSAN = 0;
+    double datT04_SUMEXE = 0;
+    double datT04_BASIMP = 0;
+    double datT04_TIPIMP = 0;
+    double datT04_CUOTA = 0;
+
+    // The image's declaration's lines by establishment and product, as an annex table (Null
+    // when it has none).
+    dispatch::Variant CargarAnexos();
+    // Inserts a line with the image's declaration, establishment, product and values.
+    bool InsertarProducto();
+    // Sets the values of every line of the image's declaration, establishment and product.
+    bool GuardarProducto();
+    // Deletes every line of the image's declaration, establishment and product.
+    bool BorrarProducto();
+    // Sets the rate of each product's lines of the image's declaration to element k - 1 of
+    // `vBuffer` (a fraction) in millionths.
+    void ActualizarTiposAnexos(const dispatch::Variant& vBuffer);
+    // Merges an annex table into the image's declaration's lines: stored lines whose key the
+    // table lacks are deleted, rows with a stored key update their lines, rows without one are
+    // inserted. False when anything fails; the caller undoes what ran.
+    bool GuardarAnexos(const dispatch::Variant& vBuffer);
+    // Deletes every line of the image's declaration.
+    bool BorrarAnexos();
+    // True when no line of any declaration names the image's establishment.
+    bool EstablecimientosSinAnexos();
+
+private:
+    // Sets the image's establishment, product and values from columns 2 to 7 of `row` of an
+    // annex table.
+    void setFromRow(const dispatch::VariantArray& table, int32_t row);
+    void merge(const dispatch::Variant& vBuffer);
+
+    uint8_t codpro_ = 0;
+};

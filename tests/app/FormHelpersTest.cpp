@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include "FormTestKit.h"
+#include "shell/FormHelpers.h"
+#include "shell/GeneralKR.h"
+
+namespace {
+
+using dispatch::Variant;
+
+class Idioma : public testing::Test {
+protected:
+    void TearDown() override { GeneralKR::intIdioma = 0; }
+};
+
+TEST_F(Idioma, IdiChoosesTheTextOfTheCurrentLanguage) {
+    EXPECT_EQ(GeneralKR::IDI("Sí", "Bai"), "Sí");
+    GeneralKR::intIdioma = 1000;
+    EXPECT_EQ(GeneralKR::IDI("Sí", "Bai"), "Bai");
+}
+
+TEST_F(Idioma, QuarterTextsAndBackInBothLanguages) {
+    const QStringList castellano{"1º Trimestre", "2º Trimestre", "3º Trimestre", "4º Trimestre"};
+    const QStringList euskera{"1. hiruhilekoa", "2. hiruhilekoa", "3. hiruhilekoa",
+                              "4. hiruhilekoa"};
+    for (const auto& [idioma, textos] : {std::pair{0, castellano}, std::pair{1000, euskera}}) {
+        GeneralKR::intIdioma = static_cast<int16_t>(idioma);
+        for (int16_t trimestre = 1; trimestre <= 4; ++trimestre) {
+            EXPECT_EQ(GeneralKR::DameStringPeriodo(trimestre), textos[trimestre - 1]);
+            EXPECT_EQ(GeneralKR::ObtenerPeriodo(textos[trimestre - 1]), QString::number(trimestre));
+        }
+        for (int16_t otro : {0, 5, -1}) EXPECT_EQ(GeneralKR::DameStringPeriodo(otro), "");
+    }
+}
+
+TEST_F(Idioma, AQuarterTextOfTheOtherLanguageOrWithBlanksIsAnError) {
+    EXPECT_EQ(GeneralKR::ObtenerPeriodo("1. hiruhilekoa"), "Error");
+    EXPECT_EQ(GeneralKR::ObtenerPeriodo("1º Trimestre "), "Error");
+    GeneralKR::intIdioma = 1000;
+    EXPECT_EQ(GeneralKR::ObtenerPeriodo("2º Trimestre"), "Error");
+}
+
+TEST(BC, OnlyTheEmptyStringBecomesTheIntegerZero) {
+    EXPECT_EQ(GeneralKR::BC(Variant("")), Variant(int16_t{0}));
+    EXPECT_EQ(GeneralKR::BC(Variant()), Variant(int16_t{0}));
+    for (const Variant& igual : {Variant(" "), Variant("0"), Variant("12"), Variant(int16_t{5}),
+                                 Variant(0.0), Variant::null()})
+        EXPECT_EQ(GeneralKR::BC(igual), igual) << igual.typeName();
+}
+
+TEST(CB, ZeroInAnyFormShowsAsBlank) {
+    for (const Variant& cero : {Variant(int16_t{0}), Variant(0.0), Variant(int32_t{0}),
+                                Variant("0"), Variant(" 0.00 "), Variant("-0")})
+        EXPECT_EQ(GeneralKR::CB(cero), Variant("")) << cero.toString();
+    for (const Variant& igual : {Variant(int16_t{7}), Variant("012"), Variant(-0.5), Variant::null()})
+        EXPECT_EQ(GeneralKR::CB(igual), igual) << igual.typeName();
+}
+
+TEST(CB, AValueThatIsNoNumberIsAnErrorWithTheContext) {
+    for (const Variant& texto : {Variant("abc"), Variant(""), Variant()})
+        EXPECT_EQ(formtest::errorOf([&] { GeneralKR::CB(texto); }),
+                  "13:General.CB\r\nType mismatch");
+}
+
+TEST(Directorio, ThePathUpToItsLastSlash) {
+    EXPECT_EQ(GeneralKR::Directorio("/home/ana/export/declarantes.txt"), "/home/ana/export/");
+    EXPECT_EQ(GeneralKR::Directorio("/declarantes.txt"), "/");
+    EXPECT_EQ(GeneralKR::Directorio("carpeta/"), "carpeta/");
+    EXPECT_EQ(GeneralKR::Directorio("declarantes.txt"), "");
+    EXPECT_EQ(GeneralKR::Directorio(""), "");
+}
+
+TEST(Val, TheNumberAtTheStartOfTheText) {
+    const std::vector<std::pair<QString, double>> casos{
+        {"08", 8},  {" 20", 20},  {"8A", 8},     {"1 2", 12}, {"", 0},     {"ABC", 0},
+        {"-3", -3}, {"2.5x", 2.5}, {"1e2", 100}, {"7E", 7},   {"+4", 4},   {"4-", 4}};
+    for (const auto& [texto, numero] : casos) EXPECT_EQ(GeneralKR::Val(texto), numero) << texto.toStdString();
+}
+
+TEST(SeleccionarTexto, SelectsTheWholeTextAndKeepsItInTheNumericBoxesOldValue) {
+    QWidget ventana;
+    for (const char* nombre : {"txtNombre", "CNUExento1", "cnuBase2", "txtCNU"}) {
+        auto* caja = new QLineEdit("1.234,5", &ventana);
+        caja->setObjectName(nombre);
+        GeneralKR::SeleccionarTexto(caja);
+        EXPECT_EQ(caja->selectedText(), "1.234,5") << nombre;
+        const bool numerica = QString(nombre).toUpper().startsWith("CNU");
+        EXPECT_EQ(caja->property("OldValue").toString(), numerica ? "1.234,5" : "") << nombre;
+    }
+}
+
+class PosicionaFormulario : public testing::Test {
+protected:
+    QMainWindow principal;
+    QToolBar* barra = new QToolBar(&principal);
+    void SetUp() override {
+        principal.setObjectName("MDIKR");
+        barra->setObjectName("tlbMdi");
+        barra->addAction("Abrir");
+        principal.addToolBar(barra);
+        principal.setGeometry(100, 50, 800, 600);
+        principal.show();
+    }
+};
+
+TEST_F(PosicionaFormulario, SizesInTwipsAndCentresInTheMainWindowBelowItsToolbar) {
+    QDialog dialogo;
+    GeneralKR::PosicionaFormulario(&dialogo, 4500, 3000);
+    EXPECT_EQ(dialogo.size(), QSize(300, 200));
+    const QRect marco = principal.frameGeometry();
+    EXPECT_EQ(dialogo.x(), marco.x() + marco.width() / 2 - 150);
+    EXPECT_EQ(dialogo.y(), marco.y() + marco.height() / 2 - barra->height() - 100);
+    EXPECT_GT(barra->height(), 0);
+}
+
+TEST_F(PosicionaFormulario, ZeroKeepsTheWindowsOwnWidthOrHeight) {
+    QDialog dialogo;
+    dialogo.resize(321, 123);
+    GeneralKR::PosicionaFormulario(&dialogo, 0, 1500);
+    EXPECT_EQ(dialogo.size(), QSize(321, 100));
+    GeneralKR::PosicionaFormulario(&dialogo, 1500, 0);
+    EXPECT_EQ(dialogo.size(), QSize(100, 100));
+}
+
+}  // namespace

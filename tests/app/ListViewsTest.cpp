@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTreeWidget>
+
+#include "FormTestKit.h"
+#include "shell/FormKit.h"
+#include "shell/ListViews.h"
+
+namespace {
+
+QStringList columna(const QTreeWidget& lista, int col) {
+    QStringList textos;
+    for (int i = 0; i < lista.topLevelItemCount(); ++i) textos << lista.topLevelItem(i)->text(col);
+    return textos;
+}
+
+// A chooser-like window: a list with a hidden key column, NIF and name, its header labels and
+// the sort marker.
+class Lista : public testing::Test {
+protected:
+    QWidget ventana;
+    QTreeWidget* lsv = FormKit::listView(&ventana, "lsvDeclarantes", 3);
+    QLabel* picOrden = FormKit::label(&ventana, "picOrden");
+    void SetUp() override {
+        lsv->setGeometry(20, 40, 400, 200);
+        picOrden->setGeometry(0, 20, 10, 10);
+        picOrden->hide();
+        const std::vector<std::pair<const char*, int>> cabeceras{
+            {"lblCol1", 80}, {"LBLCOL2", 120}, {"lblCol3", 500}};
+        for (const auto& [nombre, ancho] : cabeceras)
+            FormKit::label(&ventana, nombre)->resize(ancho, 15);
+        const std::vector<QStringList> filas{
+            {"0003", "B22", "ZUBIRI"}, {"0001", "C33", "ARANA"}, {"0002", "A11", "MENDI"}};
+        for (const QStringList& fila : filas) {
+            auto* item = ListViews::Add(lsv, "k" + fila[0], fila[0]);
+            item->setText(1, fila[1]);
+            item->setText(2, fila[2]);
+        }
+        ventana.resize(600, 300);
+        ventana.show();
+    }
+};
+
+TEST_F(Lista, TheKeyStaysOutOfTheColumns) {
+    EXPECT_EQ(ListViews::Key(lsv->topLevelItem(0)), "k0003");
+    EXPECT_EQ(columna(*lsv, 0), QStringList({"0003", "0001", "0002"}));
+}
+
+TEST_F(Lista, SelectionByPositionFromOne) {
+    GeneralKR::SeleccionarElemento(lsv, 2);
+    EXPECT_EQ(lsv->currentItem()->text(0), "0001");
+    EXPECT_TRUE(lsv->currentItem()->isSelected());
+    GeneralKR::SeleccionarUltimo(lsv);
+    EXPECT_EQ(lsv->currentItem()->text(0), "0002");
+    GeneralKR::SeleccionarPrimero(lsv);
+    EXPECT_EQ(lsv->currentItem()->text(0), "0003");
+    EXPECT_EQ(lsv->selectedItems().size(), 1);
+}
+
+TEST_F(Lista, APositionOutsideTheListIsAnError) {
+    for (int16_t posicion : {0, 4, -1})
+        EXPECT_EQ(formtest::errorOf([&] { GeneralKR::SeleccionarElemento(lsv, posicion); }),
+                  "35600:Index out of bounds")
+            << posicion;
+}
+
+TEST_F(Lista, AnEmptyListSelectsNothing) {
+    lsv->clear();
+    GeneralKR::SeleccionarPrimero(lsv);
+    GeneralKR::SeleccionarUltimo(lsv);
+    GeneralKR::SeleccionarElemento(lsv, 1);
+    EXPECT_EQ(lsv->currentItem(), nullptr);
+}
+
+TEST_F(Lista, SortingByAColumnPutsTheMarkerAtTheEndOfItsHeaderLabel) {
+    GeneralKR::OrdenarLista(lsv, 1, &ventana, picOrden);
+    EXPECT_EQ(columna(*lsv, 1), QStringList({"A11", "B22", "C33"}));
+    EXPECT_TRUE(picOrden->isVisible());
+    EXPECT_EQ(picOrden->pos(), QPoint(20 + 80 - 10, 20));
+
+    GeneralKR::OrdenarLista(lsv, 2, &ventana, picOrden);
+    EXPECT_EQ(columna(*lsv, 2), QStringList({"ARANA", "MENDI", "ZUBIRI"}));
+    EXPECT_EQ(picOrden->pos(), QPoint(20 + 80 + 120 - 10, 20));
+}
+
+TEST_F(Lista, AddedRowsFollowTheSortUntilColumnZeroSwitchesItOff) {
+    GeneralKR::OrdenarLista(lsv, 1, &ventana, picOrden);
+    ListViews::Add(lsv, "k0004", "0004")->setText(1, "A00");
+    EXPECT_EQ(columna(*lsv, 1).first(), "A00");
+
+    GeneralKR::OrdenarLista(lsv, 0, &ventana, picOrden);
+    EXPECT_FALSE(picOrden->isVisible());
+    ListViews::Add(lsv, "k0005", "0005")->setText(1, "0");
+    EXPECT_EQ(columna(*lsv, 1), QStringList({"A00", "A11", "B22", "C33", "0"}));
+}
+
+TEST_F(Lista, SortingAnEmptyListLeavesTheMarkerAlone) {
+    lsv->clear();
+    GeneralKR::OrdenarLista(lsv, 1, &ventana, picOrden);
+    EXPECT_FALSE(picOrden->isVisible());
+    EXPECT_FALSE(lsv->isSortingEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include "ShellTestKit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <filesystem>
+
+#include "shell/ActualizacionOnlineKR.h"
+#include "shell/Clock.h"
+#include "shell/Desktop.h"
+#include "shell/GeneralKR.h"
+#include "shell/Startup.h"
+#include "shell/cKRActOnline.h"
+#include "shell/cKRFecha.h"
+
+namespace shelltest {
+
+namespace {
+// A dialog the test waits for and never sees is closed after this many looks (a few seconds),
+// so that a failing test ends instead of hanging on the dialog.
+constexpr int kMaxPolls = 2000;
+}  // namespace
+
+ModalAnswer::ModalAnswer(Match matches, Action action)
+    : matches_(std::move(matches)), action_(std::move(action)) {
+    timer_.setInterval(2);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+}
+
+ModalAnswer::~ModalAnswer() { timer_.stop(); }
+
+ModalAnswer::Match ModalAnswer::named(const QString& name) {
+    return [name](QWidget* w) { return w->objectName() == name; };
+}
+
+ModalAnswer::Match ModalAnswer::messageBox() {
+    return [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; };
+}
+
+void ModalAnswer::poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && matches_(modal)) {
+        timer_.stop();
+        ++times_;
+        action_(modal);
+        return;
+    }
+    if (++polls_ < kMaxPolls) return;
+    timer_.stop();
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
+        dialog->reject();
+    }
+}
+
+bool activate(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitFor([window] { return window->isActiveWindow(); });
+}
+
+QString pressOk(QWidget* messageBox) {
+    auto* box = qobject_cast<QMessageBox*>(messageBox);
+    if (!box) {
+        ADD_FAILURE() << "not a message box";
+        return {};
+    }
+    const QString text = box->text();
+    box->button(QMessageBox::Ok)->click();
+    return text;
+}
+
+void click(QWidget* dialog, const char* name) {
+    auto* button = dialog->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    button->click();
+}
+
+void clickCheckBox(QWidget* dialog, const char* name) {
+    auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
+    ASSERT_NE(box, nullptr) << name;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+QString textOf(QWidget* window, const char* name) {
+    QObject* child = window->findChild<QObject*>(QString::fromLatin1(name));
+    if (auto* label = qobject_cast<QLabel*>(child)) return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(child)) return button->text();
+    if (auto* box = qobject_cast<QLineEdit*>(child)) return box->text();
+    ADD_FAILURE() << "no text control " << name;
+    return {};
+}
+
+FakeClock::FakeClock() {
+    Clock::setSource([this] {
+        readings.push_back(now);
+        if (onReading) onReading(now);
+        return advances ? now++ : now;
+    });
+}
+
+FakeClock::~FakeClock() { Clock::setSource({}); }
+
+void ProgramTest::SetUp() {
+    folder = QString::fromStdString(program.path().string());
+    std::filesystem::create_directory(program.path() / "Tablas");
+    mdbmod = program.file("Tablas/KIRUMOD.mdb");
+    mdblec = program.file("Tablas/KIRULEC.mdb");
+    testsupport::buildDatabase(mdbmod, {"user_schema.sql", "user_defaults.sql"});
+    testsupport::buildDatabase(mdblec, {"reference_schema.sql", "reference_data.sql"});
+
+    GeneralKR::setCarpetaPrograma(folder);
+    GeneralKR::intIdioma = 0;
+    GeneralKR::strRutaBD = folder + QStringLiteral("/Tablas/");
+    GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
+    GeneralKR::strMdbLec = QString::fromStdString(mdblec);
+    GeneralKR::strVersion.clear();
+    GeneralKR::strVersionProducto.clear();
+    GeneralKR::objActOnline() = cKRActOnline();
+    GeneralKR::objFecha() = cKRFecha();
+    Desktop::setOpenUrl([this](const QUrl& url) {
+        opened.push_back(url);
+        return browserStarts;
+    });
+    Desktop::setQuitNow([this](int code) { quits.push_back(code); });
+    ActualizacionOnlineKR::setTiempoMaximoDescarga(5000);
+}
+
+void ProgramTest::TearDown() {
+    for (QWidget* window : QApplication::topLevelWidgets()) window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Desktop::setOpenUrl({});
+    Desktop::setQuitNow({});
+    GeneralKR::setCarpetaPrograma({});
+    GeneralKR::intIdioma = 0;
+}
+
+std::string ProgramTest::setting(const char* column) const {
+    return testsupport::querySingle(mdbmod, std::string("SELECT ") + column + " FROM T00_GENERAL");
+}
+
+}  // namespace shelltest
+
+namespace shelltest {
+
+std::vector<std::string> ProgramTest::switchAfterEachClick(QWidget* dialog, const char* box,
+                                                           int clicks) {
+    std::vector<std::string> stored;
+    for (int i = 0; i < clicks; ++i) {
+        clickCheckBox(dialog, box);
+        stored.push_back(setting("T00_ActOnline"));
+    }
+    return stored;
+}
+
+}  // namespace shelltest

@@ -1,0 +1,95 @@
+// What the shell's window tests share: modal dialogs answered by name, a clock the test turns,
+// and a program folder of the test's own (with fresh data files in its Tablas folder) with the
+// program's globals, shared objects and desktop seams reset around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <vector>
+
+#include "support/Fixtures.h"
+
+class QWidget;
+
+namespace shelltest {
+
+// Waits, while the test's code runs, for a modal dialog that `matches` and then runs `action` on
+// it once. Dialogs opened from inside `action` are answered by other ModalAnswers.
+class ModalAnswer {
+public:
+    using Match = std::function<bool(QWidget*)>;
+    using Action = std::function<void(QWidget*)>;
+
+    ModalAnswer(Match matches, Action action);
+    ~ModalAnswer();
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+    // A dialog whose objectName is `name`.
+    static Match named(const QString& name);
+    // A standard message box.
+    static Match messageBox();
+
+    int times() const { return times_; }
+
+private:
+    void poll();
+
+    Match matches_;
+    Action action_;
+    QTimer timer_;
+    int polls_ = 0;
+    int times_ = 0;
+};
+
+// Shows `window` and lets events run until it is the active window; false when it never is.
+bool activate(QWidget* window);
+
+// The text of a standard message box, which is then closed with its OK button.
+QString pressOk(QWidget* messageBox);
+// Clicks the button named `name` of `dialog`.
+void click(QWidget* dialog, const char* name);
+// Clicks the check box named `name` of `dialog` with the mouse.
+void clickCheckBox(QWidget* dialog, const char* name);
+// The text of the child of `window` named `name` (label, button, check box, box).
+QString textOf(QWidget* window, const char* name);
+
+// The clock the program reads: each reading gives `now` and then moves it on one second
+// (so every wait ends after a few readings), unless the test stops it.
+struct FakeClock {
+    qint64 now = 1'000'000;
+    bool advances = true;
+    std::vector<qint64> readings;
+    std::function<void(qint64)> onReading;
+    FakeClock();
+    ~FakeClock();
+};
+
+// A program folder with Tablas/KIRUMOD.mdb and Tablas/KIRULEC.mdb, the paths set as start-up
+// sets them, the globals and shared objects in their start state, and desktop seams that record
+// instead of opening a browser or ending the program.
+class ProgramTest : public testing::Test {
+protected:
+    testsupport::TempFolder program;
+    QString folder;
+    std::string mdbmod, mdblec;
+    std::vector<QUrl> opened;
+    std::vector<int> quits;
+    bool browserStarts = true;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file of the program folder.
+    QString file(const QString& name) const { return folder + '/' + name; }
+    std::string setting(const char* column) const;
+    // Clicks the check box `box` of `dialog` `clicks` times and gives the online-check switch
+    // stored after each click.
+    std::vector<std::string> switchAfterEachClick(QWidget* dialog, const char* box, int clicks);
+};
+
+}  // namespace shelltest

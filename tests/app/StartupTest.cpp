@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <filesystem>
+
+#include "ShellTestKit.h"
+#include "shell/ActualizacionOnlineKR.h"
+#include "shell/GeneralKR.h"
+#include "shell/MDIKR.h"
+#include "shell/Startup.h"
+#include "shell/VersionRecord.h"
+#include "shell/cKRActOnline.h"
+#include "shell/cKRFecha.h"
+#include "support/Fixtures.h"
+
+using shelltest::ModalAnswer;
+
+namespace {
+
+// ---- the data folder rule -------------------------------------------------------------------
+
+struct FolderCase {
+    const char* program;
+    const char* data;
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.program; }
+
+class DataFolderRule : public testing::TestWithParam<FolderCase> {};
+
+TEST_P(DataFolderRule, TakesTheTablasFolderBesideTheFolderBeforeCliente) {
+    EXPECT_EQ(GeneralKR::RutaDatos(QString::fromUtf8(GetParam().program)),
+              QString::fromUtf8(GetParam().data));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DataFolderRule,
+    testing::Values(FolderCase{"C:/Prog/cliente", "C:/Prog/Tablas/"},
+                    FolderCase{"C:/Prog/Cliente/bin", "C:/Prog/Tablas/"},
+                    FolderCase{"C:/Prog/clientes", "C:/Prog/Tablas/"},
+                    FolderCase{"C:/Datos/Clientes/Prog", "C:/Datos/Tablas/"},
+                    FolderCase{"/opt/CLIENTE", "/opt/Tablas/"},
+                    FolderCase{"/opt/kiru", "/opt/kiru/Tablas/"},
+                    FolderCase{"/home/ana/Prog", "/home/ana/Prog/Tablas/"}));
+
+// ---- the version record of the program file -----------------------------------------------
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(VersionInfo, TheProgramFileCarriesTheProjectVersion) {
+    const QString program = QStringLiteral(KIRU_PROGRAM_FILE);
+    EXPECT_EQ(VersionInfo::size(program), sizeof(VersionRecord));
+    const auto record = VersionInfo::fixedRecord(VersionInfo::read(program));
+    ASSERT_TRUE(record);
+    const QStringList project = QStringLiteral(KIRU_PROJECT_VERSION).split('.');
+    EXPECT_EQ(record->fileVersionMS >> 16, project[0].toUInt());
+    EXPECT_EQ(record->fileVersionMS & 0xFFFF, project[1].toUInt());
+    EXPECT_EQ(record->fileVersionLS & 0xFFFF, project[2].toUInt());
+    EXPECT_EQ(record->productVersionLS >> 16, project[2].toUInt());
+}
+
+TEST(VersionInfo, FilesWithoutARecordHaveNoVersionInformation) {
+    testsupport::TempFolder temp;
+    const auto path = [&](const char* name) { return QString::fromStdString(temp.file(name)); };
+    const QByteArray program = contents(QStringLiteral(KIRU_PROGRAM_FILE));
+    QByteArray badSignature = program;
+    const qsizetype record =
+        badSignature.indexOf(VersionInfo::read(QStringLiteral(KIRU_PROGRAM_FILE)));
+    ASSERT_GT(record, 0);
+    badSignature[record] = 0;
+    writeFile(path("text"), "no program at all");
+    writeFile(path("header-only"), program.left(64));
+    writeFile(path("cut-short"), program.left(program.size() / 2));
+    writeFile(path("bad-signature"), badSignature);
+
+    for (const char* name : {"missing", "text", "header-only", "cut-short"})
+        EXPECT_EQ(VersionInfo::size(path(name)), 0u) << name;
+    EXPECT_EQ(VersionInfo::size(QString::fromStdString(testsupport::libraryDir() +
+                                                       "/libsvrKIRU.so")),
+              0u);
+    EXPECT_FALSE(VersionInfo::fixedRecord(VersionInfo::read(path("bad-signature"))));
+    EXPECT_FALSE(VersionInfo::fixedRecord(QByteArray(20, '\0')));
+}
+
+// ---- start-up -------------------------------------------------------------------------------
+
+class Startup : public shelltest::ProgramTest {
+protected:
+    // Places a copy of the program file, named KIRU, in the program folder.
+    void copyProgramFile() {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KIRU_PROGRAM_FILE), file(QStringLiteral("KIRU"))));
+    }
+};
+
+TEST_F(Startup, TheVersionComesFromTheProgramFileInTheProgramFolder) {
+    copyProgramFile();
+    ActualizacionOnlineKR::ObtenerVersionPrograma();
+    const auto& act = GeneralKR::objActOnline();
+    const QStringList project = QStringLiteral(KIRU_PROJECT_VERSION).split('.');
+    EXPECT_EQ(act.ActFile, file(QStringLiteral("KIRU")));
+    EXPECT_EQ(GeneralKR::strVersion, project.mid(0, 3).join('.'));
+    EXPECT_EQ(act.ProgVer1 + '.' + act.ProgVer2 + '.' + act.ProgVer3, GeneralKR::strVersion);
+    EXPECT_EQ(GeneralKR::strVersionProducto.count('.'), 3);
+    EXPECT_TRUE(GeneralKR::strVersionProducto.startsWith(GeneralKR::strVersion));
+}
+
+TEST_F(Startup, WithoutAVersionRecordMessage207IsShownAndTheTextsStayEmpty) {
+    QString message;
+    ModalAnswer answer(ModalAnswer::messageBox(), [&](QWidget* box) {
+        message = shelltest::pressOk(box);
+    });
+    ActualizacionOnlineKR::ObtenerVersionPrograma();
+    EXPECT_EQ(answer.times(), 1);
+    EXPECT_EQ(message, QStringLiteral("No hay disponible información sobre la versión"));
+    EXPECT_EQ(GeneralKR::strVersion, QString());
+    EXPECT_EQ(GeneralKR::strVersionProducto, QString());
+    EXPECT_EQ(GeneralKR::objActOnline().ProgVer1, QString());
+}
+
+TEST_F(Startup, TheConfigurationLoadsLimitsAddressLanguageAndSwitch) {
+    testsupport::runSql(mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = 'E', T00_ActOnline = 0");
+    GeneralKR::CargarConfiguracion();
+    EXPECT_EQ(GeneralKR::intEjeMin, 2002);
+    EXPECT_EQ(GeneralKR::intPerMin, 1);
+    EXPECT_EQ(GeneralKR::intEjeMax, 2012);
+    EXPECT_EQ(GeneralKR::intPerMax, 4);
+    EXPECT_EQ(GeneralKR::objActOnline().URLAct, QStringLiteral("https://www.ardeka.invalid/913/"));
+    EXPECT_EQ(GeneralKR::objActOnline().ActOnline, 0);
+    EXPECT_EQ(GeneralKR::objFecha().IDI(), QStringLiteral("E"));
+    EXPECT_EQ(GeneralKR::intIdioma, 1000);
+}
+
+TEST_F(Startup, AnyOtherLanguageCodeIsSpanishAndIsWrittenBackUnchanged) {
+    for (const char* code : {"X", ""}) {
+        testsupport::runSql(mdbmod, std::string("UPDATE T00_GENERAL SET T00_Idioma = '") + code +
+                                        "'");
+        GeneralKR::intIdioma = 1000;
+        GeneralKR::CargarConfiguracion();
+        EXPECT_EQ(GeneralKR::intIdioma, 0) << code;
+        EXPECT_EQ(setting("T00_Idioma"), code);
+    }
+}
+
+TEST_F(Startup, AFailingDataFolderStopsStartUpNamingTheProcedure) {
+    std::filesystem::remove(mdblec);
+    try {
+        GeneralKR::InicializarDatosGenerales();
+        ADD_FAILURE() << "no error";
+    } catch (const dispatch::ComError& e) {
+        EXPECT_EQ(e.description().rfind("General.InicializarDatosGenerales\r\n", 0), 0u)
+            << e.description();
+    }
+}
+
+TEST_F(Startup, APathThatStartsWithClienteIsAnErrorOfTheDataFolderRule) {
+    GeneralKR::setCarpetaPrograma(QStringLiteral("cliente"));
+    try {
+        GeneralKR::InicializarTodo();
+        ADD_FAILURE() << "no error";
+    } catch (const dispatch::ComError& e) {
+        EXPECT_EQ(e.number(), dispatch::err::InvalidProcedureCall);
+        EXPECT_EQ(e.description().rfind("General.InicializarTodo\r\n", 0), 0u) << e.description();
+    }
+}
+
+TEST_F(Startup, AStartUpErrorShowsTheRunTimeErrorMessageAndGivesAnExitCode) {
+    copyProgramFile();
+    std::filesystem::remove(mdblec);
+    QString message;
+    ModalAnswer answer(ModalAnswer::messageBox(), [&](QWidget* box) {
+        message = shelltest::pressOk(box);
+    });
+    EXPECT_NE(GeneralKR::Arranque(), 0);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Run-time error '"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("General.InicializarDatosGenerales\r\n")));
+    EXPECT_EQ(MDIKR::actual(), nullptr);
+}
+
+// The whole start-up of a program without a version record whose stored language is Basque:
+// message 207 still in Spanish, the splash, then the main window in Basque.
+TEST_F(Startup, MainShowsTheSplashAndThenTheMainWindow) {
+    testsupport::runSql(mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = 'E', T00_ActOnline = 0");
+    shelltest::FakeClock clock;
+    bool splashSeen = false;
+    clock.onReading = [&](qint64) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            splashSeen |= w->objectName() == QLatin1String("frmKRInicio") && w->isVisible();
+    };
+    QString message;
+    ModalAnswer answer(ModalAnswer::messageBox(), [&](QWidget* box) {
+        message = shelltest::pressOk(box);
+    });
+    GeneralKR::Main();
+    EXPECT_EQ(message, QStringLiteral("No hay disponible información sobre la versión"));
+    EXPECT_TRUE(splashSeen);
+    EXPECT_EQ(GeneralKR::strRutaBD, folder + QStringLiteral("/Tablas/"));
+    EXPECT_EQ(GeneralKR::strMdbMod, folder + QStringLiteral("/Tablas/KIRUMOD.mdb"));
+    EXPECT_EQ(GeneralKR::strMdbLec, folder + QStringLiteral("/Tablas/KIRULEC.mdb"));
+    ASSERT_NE(MDIKR::actual(), nullptr);
+    EXPECT_TRUE(MDIKR::actual()->isVisible());
+    EXPECT_EQ(MDIKR::actual()->windowTitle(),
+              QStringLiteral("Zenbait Hidrokarburoren Txikizkako Salmenten gaineko Zerga"));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("frmKRInicio")) << "splash left loaded";
+    EXPECT_TRUE(quits.empty());
+}
+
+}  // namespace

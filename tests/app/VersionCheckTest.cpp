@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "HttpStub.h"
+#include "ShellTestKit.h"
+#include "shell/ActualizacionOnlineKR.h"
+#include "shell/GeneralKR.h"
+#include "shell/cKRActOnline.h"
+#include "shell/frmKRPreferencias.h"
+#include "shell/frmKRVersionCheck.h"
+
+using shelltest::ModalAnswer;
+namespace Act = ActualizacionOnlineKR;
+
+namespace {
+
+QByteArray versionIni(const QByteArray& version, const QByteArray& url = "https://descargas.invalid/kiru") {
+    return "[informacion]\r\ncurrentversion=" + version + "\r\ndownloadurl=" + url +
+           "\r\ndescripcion= Nueva versión con correcciones \r\n";
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// What a version dialog showed.
+struct Shown {
+    QString name, caption;
+    QMap<QString, QString> texts;
+    bool downloadEnabled = false;
+};
+
+class VersionCheck : public shelltest::ProgramTest {
+protected:
+    HttpStub server;
+    shelltest::FakeClock clock;
+    std::vector<Shown> shown;
+    // What the test does in the version dialog before the dialog's record is taken.
+    std::function<void(QWidget*)> inVersionDialog = [](QWidget* d) {
+        shelltest::click(d, "cmdContinuar");
+    };
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        auto& act = GeneralKR::objActOnline();
+        act.ProgVer1 = "1";
+        act.ProgVer2 = "15";
+        act.ProgVer3 = "1";
+        act.ActFile = file("KIRU");
+        act.ActOnline = 1;
+        act.URLAct = server.url();
+    }
+
+    static Shown record(QWidget* dialog) {
+        Shown s{dialog->objectName(), dialog->windowTitle(), {}, false};
+        for (auto* label : dialog->findChildren<QLabel*>()) s.texts[label->objectName()] = label->text();
+        for (auto* box : dialog->findChildren<QLineEdit*>()) s.texts[box->objectName()] = box->text();
+        for (auto* box : dialog->findChildren<QPlainTextEdit*>())
+            s.texts[box->objectName()] = box->toPlainText();
+        if (auto* download = dialog->findChild<QPushButton*>("cmdDescargar"))
+            s.downloadEnabled = download->isEnabled();
+        return s;
+    }
+
+    // Runs the check, recording (and then closing) the dialogs it shows.
+    void check() {
+        ModalAnswer noConnection(ModalAnswer::named("frmKRSinConexion"), [this](QWidget* d) {
+            shown.push_back(record(d));
+            shelltest::click(d, "cmdContinuar");
+        });
+        ModalAnswer version(ModalAnswer::named("frmKRVersionCheck"), [this](QWidget* d) {
+            shown.push_back(record(d));
+            inVersionDialog(d);
+        });
+        Act::ComprobarActualizacion();
+    }
+};
+
+TEST_F(VersionCheck, TheQueryNamesTheProgramAndTheLanguage) {
+    server.answer(versionIni("1.15.1"));
+    check();
+    GeneralKR::intIdioma = 1000;
+    check();
+    EXPECT_EQ(server.targets(), (QStringList{"/913/?Programa=RAREVURIDO&idioma=c",
+                                             "/913/?Programa=RAREVURIDO&idioma=e"}));
+}
+
+TEST_F(VersionCheck, AnEqualVersionShowsNothingAtStart) {
+    server.answer(versionIni("1.15.1"));
+    check();
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kLeido);
+    EXPECT_EQ(GeneralKR::objActOnline().ComVer, 0);
+    EXPECT_EQ(readFile(file("version.ini")), versionIni("1.15.1"));
+}
+
+TEST_F(VersionCheck, AnEqualVersionShowsTheDialogWithoutDownloadFromPreferences) {
+    server.answer(versionIni("1.15.1"));
+    ModalAnswer preferences(ModalAnswer::named("frmKRPreferencias"), [this](QWidget* d) {
+        auto* link = d->findChild<QLabel*>("lblActualizarAhora");
+        ModalAnswer version(ModalAnswer::named("frmKRVersionCheck"), [this](QWidget* v) {
+            shown.push_back(record(v));
+            shelltest::click(v, "cmdContinuar");
+        });
+        QTest::mouseClick(link, Qt::LeftButton);
+        shelltest::click(d, "cmdCancelar");
+    });
+    frmKRPreferencias().exec();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Actualizar versión"));
+    EXPECT_FALSE(shown[0].downloadEnabled);
+    EXPECT_EQ(shown[0].texts["txtActual"], QStringLiteral("1.15.1"));
+    EXPECT_EQ(shown[0].texts["txtDisponible"], QStringLiteral("1.15.1"));
+    EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kLeido);
+}
+
+TEST_F(VersionCheck, ADifferentVersionShowsBothVersionsAndTheDownload) {
+    server.answer(versionIni("1.15.01"));  // differs from 1.15.1 as text
+    inVersionDialog = [](QWidget* d) { shelltest::click(d, "cmdDescargar"); };
+    check();
+    ASSERT_EQ(shown.size(), 1u);
+    const Shown& s = shown[0];
+    EXPECT_EQ(s.name, QStringLiteral("frmKRVersionCheck"));
+    EXPECT_TRUE(s.downloadEnabled);
+    EXPECT_EQ(s.texts["txtActual"], QStringLiteral("1.15.1"));
+    EXPECT_EQ(s.texts["txtDisponible"], QStringLiteral("1.15.01"));
+    EXPECT_EQ(s.texts["txtDireccion"], QStringLiteral("https://descargas.invalid/kiru"));
+    EXPECT_EQ(s.texts["txtFichero"], file("KIRU"));
+    EXPECT_EQ(s.texts["txtInformacion"], QStringLiteral("Nueva versión con correcciones"));
+    EXPECT_EQ(s.texts["lblDireccion"], QStringLiteral("Deskarga helbidea / Dirección de descarga"));
+    EXPECT_EQ(GeneralKR::objActOnline().ComVer, 1);
+    EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kLeido);
+    // "Descargar" hands the page to the browser and only closes the dialog.
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(file("temphtm.HTM")));
+    EXPECT_EQ(readFile(file("temphtm.HTM")),
+              "<HTML>  <BODY ONLOAD='document.formulario.submit();'>  <FORM NAME='formulario' "
+              "action='https://descargas.invalid/kiru' method=post>  </FORM></BODY> </HTML>");
+    EXPECT_TRUE(quits.empty());
+}
+
+TEST_F(VersionCheck, AClickOnTheDownloadAddressEndsTheProgramAfterTheBrowserStarts) {
+    server.answer(versionIni("2.0.0"));
+    inVersionDialog = [](QWidget* d) {
+        QTest::mouseClick(d->findChild<QLineEdit*>("txtDireccion"), Qt::LeftButton);
+        shelltest::click(d, "cmdContinuar");  // the test's quit returned
+    };
+    check();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(quits, std::vector<int>{0});
+}
+
+TEST_F(VersionCheck, WithoutABrowserTheUserIsTold) {
+    server.answer(versionIni("2.0.0"));
+    browserStarts = false;
+    QString warning;
+    ModalAnswer message(ModalAnswer::messageBox(), [&](QWidget* box) {
+        EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Warning);
+        warning = shelltest::pressOk(box);
+    });
+    inVersionDialog = [](QWidget* d) { shelltest::click(d, "cmdDescargar"); };
+    check();
+    EXPECT_EQ(message.times(), 1);
+    EXPECT_FALSE(warning.isEmpty());
+}
+
+// ---- no connection and bad data --------------------------------------------------------------
+
+struct OutcomeCase {
+    const char* what;
+    QByteArray body;
+    int status;
+    bool silent;
+    int32_t sitAct;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.what; }
+
+class Outcome : public VersionCheck, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(Outcome, ShowsTheNoConnectionDialogWithTheTextsOfTheOutcome) {
+    const OutcomeCase& c = GetParam();
+    if (c.silent) {
+        server.silent();
+        Act::setTiempoMaximoDescarga(300);
+    } else {
+        server.answer(c.body, c.status);
+    }
+    check();
+    ASSERT_EQ(shown.size(), 1u) << c.what;
+    const Shown& s = shown[0];
+    EXPECT_EQ(s.name, QStringLiteral("frmKRSinConexion"));
+    EXPECT_EQ(GeneralKR::objActOnline().SitAct, c.sitAct);
+    const bool sinConexion = c.sitAct == Act::kSinConexion;
+    EXPECT_EQ(s.caption, sinConexion ? QStringLiteral("Fallo en la conexión / Konexio akatsa gertatu da")
+                                     : QStringLiteral("Datos erroneos / Datu okerrak dira"));
+    EXPECT_EQ(s.texts["lblCastellano"],
+              sinConexion ? QStringLiteral("No dispone de conexión a Internet en estos momentos o "
+                                           "el servidor se encuentra inactivo")
+                          : QStringLiteral("Error en la recuperación o lectura de los datos de "
+                                           "actualización."));
+    EXPECT_EQ(s.texts["lblEuskera"],
+              sinConexion ? QStringLiteral("Momentu honetan ez daukazu Interneterako konexiorik "
+                                           "edo zerbitzaria ez dago atzigarri")
+                          : QStringLiteral("Akatsa gertatu da eguneratze datuak berreskuratu edo "
+                                           "irakurtzean "));
+    EXPECT_EQ(GeneralKR::objActOnline().ComVer, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Outcome,
+    testing::Values(
+        OutcomeCase{"no answer", {}, 200, true, Act::kSinConexion},
+        OutcomeCase{"not found", "gone", 404, false, Act::kSinConexion},
+        OutcomeCase{"too large", QByteArray(200 * 1024, 'x'), 200, false, Act::kSinConexion},
+        OutcomeCase{"two parts", versionIni("1.15"), 200, false, Act::kIlegible},
+        OutcomeCase{"no version key", "[informacion]\ndownloadurl=https://a.invalid/\n", 200,
+                    false, Act::kIlegible},
+        OutcomeCase{"other section", "[otra]\ncurrentversion=2.0.0\n", 200, false, Act::kIlegible},
+        OutcomeCase{"script address", versionIni("2.0.0", "javascript:alert(1)"), 200, false,
+                    Act::kIlegible},
+        OutcomeCase{"markup in address",
+                    versionIni("2.0.0", "https://a.invalid/'><script>alert(1)</script>"), 200,
+                    false, Act::kIlegible},
+        OutcomeCase{"file address", versionIni("2.0.0", "file:///etc/passwd"), 200, false,
+                    Act::kIlegible},
+        OutcomeCase{"no address", versionIni("2.0.0", ""), 200, false, Act::kIlegible}),
+    [](const testing::TestParamInfo<OutcomeCase>& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST_F(VersionCheck, AFailedDownloadLeavesNoEarlierVersionFile) {
+    QFile old(file("version.ini"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(versionIni("1.15.1"));
+    old.close();
+    server.answer("gone", 404);
+    check();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kSinConexion);
+    EXPECT_FALSE(QFile::exists(file("version.ini")));
+}
+
+TEST_F(VersionCheck, TheNoConnectionBoxSwitchesTheCheckAtStartOff) {
+    server.answer("gone", 404);
+    std::vector<std::string> stored;
+    bool tickedAtLoad = true;
+    ModalAnswer noConnection(ModalAnswer::named("frmKRSinConexion"), [&](QWidget* d) {
+        EXPECT_TRUE(d->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        tickedAtLoad = d->findChild<QCheckBox*>("chkNoConsultar")->isChecked();
+        stored = switchAfterEachClick(d, "chkNoConsultar", 3);
+        shelltest::click(d, "cmdContinuar");
+    });
+    Act::ComprobarActualizacion();
+    EXPECT_FALSE(tickedAtLoad);
+    EXPECT_EQ(stored, (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(GeneralKR::objActOnline().ActOnline, 0);
+}
+
+// ---- the hand-off page and the INI reading --------------------------------------------------
+
+TEST(HandOffPage, TheAddressCannotAddMarkup) {
+    const QString page = frmKRVersionCheck::PaginaDescarga(
+        QStringLiteral("https://a.invalid/get?a=1&b='x'\"y\"<z>"));
+    EXPECT_TRUE(page.contains(QStringLiteral(
+        "action='https://a.invalid/get?a=1&amp;b=&#39;x&#39;&quot;y&quot;&lt;z&gt;' method=post>")))
+        << page.toStdString();
+    EXPECT_EQ(page.count('\''), 6);  // the quotes of ONLOAD, NAME and action only
+    EXPECT_EQ(page.count('<'), 6);   // the page's own tags only
+}
+
+TEST(DownloadAddress, OnlyWebAddressesAreTaken) {
+    for (const char* good : {"http://a.invalid/x", "https://a.invalid/get?a=1&b='x'", "HTTPS://A.invalid"})
+        EXPECT_TRUE(Act::EsDireccionWeb(QString::fromLatin1(good))) << good;
+    for (const char* bad : {"", "javascript:alert(1)", "file:///etc/passwd", "ftp://a.invalid/",
+                            "https://", "a.invalid/kiru", "https://a.invalid/<b>"})
+        EXPECT_FALSE(Act::EsDireccionWeb(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(LeerINI, ValuesBySectionAndKeyTrimmed) {
+    testsupport::TempFolder temp;
+    const QString path = QString::fromStdString(temp.file("version.ini"));
+    QFile ini(path);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("; comment\r\nclave=fuera\r\n[Otra]\r\nclave=otra\r\n[ INFORMACION ]\r\n"
+              "CurrentVersion =  1.2.3  \r\nvacia=\r\nlarga=" + QByteArray(2000, 'a') + "\r\n");
+    ini.close();
+    struct Case {
+        const char* seccion;
+        const char* clave;
+        QString value;
+    };
+    for (const Case& c : {Case{"informacion", "currentversion", "1.2.3"},
+                          Case{"informacion", "vacia", ""}, Case{"informacion", "falta", ""},
+                          Case{"informacion", "clave", ""}, Case{"otra", "clave", "otra"},
+                          Case{"ninguna", "clave", ""}, Case{"informacion", "larga", QString(1023, 'a')}})
+        EXPECT_EQ(Act::LeerINI(c.seccion, c.clave, path), c.value) << c.seccion << "/" << c.clave;
+    EXPECT_EQ(Act::LeerINI("informacion", "currentversion", path + "-missing"), QString());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The establishments store as the program reaches it: cKREstablecimientos.
+#include "StoreFixture.h"
+
+using namespace storetest;
+
+namespace {
+
+class EstablecimientosTest : public StoreTest {
+protected:
+    static Variant establishment(const Variant& key, const Variant& declarant, const std::string& cim) {
+        return buffer({key, declarant, cim, "Kale Nagusia 1", uint8_t{20}, uint8_t{3}, "Urbeltz"});
+    }
+    Variant save(const Variant& buf) {
+        Variant copy = buf;
+        return store("cKREstablecimientos")->call("GuardaEstablecimiento", copy);
+    }
+    Variant load(int32_t key) {
+        Variant result;
+        store("cKREstablecimientos")->call("CargarEstablecimiento", key, result);
+        return result;
+    }
+    Variant list(const Variant& declarant) {
+        Variant copy = declarant;
+        return store("cKREstablecimientos")->call("ObtenerEstablecimientos", copy);
+    }
+};
+
+TEST_F(EstablecimientosTest, ANewEstablishmentGivesItsKeyAndAnUpdateGivesZero) {
+    const int32_t key = save(establishment(Variant(), "7", "AB1")).toLong();
+    EXPECT_EQ(value("SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"), std::to_string(key));
+    EXPECT_EQ(save(establishment("", 7, "AB2")).toLong(), key + 1);  // an empty text asks for a new row too
+
+    EXPECT_EQ(save(establishment(std::to_string(key), "8", "CD1")), Variant(0));
+    EXPECT_EQ(load(key), establishment(std::to_string(key), "8", "CD1"));  // keys come back as texts
+}
+
+TEST_F(EstablecimientosTest, LoadingAKeyNoRowHasGivesTheKeyAndEmptyValues) {
+    EXPECT_EQ(load(31), buffer({"31", "0", "", "", uint8_t{0}, uint8_t{0}, ""}));
+}
+
+TEST_F(EstablecimientosTest, ANullColumnFailsTheLoad) {
+    sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSES, T02_CSDE, T02_CIM) VALUES (4, 1, NULL)");
+    EXPECT_EQ(errorOf([&] { load(4); })->number(), dispatch::err::InvalidUseOfNull);
+}
+
+TEST_F(EstablecimientosTest, ABufferThatDoesNotConvertFailsTheSaveBeforeAnyStatement) {
+    struct Case {
+        int slot;
+        Variant value;
+        int32_t error;
+    } cases[] = {
+        {1, "", dispatch::err::TypeMismatch},  {1, Variant(), dispatch::err::TypeMismatch},
+        {1, "siete", dispatch::err::TypeMismatch}, {0, "uno", dispatch::err::TypeMismatch},
+        {4, 256, dispatch::err::Overflow},     {5, 300, dispatch::err::Overflow},
+    };
+    for (const Case& c : cases) {
+        Variant buf = establishment(Variant(), "7", "AB1");
+        buf.array().at(c.slot) = c.value;
+        const auto error = errorOf([&] { save(buf); });
+        ASSERT_TRUE(error) << "slot " << c.slot;
+        EXPECT_EQ(error->number(), c.error) << "slot " << c.slot;
+    }
+    EXPECT_EQ(value("SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS"), "0");
+}
+
+TEST_F(EstablecimientosTest, RepeatedCimOverAllDeclarants) {
+    save(establishment(Variant(), "1", "AB123456"));
+    const struct {
+        const char* cim;
+        bool repeated;
+    } cases[] = {{"AB123456", true}, {"ab123456", false}, {"ZZ000000", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(store("cKREstablecimientos")->call("CIMRepetido", c.cim), Variant(c.repeated)) << c.cim;
+}
+
+TEST_F(EstablecimientosTest, ListOfADeclarantByCim) {
+    save(establishment(Variant(), "1", "B"));
+    const int32_t a = save(establishment(Variant(), "1", "A")).toLong();
+    save(establishment(Variant(), "2", "C"));
+    const Variant found = list(1);
+    const VariantArray& l = found.array();
+    ASSERT_EQ(l.ubound(1), 6);
+    ASSERT_EQ(l.ubound(2), 2);
+    EXPECT_EQ(l.at(0, 1), Variant(a));
+    EXPECT_EQ(l.at(1, 1), Variant("A"));
+    EXPECT_EQ(l.at(1, 2), Variant("B"));
+    EXPECT_EQ(l.at(5, 1), Variant("Urbeltz"));
+    EXPECT_TRUE(list(3).isNull());
+    EXPECT_TRUE(store("cKREstablecimientos")->call("ObtenerEstablecimientos").isNull());  // as declarant 0
+}
+
+TEST_F(EstablecimientosTest, AnnexLinesOfAnyDeclarationKeepAnEstablishment) {
+    const int32_t named = save(establishment(Variant(), "1", "A")).toLong();
+    const int32_t free = save(establishment(Variant(), "1", "B")).toLong();
+    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO) VALUES (9, " + std::to_string(named) + ", 2)");
+    auto server = store("cKREstablecimientos");
+    EXPECT_EQ(server->call("EstablecimientosSinAnexos", named), Variant(false));
+    EXPECT_EQ(server->call("EstablecimientosSinAnexos", free), Variant(true));
+}
+
+TEST_F(EstablecimientosTest, DeletingAnEstablishmentLeavesItsAnnexLines) {
+    const int32_t key = save(establishment(Variant(), "1", "A")).toLong();
+    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO) VALUES (9, " + std::to_string(key) + ", 2)");
+    store("cKREstablecimientos")->call("EliminarEstablecimiento", key);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS"), "0");
+    EXPECT_EQ(value("SELECT COUNT(*) FROM T04_ANEXOS"), "1");
+}
+
+TEST_F(EstablecimientosTest, TieneAnexosTouchesNoFile) {
+    auto server = dispatch::CreateObject("svrKIRU.cKREstablecimientos");
+    server->put("mdbmod", data.folder.file("NOEXISTE/KIRUMOD.mdb"));
+    EXPECT_EQ(server->call("TieneAnexos"), Variant(false));
+}
+
+}  // namespace
