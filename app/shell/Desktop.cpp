@@ -1,6 +1,10 @@
 #include "Desktop.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +22,19 @@ QuitNow& quitNowSeam() {
     return seam;
 }
 
+ChooseFile& chooseFileSeam() {
+    static ChooseFile seam;
+    return seam;
+}
+
+QString askWithDialog(const FileQuestion& question) {
+    const QString proposed = QDir(question.folder).filePath(question.fileName);
+    QWidget* parent = QApplication::activeWindow();
+    return question.save
+               ? QFileDialog::getSaveFileName(parent, question.title, proposed, qtFilter(question.filter))
+               : QFileDialog::getOpenFileName(parent, question.title, proposed, qtFilter(question.filter));
+}
+
 }  // namespace
 
 bool openUrl(const QUrl& url) {
@@ -30,7 +47,26 @@ void quitNow(int exitCode) {
     std::_Exit(exitCode);
 }
 
+QString chooseFile(const FileQuestion& question) {
+    return chooseFileSeam() ? chooseFileSeam()(question) : askWithDialog(question);
+}
+
+QString qtFilter(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(QRegularExpression(QStringLiteral("\\s*\\(.*\\)\\s*$")));
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        patterns.removeIf([](const QString& p) { return !p.contains('*'); });
+        patterns.removeDuplicates();
+        filters << description + QStringLiteral(" (") + patterns.join(' ') + ')';
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 void setOpenUrl(OpenUrl replacement) { openUrlSeam() = std::move(replacement); }
 void setQuitNow(QuitNow replacement) { quitNowSeam() = std::move(replacement); }
+void setChooseFile(ChooseFile replacement) { chooseFileSeam() = std::move(replacement); }
 
 }  // namespace Desktop

@@ -1,7 +1,9 @@
-// The desktop as the program sees it: opening an address in the browser and ending the program
-// at once. Tests replace both, so that no test starts a browser or ends the test runner.
+// The desktop as the program sees it: opening an address in the browser, asking the user for a
+// file, and ending the program at once. Tests replace these, so that no test starts a browser,
+// blocks on a native file dialog or ends the test runner.
 #pragma once
 
+#include <QString>
 #include <QUrl>
 #include <functional>
 
@@ -10,13 +12,30 @@ namespace Desktop {
 using OpenUrl = std::function<bool(const QUrl&)>;
 using QuitNow = std::function<void(int exitCode)>;
 
+// A question for a file: to open an existing one or to save under a name.
+struct FileQuestion {
+    bool save = false;
+    QString title;
+    QString folder;
+    QString fileName;
+    QString filter;  // "description|pattern;pattern|..." as the windows and libraries write it
+};
+using ChooseFile = std::function<QString(const FileQuestion&)>;
+
 // Opens `url` in the program the desktop uses for it; false when none could be started.
 bool openUrl(const QUrl& url);
 // Ends the program at once with `exitCode`: no window is unloaded and nothing is saved.
 void quitNow(int exitCode = 0);
 
+// The file the user chose, or an empty string when the user cancelled.
+QString chooseFile(const FileQuestion& question);
+// A filter written "description|pattern;pattern|..." in the form the file dialogs take
+// ("archivos mdb (*.mdb;*.mdb)|*.mdb;mdb" gives "archivos mdb (*.mdb)").
+QString qtFilter(const QString& filter);
+
 // Replace the seams; an empty function restores the desktop's own behaviour.
 void setOpenUrl(OpenUrl replacement);
 void setQuitNow(QuitNow replacement);
+void setChooseFile(ChooseFile replacement);
 
 }  // namespace Desktop
