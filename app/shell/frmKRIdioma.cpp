@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Emblem.h"
+#include "Images.h"
 #include "FormKit.h"
 #include "MDIKR.h"
 #include "Startup.h"
@@ -19,7 +19,7 @@ frmKRIdioma::frmKRIdioma(QWidget* parent) : QDialog(parent) {
     FormKit::setUpWindow(this, "frmKRIdioma",
                          QStringLiteral("Hizkuntza hautapena / Selección de Idioma"));
     auto* imagen = FormKit::label(this, "imgIdioma");
-    imagen->setPixmap(emblem(72));
+    imagen->setPixmap(Imagen(QStringLiteral("splash")).scaledToHeight(90, Qt::SmoothTransformation));
     auto* marco = FormKit::frame(this, "fraIdioma", QStringLiteral("Hizkuntza / Idioma"));
     cmdCastellano_ = FormKit::commandButton(marco, "cmdCastellano", QStringLiteral("Castellano"));
     cmdEuskara_ = FormKit::commandButton(marco, "cmdEuskara", QStringLiteral("Euskara"));

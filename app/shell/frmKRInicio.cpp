@@ -9,7 +9,7 @@
 
 #include "ActualizacionOnlineKR.h"
 #include "Clock.h"
-#include "Emblem.h"
+#include "Images.h"
 #include "FormKit.h"
 #include "GeneralKR.h"
 #include "Startup.h"
@@ -33,7 +33,7 @@ QLabel* texto(QWidget* parent, const char* name, const QString& text, int pointS
 frmKRInicio::frmKRInicio() : QWidget(nullptr, Qt::Window) {
     FormKit::setUpWindow(this, "frmKRInicio");
     auto* imagen = FormKit::label(this, "imgLogo");
-    imagen->setPixmap(emblem(96));
+    imagen->setPixmap(Imagen(QStringLiteral("splash")));
     auto* lblTitulo = texto(this, "lblTitulo", {}, 16, true);
     auto* lblSubtitulo = texto(this, "lblSubtitulo", {}, 10, true);
     auto* lblDescripcion = texto(
