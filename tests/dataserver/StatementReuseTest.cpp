@@ -10,52 +10,50 @@ using dispatch::Variant;
 
 namespace {
 
+constexpr const char* kInsert = "INSERT INTO T01_DECLARANTES (T01_CSDE, T01_NIF) VALUES (?, ?)";
+constexpr const char* kNifOf = "SELECT T01_NIF FROM T01_DECLARANTES WHERE T01_CSDE = ?";
+
 class StatementReuseTest : public testing::Test {
 protected:
-    testsupport::TempFolder folder;
-    std::string path = folder.file("datos.mdb");
-    std::unique_ptr<storage::Database> db;
+    testsupport::DataFolder data;
+    storage::Database db{data.mdbmod};
 
     void SetUp() override {
-        testsupport::buildDatabase(path, {}, "CREATE TABLE T (A INTEGER, B TEXT); INSERT INTO T VALUES (1, 'uno'), (2, 'dos');");
-        db = std::make_unique<storage::Database>(path);
+        db.execute(kInsert, {1, "A"});
+        db.execute(kInsert, {2, "B"});
     }
 };
 
 TEST_F(StatementReuseTest, AQueryReadOnlyInPartHoldsNoLockAfterwards) {
-    EXPECT_EQ(db->scalar("SELECT A FROM T ORDER BY A"), Variant(1));  // one row of two read
-    storage::Database other(path);
+    EXPECT_EQ(db.scalar("SELECT T01_CSDE FROM T01_DECLARANTES ORDER BY T01_CSDE"), Variant(1));
+    storage::Database other(data.mdbmod);
     sqlite3_busy_timeout(other.handle(), 0);
-    EXPECT_NO_THROW(other.execute("UPDATE T SET B = 'bat' WHERE A = 1"));
-    EXPECT_EQ(db->scalar("SELECT B FROM T WHERE A = ?", {1}), Variant("bat"));
+    EXPECT_NO_THROW(other.execute("UPDATE T01_DECLARANTES SET T01_NIF = 'Z' WHERE T01_CSDE = 1"));
+    EXPECT_EQ(db.scalar(kNifOf, {1}), Variant("Z"));
 }
 
 TEST_F(StatementReuseTest, EachRunHasItsOwnValues) {
-    const char* insert = "INSERT INTO T (A, B) VALUES (?, ?)";
-    db->execute(insert, {3, "hiru"});
-    db->execute(insert, {4, "lau"});
-    EXPECT_THROW(db->execute(insert, {5}), ComError);  // too few values: nothing of the last run stays
-    const char* byKey = "SELECT B FROM T WHERE A = ?";
-    EXPECT_EQ(db->scalar(byKey, {3}), Variant("hiru"));
-    EXPECT_EQ(db->scalar(byKey, {4}), Variant("lau"));
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM T"), Variant(4));
+    EXPECT_THROW(db.execute(kInsert, {5}), ComError);  // too few values: none of the last run stay
+    db.execute(kInsert, {3, "C"});
+    EXPECT_EQ(db.scalar(kNifOf, {3}), Variant("C"));
+    EXPECT_EQ(db.scalar(kNifOf, {2}), Variant("B"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T01_DECLARANTES"), Variant(3));
 }
 
 TEST_F(StatementReuseTest, AFailedRunLeavesTheStatementReady) {
-    db->executeScript("CREATE UNIQUE INDEX U ON T (A)");
-    const char* insert = "INSERT INTO T (A, B) VALUES (?, ?)";
-    EXPECT_THROW(db->execute(insert, {1, "bis"}), ComError);
-    EXPECT_NO_THROW(db->execute(insert, {9, "bederatzi"}));
-    EXPECT_EQ(db->openRecordset("SELECT * FROM T WHERE A = ?", {9})->field("B"), Variant("bederatzi"));
+    EXPECT_THROW(db.execute(kInsert, {1, "again"}), ComError);  // the key is taken
+    EXPECT_NO_THROW(db.execute(kInsert, {9, "I"}));
+    EXPECT_EQ(db.openRecordset("SELECT * FROM T01_DECLARANTES WHERE T01_CSDE = ?", {9})->field("T01_NIF"),
+              Variant("I"));
 }
 
 TEST_F(StatementReuseTest, AChangedTableIsReadInItsNewShape) {
-    const char* all = "SELECT * FROM T WHERE A = 1";
-    EXPECT_EQ(db->openRecordset(all)->fieldCount(), 2);
-    db->executeScript("ALTER TABLE T ADD COLUMN C BYTE DEFAULT 7");
-    auto rs = db->openRecordset(all);
-    ASSERT_EQ(rs->fieldCount(), 3);
-    EXPECT_EQ(rs->field("C"), Variant(uint8_t{7}));
+    const char* all = "SELECT * FROM T01_DECLARANTES WHERE T01_CSDE = 1";
+    EXPECT_EQ(db.openRecordset(all)->fieldCount(), 16);
+    db.executeScript("ALTER TABLE T01_DECLARANTES ADD COLUMN T01_OTRO BYTE DEFAULT 7");
+    auto rs = db.openRecordset(all);
+    ASSERT_EQ(rs->fieldCount(), 17);
+    EXPECT_EQ(rs->field("T01_OTRO"), Variant(uint8_t{7}));
 }
 
 }  // namespace
