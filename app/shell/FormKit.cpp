@@ -15,15 +15,22 @@
 
 namespace FormKit {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* widget = named<QLabel>(parent, name);
+namespace {
+// A named control that shows a text.
+template <class W>
+W* withText(QWidget* parent, const char* name, const QString& text) {
+    auto* widget = named<W>(parent, name);
     widget->setText(text);
     return widget;
 }
+}  // namespace
+
+QLabel* label(QWidget* parent, const char* name, const QString& text) {
+    return withText<QLabel>(parent, name, text);
+}
 
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& text) {
-    auto* widget = named<QPushButton>(parent, name);
-    widget->setText(text);
+    auto* widget = withText<QPushButton>(parent, name, text);
     widget->setAutoDefault(false);
     return widget;
 }
@@ -35,15 +42,11 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength) {
 }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
-    auto* widget = named<QCheckBox>(parent, name);
-    widget->setText(text);
-    return widget;
+    return withText<QCheckBox>(parent, name, text);
 }
 
 QRadioButton* optionButton(QWidget* parent, const char* name, const QString& text) {
-    auto* widget = named<QRadioButton>(parent, name);
-    widget->setText(text);
-    return widget;
+    return withText<QRadioButton>(parent, name, text);
 }
 
 QGroupBox* frame(QWidget* parent, const char* name, const QString& title) {

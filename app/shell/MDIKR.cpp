@@ -1,27 +1,74 @@
 #include "MDIKR.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
+#include <QToolBar>
+#include <algorithm>
 
+#include "Ayuda.h"
+#include "Conversions.h"
+#include "DataServer.h"
+#include "Desktop.h"
+#include "FormHelpers.h"
 #include "FormKit.h"
+#include "Images.h"
+#include "Startup.h"
 #include "StringTable.h"
 #include "cKRActOnline.h"
+#include "frmKRAbout.h"
 #include "frmKRIdioma.h"
+#include "frmKRPreferencias.h"
 
 namespace {
+
 MDIKR* cargada = nullptr;
+
+struct Caption {
+    const char* name;
+    int id;
+};
+
+// The menus and their items with the string-table id of their caption.
+constexpr Caption kMenus[] = {
+    {"mnuDeclarante", 2},    {"mnuNuedec", 5},         {"mnuAbrDec", 6},
+    {"mnuEliDec", 7},        {"mnuSalir", 20},         {"mnuUtil", 3},
+    {"mnuExport", 15},       {"mnuImportDec", 16},     {"mnuBackup", 219},
+    {"mnuRestore", 220},     {"mnuPreferencias", 205}, {"mnuAsistenciaOnline", 221},
+    {"mnuDescripAsisOnline", 222}, {"mnuAsisOnline", 221},
+    {"mnuayu", 4},           {"mnucontind", 21},       {"mnuacerca", 22},
+};
+
+// The toolbar's buttons by position: their key (also their name) and the id of their tooltip.
+constexpr Caption kBotones[] = {{"Nueva", 5}, {"Abrir", 6}, {"Eliminar", 7}, {"Ayuda", 4}, {"Salir", 20}};
+enum Boton { kNueva, kAbrir, kEliminar, kAyuda, kSalir };
+
+// A menu caption shows `text` as it is: an "&" is no access key.
+QString literal(QString text) { return text.replace('&', QStringLiteral("&&")); }
+
 }  // namespace
 
 MDIKR::MDIKR() {
     FormKit::setUpWindow(this, "MDIKR");
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(Imagen(QStringLiteral("kiru")));
     area_ = FormKit::named<QMdiArea>(this, "mdiArea");
     setCentralWidget(area_);
+    crearMenus();
+    crearBarra();
     resize(1000, 700);
     cargada = this;
-    AñadirCaptions();
-    GeneralKR::Habilitar_menu();
+    try {
+        AñadirCaptions();
+        GeneralKR::Habilitar_menu();
+    } catch (...) {
+        cargada = nullptr;
+        throw;
+    }
 }
 
 MDIKR::~MDIKR() {
@@ -30,13 +77,96 @@ MDIKR::~MDIKR() {
 
 MDIKR* MDIKR::actual() { return cargada; }
 
-void MDIKR::AñadirCaptions() { setWindowTitle(GeneralKR::Texto(96)); }
+// ---- menus and toolbar ----------------------------------------------------------------------
+
+QMenu* MDIKR::menu(const char* name) {
+    QMenu* menu = menuBar()->addMenu(QString());
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
+QAction* MDIKR::item(QMenu* menu, const char* name, void (MDIKR::*command)()) {
+    QAction* action = menu->addAction(QString());
+    action->setObjectName(QString::fromLatin1(name));
+    // The menu commands have no error trap of their own.
+    connect(action, &QAction::triggered, this, [this, command] {
+        GeneralKR::SinTrampa([this, command] { (this->*command)(); });
+    });
+    return action;
+}
+
+void MDIKR::crearMenus() {
+    mnuDeclarante_ = menu("mnuDeclarante");
+    item(mnuDeclarante_, "mnuNuedec", &MDIKR::mnuNuedec_Click);
+    mnuAbrDec_ = item(mnuDeclarante_, "mnuAbrDec", &MDIKR::mnuAbrDec_Click);
+    mnuEliDec_ = item(mnuDeclarante_, "mnuEliDec", &MDIKR::mnuEliDec_Click);
+    mnuDeclarante_->addSeparator()->setObjectName(QStringLiteral("separa2"));
+    for (size_t i = 0; i < recientes_.size(); ++i) {
+        QAction* d = mnuDeclarante_->addAction(QString());
+        d->setObjectName(QStringLiteral("d%1").arg(i + 1));
+        d->setVisible(false);
+        connect(d, &QAction::triggered, this, [this, d] {
+            GeneralKR::SinTrampa([this, d] { AbrirDeclarante(d->data().toString()); });
+        });
+        recientes_[i] = d;
+    }
+    mnuDeclarante_->addSeparator()->setObjectName(QStringLiteral("sepa2"));
+    item(mnuDeclarante_, "mnuSalir", &MDIKR::mnuSalir_Click);
+
+    mnuUtil_ = menu("mnuUtil");
+    mnuExport_ = item(mnuUtil_, "mnuExport", &MDIKR::mnuExport_Click);
+    item(mnuUtil_, "mnuImportDec", &MDIKR::mnuImportDec_Click);
+    mnuUtil_->addSeparator()->setObjectName(QStringLiteral("separador"));
+    item(mnuUtil_, "mnuBackup", &MDIKR::mnuBackup_Click);
+    item(mnuUtil_, "mnuRestore", &MDIKR::mnuRestore_Click);
+    mnuUtil_->addSeparator()->setObjectName(QStringLiteral("separa"));
+    item(mnuUtil_, "mnuPreferencias", &MDIKR::mnuPreferencias_Click);
+
+    QMenu* online = menu("mnuAsistenciaOnline");
+    item(online, "mnuDescripAsisOnline", &MDIKR::mnuDescripAsisOnline_Click);
+    item(online, "mnuAsisOnline", &MDIKR::mnuAsisOnline_Click);
+
+    QMenu* ayuda = menu("mnuayu");
+    item(ayuda, "mnucontind", &MDIKR::mnucontind_Click);
+    item(ayuda, "mnuacerca", &MDIKR::mnuacerca_Click);
+}
+
+void MDIKR::crearBarra() {
+    tlbMdi_ = FormKit::named<QToolBar>(this, "tlbMdi");
+    tlbMdi_->setMovable(false);
+    tlbMdi_->setFloatable(false);
+    tlbMdi_->setIconSize(QSize(24, 24));
+    tlbMdi_->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, tlbMdi_);
+    static const char* const iconos[] = {"nueva", "abrir", "eliminar", "ayuda", "salir"};
+    for (size_t i = 0; i < botones_.size(); ++i) {
+        const QString key = QString::fromLatin1(kBotones[i].name);
+        QAction* boton = tlbMdi_->addAction(Imagen(QStringLiteral("toolbar/") + iconos[i]), key);
+        boton->setObjectName(key);
+        boton->setData(key);
+        botones_[i] = boton;
+    }
+    connect(tlbMdi_, &QToolBar::actionTriggered, this,
+            [this](QAction* boton) { tlbMdi_ButtonClick(boton->data().toString()); });
+}
+
+void MDIKR::AñadirCaptions() {
+    setWindowTitle(GeneralKR::Texto(96));
+    for (const Caption& c : kMenus) {
+        QObject* control = findChild<QObject*>(QString::fromLatin1(c.name));
+        if (auto* m = qobject_cast<QMenu*>(control)) m->setTitle(GeneralKR::Texto(c.id));
+        if (auto* a = qobject_cast<QAction*>(control)) a->setText(GeneralKR::Texto(c.id));
+    }
+    for (size_t i = 0; i < botones_.size(); ++i) botones_[i]->setToolTip(GeneralKR::Texto(kBotones[i].id));
+}
+
+// ---- activation and unloading -----------------------------------------------------------------
 
 bool MDIKR::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && sinActivar_) {
         sinActivar_ = false;
         // The dialog opens once the activation has been handled.
-        QTimer::singleShot(0, this, [this] { primeraActivacion(); });
+        QTimer::singleShot(0, this, [this] { GeneralKR::SinTrampa([this] { primeraActivacion(); }); });
     }
     return QMainWindow::event(event);
 }
@@ -49,11 +179,116 @@ void MDIKR::primeraActivacion() {
     GeneralKR::Habilitar_menu();
 }
 
+void MDIKR::DescargarFormularios(const QString& nombre) {
+    QList<QPointer<QWidget>> ventanas;
+    for (QMdiSubWindow* hija : area_->subWindowList()) ventanas << hija;
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (ventana->isVisible() && ventana->windowType() != Qt::Popup) ventanas << ventana;
+    for (const QPointer<QWidget>& ventana : ventanas) {
+        if (!ventana || ventana == this) continue;
+        auto* hija = qobject_cast<QMdiSubWindow*>(ventana.data());
+        const QWidget* formulario = hija && hija->widget() ? hija->widget() : ventana.data();
+        if (formulario->objectName() != nombre) ventana->close();
+    }
+}
+
+// Every other window is unloaded (each with its own unload handling), then the program ends at
+// once: nothing is saved here.
+void MDIKR::closeEvent(QCloseEvent* event) {
+    DescargarFormularios(objectName());
+    QMainWindow::closeEvent(event);
+    Desktop::quitNow(0);
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+void MDIKR::tlbMdi_ButtonClick(const QString& key) {
+    using Command = void (MDIKR::*)();
+    static const Command commands[] = {&MDIKR::mnuNuedec_Click, &MDIKR::mnuAbrDec_Click,
+                                       &MDIKR::mnuEliDec_Click, &MDIKR::mnucontind_Click,
+                                       &MDIKR::mnuSalir_Click};
+    GeneralKR::SinTrampa([&] {
+        try {
+            for (size_t i = 0; i < botones_.size(); ++i)
+                if (key == QLatin1String(kBotones[i].name)) (this->*commands[i])();
+        } catch (const dispatch::ComError& e) {
+            throw e.withContext("MDIKR.tlbMDI_ButtonClick").withSuffix("\r\n");
+        }
+    });
+}
+
+// The declarant editor, the declarant chooser, the declarations list and the export and import
+// windows come with the declarant register, the declarations and the declarant exchange; until
+// they are there these commands have nothing to show.
+// Open and Delete will report their errors through the error report ("MDIKR.mnuAbrDec_Click",
+// "MDIKR.mnuEliminarD_Click").
+void MDIKR::mnuNuedec_Click() {}
+void MDIKR::mnuAbrDec_Click() {}
+void MDIKR::mnuEliDec_Click() {}
+void MDIKR::AbrirDeclarante(const QString& csde) { (void)csde; }
+void MDIKR::mnuExport_Click() {}
+void MDIKR::mnuImportDec_Click() {}
+
+void MDIKR::mnuPreferencias_Click() { frmKRPreferencias(this).exec(); }
+
+void MDIKR::mnucontind_Click() {
+    GeneralKR::EjecutarAyuda(GeneralKR::IDI(QStringLiteral("cap.htm"), QStringLiteral("kap.htm")), this);
+}
+
+void MDIKR::mnuacerca_Click() { frmKRAbout(this).exec(); }
+
+void MDIKR::mnuSalir_Click() { close(); }
+
+// ---- switching the commands off and on ------------------------------------------------------
+
+void MDIKR::deshabilitar() {
+    mnuDeclarante_->menuAction()->setEnabled(false);
+    mnuUtil_->menuAction()->setEnabled(false);
+    for (Boton b : {kNueva, kAbrir, kEliminar, kSalir}) botones_[b]->setEnabled(false);
+    ocultarRecientes();
+}
+
+void MDIKR::ocultarRecientes() {
+    for (QAction* d : recientes_) d->setVisible(false);
+}
+
+void MDIKR::habilitarGenerales() {
+    mnuDeclarante_->menuAction()->setEnabled(true);
+    mnuUtil_->menuAction()->setEnabled(true);
+    botones_[kSalir]->setEnabled(true);
+}
+
+void MDIKR::mostrarDeclarantes(const dispatch::Variant& recientes) {
+    const bool hay = !recientes.isNull();
+    for (QAction* comando : {mnuExport_, botones_[kAbrir], botones_[kEliminar], mnuAbrDec_, mnuEliDec_})
+        comando->setEnabled(hay);
+    if (hay) {
+        const dispatch::VariantArray& tabla = recientes.array();
+        const int32_t filas = std::min<int32_t>(tabla.ubound(2), static_cast<int32_t>(recientes_.size()));
+        for (int32_t fila = 1; fila <= filas; ++fila) {
+            QAction* d = recientes_[static_cast<size_t>(fila - 1)];
+            d->setVisible(true);
+            d->setText(literal(toQString(tabla.at(1, fila)) + QStringLiteral(" - ") +
+                               toQString(tabla.at(2, fila))));
+            d->setData(toQString(tabla.at(0, fila)));
+        }
+    }
+    botones_[kNueva]->setEnabled(true);
+}
+
 namespace GeneralKR {
 
-// The main window's menus and toolbar come with its commands; until then there is nothing to
-// switch.
-void Deshabilitar_menu() {}
-void Habilitar_menu() {}
+void Deshabilitar_menu() {
+    if (MDIKR* principal = MDIKR::actual()) principal->deshabilitar();
+}
+
+void Habilitar_menu() {
+    ConContexto("General.Habilitar_menu", [] {
+        MDIKR* principal = MDIKR::actual();
+        if (!principal) return;
+        principal->habilitarGenerales();
+        principal->mostrarDeclarantes(Servidor("cKRGeneral", Archivo::Usuario)->call("ExisteDec"));
+    });
+}
 
 }  // namespace GeneralKR

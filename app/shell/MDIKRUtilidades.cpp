@@ -1,0 +1,81 @@
+// The main window's commands that hand their work to the maker's library: backup and restore of
+// the user-data file, and the online assistance.
+#include "Conversions.h"
+#include "ErrorReport.h"
+#include "GeneralKR.h"
+#include "MDIKR.h"
+#include "Startup.h"
+#include "dispatch/CreateObject.h"
+
+namespace {
+
+const QString kArchivoDatos = QStringLiteral("KIRUMOD.mdb");
+const QString kArchivoCopia = QStringLiteral("KIRUMod_bak.mdb");
+const QString kFiltro = QStringLiteral("archivos mdb (*.mdb;*.mdb)|*.mdb;mdb");
+
+QString carpetaCopias() { return GeneralKR::CarpetaPrograma() + QStringLiteral("/backups/"); }
+
+struct Copia {
+    QString archivoOrigen, archivoDestino, rutaDestino, rutaOrigen;
+};
+
+// The library's backup-and-restore object, set up to copy `copia` in the current language.
+dispatch::ObjectPtr copiaSeguridad(const Copia& copia, int32_t parent) {
+    auto objeto = dispatch::CreateObject("SvrVenkaLib.cSaveAsRestore");
+    objeto->put("ArchivoOrigen", toVariant(copia.archivoOrigen));
+    objeto->put("ArchivoDestino", toVariant(copia.archivoDestino));
+    objeto->put("RutaDestino", toVariant(copia.rutaDestino));
+    objeto->put("RutaOrigen", toVariant(copia.rutaOrigen));
+    objeto->put("Filtro", toVariant(kFiltro));
+    objeto->put("idioma", GeneralKR::intIdioma);
+    objeto->put("Parent", parent);
+    objeto->put("BDLectura", toVariant(GeneralKR::strMdbLec));
+    objeto->put("BDTabla", "T00_GENERAL");
+    objeto->put("BDCampo", "T00_BACKUP_TVC");
+    return objeto;
+}
+
+dispatch::ObjectPtr miscelaneos() {
+    auto objeto = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
+    objeto->put("idioma", GeneralKR::intIdioma);
+    return objeto;
+}
+
+}  // namespace
+
+int32_t MDIKR::handle() { return static_cast<int32_t>(winId()); }
+
+// A failure of the library (or its absence) is reported, and the program goes on.
+void MDIKR::mnuBackup_Click() {
+    GeneralKR::AtraparErrores(*this, "MDIKR.mnuBackup_Click", [this] {
+        const Copia copia{kArchivoDatos, kArchivoCopia, carpetaCopias(), GeneralKR::strRutaBD};
+        copiaSeguridad(copia, handle())->call("CrearBackup");
+    });
+}
+
+// After a restore the program reloads what it read from the user-data file at start; the recent
+// declarants are those of the restored file only.
+void MDIKR::mnuRestore_Click() {
+    GeneralKR::AtraparErrores(*this, "MDIKR.mnuRestore_Click", [this] {
+        const Copia copia{kArchivoCopia, kArchivoDatos, GeneralKR::strRutaBD, carpetaCopias()};
+        if (!copiaSeguridad(copia, handle())->call("CrearRestore").toBool()) return;
+        GeneralKR::Traspaso();
+        GeneralKR::CargarConfiguracion();
+        AñadirCaptions();
+        ocultarRecientes();
+        GeneralKR::Habilitar_menu();
+    });
+}
+
+void MDIKR::mnuAsisOnline_Click() {
+    GeneralKR::AtraparErrores(*this, "MDIKR.mnuAsisOnline_Click",
+                              [] { miscelaneos()->call("AccesoAyuOnline"); });
+}
+
+void MDIKR::mnuDescripAsisOnline_Click() {
+    GeneralKR::AtraparErrores(*this, "MDIKR.mnuDescripAsisOnline_Click", [this] {
+        auto objeto = miscelaneos();
+        objeto->put("Parent", handle());
+        objeto->call("MostrarOnlineInfo");
+    });
+}

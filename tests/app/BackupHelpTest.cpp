@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBrowser>
+#include <filesystem>
+
+#include "MainWindowTestKit.h"
+#include "shell/Ayuda.h"
+#include "shell/GeneralKR.h"
+#include "shell/cKRFecha.h"
+
+using shelltest::ModalAnswer;
+
+namespace {
+
+const QString kSpanishTitle = QStringLiteral("Impuesto sobre Ventas Minoristas de Determinados Hidrocarburos");
+const QString kBasqueTitle = QStringLiteral("Zenbait Hidrokarburoren Txikizkako Salmenten gaineko Zerga");
+
+// The library's messages are answered with their OK button; their texts are kept.
+ModalAnswer::Action readMessage(QStringList& texts) {
+    return [&texts](QWidget* box) {
+        texts << box->windowTitle() + '|' + qobject_cast<QMessageBox*>(box)->text();
+        shelltest::pressOk(box);
+    };
+}
+
+// ---- backup and restore --------------------------------------------------------------------
+
+class BackupRestore : public mainwindowtest::MainWindowTest {
+protected:
+    std::vector<Desktop::FileQuestion> questions;
+
+    // The user answers every file question with `answer` (empty: cancel; "": the file proposed).
+    void answerFiles(const QString& answer = {}, bool proposed = true) {
+        Desktop::setChooseFile([this, answer, proposed](const Desktop::FileQuestion& q) {
+            questions.push_back(q);
+            return proposed ? QDir(q.folder).filePath(q.fileName) : answer;
+        });
+    }
+    void run(const char* command, QStringList& messages) {
+        ModalAnswer answer(ModalAnswer::named(QStringLiteral("msgLibreria")), readMessage(messages));
+        action(command)->trigger();
+    }
+    // The user goes on in Basque with one more declarant.
+    void laterInBasque() {
+        GeneralKR::objFecha().IDI(QStringLiteral("E"));
+        principal->AñadirCaptions();
+        addDeclarants({{"33333333P", "CARMEN"}});
+        GeneralKR::Habilitar_menu();
+    }
+    QString backupFile() const { return file(QStringLiteral("backups/KIRUMod_bak.mdb")); }
+};
+
+TEST_F(BackupRestore, ARestoredCopyBringsBackItsLanguageAndItsDeclarantsAtOnce) {
+    addDeclarants({{"11111111H", "ANA"}, {"22222222J", "BEGOÑA"}});
+    openMain();
+    answerFiles();
+    QStringList messages;
+    run("mnuBackup", messages);
+    ASSERT_TRUE(QFile::exists(backupFile()));
+    laterInBasque();
+    ASSERT_EQ(principal->windowTitle(), kBasqueTitle);
+    ASSERT_EQ(recent().size(), 3);
+
+    run("mnuRestore", messages);
+    ASSERT_EQ(questions.size(), 2u);
+    for (size_t i = 0; i < questions.size(); ++i) {
+        EXPECT_EQ(questions[i].save, i == 0);
+        EXPECT_EQ(questions[i].folder, folder + QStringLiteral("/backups/"));
+        EXPECT_EQ(questions[i].fileName, QStringLiteral("KIRUMod_bak.mdb"));
+        EXPECT_EQ(Desktop::qtFilter(questions[i].filter), QStringLiteral("archivos mdb (*.mdb)"));
+    }
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(GeneralKR::intIdioma, 0);
+    EXPECT_EQ(GeneralKR::objFecha().IDI(), QStringLiteral("C"));
+    EXPECT_EQ(principal->windowTitle(), kSpanishTitle);
+    EXPECT_EQ(menu("mnuUtil")->title(), QStringLiteral("Utilidades"));
+    EXPECT_EQ(action("Salir")->toolTip(), QStringLiteral("Salir"));
+    EXPECT_EQ(recent(), (QStringList{"22222222J - BEGOÑA|2", "11111111H - ANA|1"}));
+    EXPECT_TRUE(quits.empty());
+}
+
+TEST_F(BackupRestore, ARefusedRestoreChangesNothing) {
+    struct Case {
+        const char* what;
+        QString chosen;
+        int messages;
+    };
+    QFile text(file(QStringLiteral("notas.mdb")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("no database");
+    text.close();
+    addDeclarants({{"11111111H", "ANA"}, {"22222222J", "BEGOÑA"}});
+    openMain();
+    laterInBasque();
+    const QStringList before = recent();
+    for (const Case& c : {Case{"cancelled", QString(), 0}, Case{"no database", text.fileName(), 1}}) {
+        answerFiles(c.chosen, false);
+        QStringList messages;
+        run("mnuRestore", messages);
+        EXPECT_EQ(messages.size(), c.messages) << c.what;
+        EXPECT_EQ(GeneralKR::intIdioma, 1000) << c.what;
+        EXPECT_EQ(principal->windowTitle(), kBasqueTitle) << c.what;
+        EXPECT_EQ(recent(), before) << c.what;
+        EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"), "3");
+    }
+}
+
+// ---- online assistance ------------------------------------------------------------------------
+
+TEST_F(BackupRestore, OnlineAssistanceOpensItsAddressAndDescribesTheServiceInTheLanguage) {
+    GeneralKR::intIdioma = 1000;
+    openMain();
+    action("mnuAsisOnline")->trigger();
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl(QStringLiteral("https://laguntza.ardeka.invalid/913/"))});
+
+    QStringList messages;
+    run("mnuDescripAsisOnline", messages);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("On-line laguntza|"))) << messages[0].toStdString();
+}
+
+// ---- help ---------------------------------------------------------------------------------------
+
+class Help : public mainwindowtest::MainWindowTest {
+protected:
+    // A help page `name` of the folder `language` with `title` and a link to `link`.
+    void page(const char* language, const char* name, const char* title, const char* link) {
+        QDir().mkpath(file(QStringLiteral("Ayuda/") + language));
+        QFile html(file(QStringLiteral("Ayuda/%1/%2").arg(language, name)));
+        ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+        html.write(QStringLiteral("<html><head><title>%1</title></head><body><p><a href=\"%2\">%2</a></p>"
+                                  "</body></html>")
+                       .arg(title, link)
+                       .toUtf8());
+    }
+    QTextBrowser* helpWindow() const { return principal->findChild<QTextBrowser*>(QStringLiteral("frmAyuda")); }
+    QString pageShown() const { return QFileInfo(helpWindow()->source().toLocalFile()).fileName(); }
+};
+
+TEST_F(Help, TheContentsOpenInTheLanguageAndTheirLinksWork) {
+    struct Case {
+        int16_t idioma;
+        const char* command;
+        const char* contents;
+        const char* title;
+        const char* linked;
+    };
+    page("Ayuda", "cap.htm", "Contenido", "copias.htm");
+    page("Ayuda", "copias.htm", "Copias", "cap.htm");
+    page("Laguntza", "kap.htm", "Edukia", "kopiak.htm");
+    page("Laguntza", "kopiak.htm", "Kopiak", "kap.htm");
+    openMain();
+    for (const Case& c : {Case{1000, "mnucontind", "kap.htm", "Edukia", "kopiak.htm"},
+                          Case{0, "Ayuda", "cap.htm", "Contenido", "copias.htm"}}) {
+        GeneralKR::intIdioma = c.idioma;
+        action(c.command)->trigger();
+        ASSERT_NE(helpWindow(), nullptr) << c.command;
+        EXPECT_TRUE(helpWindow()->isVisible());
+        EXPECT_EQ(helpWindow()->source().toLocalFile(),
+                  file(QStringLiteral("Ayuda/%1/%2").arg(c.idioma ? "Laguntza" : "Ayuda", c.contents)));
+        EXPECT_EQ(helpWindow()->windowTitle(), QString::fromLatin1(c.title));
+
+        helpWindow()->setFocus();
+        QTest::keyClick(helpWindow(), Qt::Key_Tab);
+        QTest::keyClick(helpWindow(), Qt::Key_Return);
+        EXPECT_EQ(pageShown(), QString::fromLatin1(c.linked)) << c.command;
+    }
+    EXPECT_EQ(principal->findChildren<QTextBrowser*>(QStringLiteral("frmAyuda")).size(), 1);
+}
+
+TEST_F(Help, AMissingPageShowsNothingAndRaisesNoError) {
+    GeneralKR::intIdioma = 1000;
+    openMain();
+    action("mnucontind")->trigger();
+    GeneralKR::EjecutarAyuda(QStringLiteral("ez.htm"), principal);
+    EXPECT_EQ(helpWindow(), nullptr);
+    EXPECT_TRUE(quits.empty());
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "MainWindowTestKit.h"
+#include "shell/GeneralKR.h"
+#include "shell/cKRActOnline.h"
+#include "shell/cKRFecha.h"
+
+using shelltest::ModalAnswer;
+
+namespace {
+
+class MainWindow : public mainwindowtest::MainWindowTest {
+protected:
+    const std::vector<std::pair<std::string, std::string>> six{
+        {"11111111H", "ANA"},   {"22222222J", "BEGOÑA"},       {"33333333P", "CARMEN"},
+        {"44444444A", "DAVID"}, {"55555555K", "ERRAZKIN & CIA"}, {"66666666Q", "FERMIN"}};
+
+    // The text the menu shows for `name` (an "&&" shows as "&").
+    QString shown(const char* name) const { return action(name)->iconText(); }
+};
+
+// ---- which commands can be used --------------------------------------------------------------
+
+struct Usable {
+    const char* name;
+    bool withoutDeclarants;
+    bool withDeclarants;
+};
+
+const Usable kUsable[] = {
+    {"mnuDeclarante", true, true},    {"mnuNuedec", true, true},
+    {"mnuAbrDec", false, true},       {"mnuEliDec", false, true},
+    {"mnuSalir", true, true},         {"mnuUtil", true, true},
+    {"mnuExport", false, true},       {"mnuImportDec", true, true},
+    {"mnuBackup", true, true},        {"mnuRestore", true, true},
+    {"mnuPreferencias", true, true},  {"mnuAsistenciaOnline", true, true},
+    {"mnuDescripAsisOnline", true, true}, {"mnuAsisOnline", true, true},
+    {"mnuayu", true, true},           {"mnucontind", true, true},
+    {"mnuacerca", true, true},        {"Nueva", true, true},
+    {"Abrir", false, true},           {"Eliminar", false, true},
+    {"Ayuda", true, true},            {"Salir", true, true},
+};
+
+TEST_F(MainWindow, WithoutDeclarantsOpenDeleteAndExportCannotBeUsed) {
+    openMain();
+    for (const Usable& u : kUsable) EXPECT_EQ(usable(u.name), u.withoutDeclarants) << u.name;
+    EXPECT_EQ(recent(), QStringList());
+}
+
+TEST_F(MainWindow, WithSixDeclarantsTheFourNewestAreOfferedNewestFirst) {
+    addDeclarants(six);
+    openMain();
+    for (const Usable& u : kUsable) EXPECT_EQ(usable(u.name), u.withDeclarants) << u.name;
+    EXPECT_EQ(recent().size(), 4);
+    const char* const expected[][3] = {{"d1", "66666666Q - FERMIN", "6"},
+                                       {"d2", "55555555K - ERRAZKIN & CIA", "5"},
+                                       {"d3", "44444444A - DAVID", "4"},
+                                       {"d4", "33333333P - CARMEN", "3"}};
+    for (const auto& [d, caption, key] : expected) {
+        EXPECT_EQ(shown(d), QString::fromUtf8(caption)) << d;
+        EXPECT_EQ(action(d)->data().toString(), QString::fromLatin1(key)) << d;
+    }
+}
+
+TEST_F(MainWindow, DeshabilitarLeavesOnlyHelpAndHabilitarShowsTheRowsThatExist) {
+    addDeclarants(six);
+    openMain();
+    GeneralKR::Deshabilitar_menu();
+    for (const char* name : {"mnuDeclarante", "mnuUtil", "Nueva", "Abrir", "Eliminar", "Salir"})
+        EXPECT_FALSE(usable(name)) << name;
+    for (const char* name : {"Ayuda", "mnuayu", "mnuAsistenciaOnline"}) EXPECT_TRUE(usable(name)) << name;
+    EXPECT_EQ(recent(), QStringList());
+
+    // Four declarants deleted while the commands were off: only two rows remain.
+    testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE IN (1, 3, 4, 6)");
+    GeneralKR::Habilitar_menu();
+    EXPECT_EQ(recent(), (QStringList{"55555555K - ERRAZKIN && CIA|5", "22222222J - BEGOÑA|2"}));
+    for (const char* name : {"mnuDeclarante", "mnuUtil", "Nueva", "Abrir", "Eliminar", "Salir"})
+        EXPECT_TRUE(usable(name)) << name;
+
+    testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES");
+    GeneralKR::Deshabilitar_menu();
+    GeneralKR::Habilitar_menu();
+    EXPECT_EQ(recent(), QStringList());
+    for (const Usable& u : kUsable) EXPECT_EQ(usable(u.name), u.withoutDeclarants) << u.name;
+}
+
+TEST_F(MainWindow, AFailingDataServerReachesTheCallerOfHabilitarMenu) {
+    openMain();
+    std::filesystem::remove(mdbmod);
+    try {
+        GeneralKR::Habilitar_menu();
+        ADD_FAILURE() << "no error";
+    } catch (const dispatch::ComError& e) {
+        EXPECT_EQ(e.description().rfind("General.Habilitar_menu\r\n", 0), 0u) << e.description();
+    }
+}
+
+// The language dialog switches the commands off while it is open; they are on again after it,
+// with the recent declarants.
+TEST_F(MainWindow, TheFirstActivationAsksForTheLanguageWithTheCommandsOff) {
+    addDeclarants({{"11111111H", "ANA"}});
+    GeneralKR::objActOnline().ActOnline = -1;
+    bool offWhileAsked = false;
+    ModalAnswer answer(ModalAnswer::named("frmKRIdioma"), [&](QWidget* dialog) {
+        offWhileAsked = !usable("mnuDeclarante") && !usable("Salir") && recent().isEmpty();
+        shelltest::click(dialog, "cmdEuskara");
+    });
+    openMain();
+    EXPECT_TRUE(shelltest::activate(principal));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.times() == 1 && usable("mnuDeclarante"); }));
+    EXPECT_TRUE(offWhileAsked);
+    EXPECT_EQ(recent(), QStringList{"11111111H - ANA|1"});
+    EXPECT_EQ(menu("mnuDeclarante")->title(), QStringLiteral("&Aitortzailea"));
+}
+
+// ---- captions ----------------------------------------------------------------------------------
+
+struct Texts {
+    const char* name;
+    const char* spanish;
+    const char* basque;
+};
+
+const Texts kCaptions[] = {
+    {"mnuDeclarante", "Dec&larante", "&Aitortzailea"},
+    {"mnuNuedec", "Nuevo declarante", "Aitortzaile berria"},
+    {"mnuAbrDec", "Abrir declarante", "Ireki aitortzilea"},
+    {"mnuEliDec", "Borrar declarante", "Deuseztatu aitortzailea"},
+    {"mnuSalir", "Salir", "Irten"},
+    {"mnuUtil", "Utilidades", "Aukerak"},
+    {"mnuExport", "Exportación datos de declarantes", "Esportatu aitortzaileen datuak"},
+    {"mnuImportDec", "Importación datos de declarantes", "Aitortzaileen inpotazioa"},
+    {"mnuBackup", "Crear copia de seguridad", "Segurtasun kopia sortu"},
+    {"mnuRestore", "Restaurar copia de seguridad", "Segurtasun kopia leheneratu"},
+    {"mnuPreferencias", "Preferencias", "Lehentasunak"},
+    {"mnuAsistenciaOnline", "Asistencia on-line", "On-line laguntza"},
+    {"mnuDescripAsisOnline", "Descripción del servicio", "Deskripzioa"},
+    {"mnuAsisOnline", "Asistencia on-line", "On-line laguntza"},
+    {"mnuayu", "Ayuda", "Laguntza"},
+    {"mnucontind", "Contenido e indice", "Edukia eta aurkibidea"},
+    {"mnuacerca", "Acerca del programa", "Programari buruz"},
+};
+
+const Texts kTooltips[] = {
+    {"Nueva", "Nuevo declarante", "Aitortzaile berria"},
+    {"Abrir", "Abrir declarante", "Ireki aitortzilea"},
+    {"Eliminar", "Borrar declarante", "Deuseztatu aitortzailea"},
+    {"Ayuda", "Ayuda", "Laguntza"},
+    {"Salir", "Salir", "Irten"},
+};
+
+TEST_F(MainWindow, ChangingTheLanguageInThePreferencesRecaptionsEverything) {
+    openMain();
+    for (const char* option : {"", "optEuskera", "optCastellano"}) {
+        if (*option) {
+            ModalAnswer answer(ModalAnswer::named("frmKRPreferencias"), [&](QWidget* dialog) {
+                dialog->findChild<QRadioButton*>(QString::fromLatin1(option))->click();
+                shelltest::click(dialog, "cmdAceptar");
+            });
+            action("mnuPreferencias")->trigger();
+            EXPECT_EQ(answer.times(), 1);
+        }
+        const bool basque = option == std::string("optEuskera");
+        const auto text = [basque](const Texts& t) { return QString::fromUtf8(basque ? t.basque : t.spanish); };
+        EXPECT_EQ(principal->windowTitle(),
+                  basque ? QStringLiteral("Zenbait Hidrokarburoren Txikizkako Salmenten gaineko Zerga")
+                         : QStringLiteral("Impuesto sobre Ventas Minoristas de Determinados Hidrocarburos"));
+        for (const Texts& t : kCaptions) {
+            const QMenu* m = principal->findChild<QMenu*>(QString::fromLatin1(t.name));
+            EXPECT_EQ(m ? m->title() : action(t.name)->text(), text(t)) << t.name;
+        }
+        for (const Texts& t : kTooltips) EXPECT_EQ(action(t.name)->toolTip(), text(t)) << t.name;
+    }
+}
+
+// ---- the About box ----------------------------------------------------------------------------
+
+TEST_F(MainWindow, TheAboutBoxShowsTheVersionInTheLanguage) {
+    struct Case {
+        int16_t idioma;
+        const char* closeWith;
+        QStringList texts;  // caption, version, button, title
+    };
+    const Case cases[] = {
+        {0, "cmdAceptar", {"Acerca del programa", "Versión 1.2.3", "Aceptar", "Declaraciones modelo 913"}},
+        {1000, "picAceptar", {"Programari buruz", "1.2.3 bertsioa", "&Ados", "913 ereduko aitorpenak"}},
+    };
+    GeneralKR::strVersion = QStringLiteral("1.2.3");
+    openMain();
+    for (const Case& c : cases) {
+        GeneralKR::intIdioma = c.idioma;
+        QStringList seen;
+        ModalAnswer answer(ModalAnswer::named("frmKRAbout"), [&](QWidget* box) {
+            seen << box->windowTitle();
+            for (const char* name : {"lblVersion", "cmdAceptar", "lblTitulo"}) seen << shelltest::textOf(box, name);
+            shelltest::click(box, c.closeWith);
+        });
+        action("mnuacerca")->trigger();
+        EXPECT_EQ(answer.times(), 1) << c.closeWith;
+        EXPECT_EQ(seen, c.texts);
+    }
+}
+
+// ---- the toolbar, unloading --------------------------------------------------------------------
+
+TEST_F(MainWindow, TheToolbarRunsTheCommandOfTheButtonsKeyOnly) {
+    openMain();
+    for (const char* key : {"salir", "Salir ", "Otra", ""}) principal->tlbMdi_ButtonClick(QString::fromLatin1(key));
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(quits.empty());
+
+    auto* toolbar = principal->findChild<QToolBar*>(QStringLiteral("tlbMdi"));
+    ASSERT_NE(toolbar, nullptr);
+    QStringList keys;
+    for (QAction* button : toolbar->actions()) keys << button->data().toString();
+    EXPECT_EQ(keys, (QStringList{"Nueva", "Abrir", "Eliminar", "Ayuda", "Salir"}));
+    qobject_cast<QToolButton*>(toolbar->widgetForAction(action("Salir")))->click();
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_FALSE(principal->isVisible());
+}
+
+TEST_F(MainWindow, DescargarFormulariosUnloadsEveryOtherWindow) {
+    openMain();
+    auto* area = principal->findChild<QMdiArea*>(QStringLiteral("mdiArea"));
+    const auto child = [area](const char* name) {
+        auto* form = new QWidget;
+        form->setObjectName(QString::fromLatin1(name));
+        area->addSubWindow(form)->show();
+        return QPointer<QWidget>(form);
+    };
+    QPointer<QWidget> list = child("frmKRListaDeclaraciones");
+    QPointer<QWidget> kept = child("frmKRDeclarante");
+    QWidget other;
+    other.setObjectName(QStringLiteral("frmOtra"));
+    other.show();
+
+    principal->DescargarFormularios(QStringLiteral("frmKRDeclarante"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(list && list->isVisible());
+    EXPECT_TRUE(kept && kept->isVisible());
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_TRUE(quits.empty());
+
+    action("mnuSalir")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(kept && kept->isVisible());
+    EXPECT_EQ(MDIKR::actual(), nullptr);
+    EXPECT_EQ(quits, std::vector<int>{0});
+}
+
+}  // namespace
