@@ -32,14 +32,6 @@ protected:
         reference()->call("CargarResultado", query, buffer);
         return buffer;
     }
-    int32_t errorOf(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ComError& e) {
-            return e.number();
-        }
-        return 0;
-    }
 };
 
 TEST_F(DatosGeneralTest, ProvinceNamesByLanguageInUpperCase) {
@@ -65,7 +57,7 @@ TEST_F(DatosGeneralTest, StreetTypeNames) {
 
 TEST_F(DatosGeneralTest, ANullNameFailsTheLookup) {
     runSql(data.mdblec, "UPDATE T03_SIGLASVIA SET T03_CAS = NULL WHERE T03_CODIGO = 'CL'");
-    EXPECT_EQ(errorOf([&] { reference()->call("ObtenerNombreCalle", "CL", int16_t{0}); }),
+    EXPECT_EQ(testsupport::errorNumberOf([&] { reference()->call("ObtenerNombreCalle", "CL", int16_t{0}); }),
               dispatch::err::InvalidUseOfNull);
 }
 
@@ -112,7 +104,7 @@ TEST_F(DatosGeneralTest, PickListRefusesAnythingButOneReadingQuery) {
     };
     for (const char* query : refused) {
         Variant buffer;
-        EXPECT_NE(errorOf([&] { reference()->call("CargarResultado", query, buffer); }), 0) << query;
+        EXPECT_NE(testsupport::errorNumberOf([&] { reference()->call("CargarResultado", query, buffer); }), 0) << query;
     }
     EXPECT_EQ(querySingle(data.mdblec, "SELECT COUNT(*) FROM T02_PROVINCIAS"), "52");
     EXPECT_EQ(querySingle(data.mdblec, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = 8"),
@@ -217,8 +209,8 @@ TEST_F(DatosGeneralTest, AnEmptySettingsTableGivesDefaultsAndStaysEmpty) {
 
 TEST_F(DatosGeneralTest, BadSettingsValuesRaiseTheClassicErrors) {
     runSql(data.mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = NULL, T00_ActOnline = NULL");
-    EXPECT_EQ(errorOf([&] { userData()->call("ObtenerIdioma"); }), dispatch::err::InvalidUseOfNull);
-    EXPECT_EQ(errorOf([&] { userData()->call("ObtenerActOnline"); }), dispatch::err::InvalidUseOfNull);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { userData()->call("ObtenerIdioma"); }), dispatch::err::InvalidUseOfNull);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { userData()->call("ObtenerActOnline"); }), dispatch::err::InvalidUseOfNull);
 }
 
 TEST_F(DatosGeneralTest, PathsWrittenThroughAnyObjectHoldForLaterCalls) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Fixtures.h"
+
 using dispatch::Args;
 using dispatch::ComError;
 using dispatch::Variant;
@@ -42,14 +44,6 @@ private:
     int32_t value_ = 0;
 };
 
-int32_t errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 TEST(Object, MembersAreFoundWithoutRegardToLetterCase) {
     Counter c;
@@ -69,8 +63,8 @@ TEST(Object, OptionalArgumentsAndArgumentCount) {
     Counter c;
     EXPECT_EQ(c.call("Sumar", 2).toLong(), 2);
     EXPECT_EQ(c.call("Sumar", 2, 3).toLong(), 5);
-    EXPECT_EQ(errorOf([&] { c.call("Sumar"); }), dispatch::err::WrongArgumentCount);
-    EXPECT_EQ(errorOf([&] { c.call("Sumar", 1, 2, 3); }), dispatch::err::WrongArgumentCount);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { c.call("Sumar"); }), dispatch::err::WrongArgumentCount);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { c.call("Sumar", 1, 2, 3); }), dispatch::err::WrongArgumentCount);
 }
 
 TEST(Object, UnknownMemberRaises438WithTheClassAsSource) {
@@ -82,7 +76,7 @@ TEST(Object, UnknownMemberRaises438WithTheClassAsSource) {
         EXPECT_EQ(e.number(), dispatch::err::MemberNotSupported);
         EXPECT_EQ(e.source(), "Counter");
     }
-    EXPECT_EQ(errorOf([&] { c.put("Duplicar", 1); }), dispatch::err::MemberNotSupported);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { c.put("Duplicar", 1); }), dispatch::err::MemberNotSupported);
 }
 
 }  // namespace

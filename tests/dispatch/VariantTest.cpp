@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Fixtures.h"
+
 #include <functional>
 
 using dispatch::ComError;
@@ -12,14 +14,6 @@ namespace err = dispatch::err;
 
 namespace {
 
-int32_t errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct IntegerCase {
     Variant input;
@@ -32,7 +26,7 @@ class ToInteger : public testing::TestWithParam<IntegerCase> {};
 TEST_P(ToInteger, ConvertsOrRaisesTheClassicError) {
     const IntegerCase& c = GetParam();
     if (c.error != 0) {
-        EXPECT_EQ(errorOf([&] { (void)c.input.toInteger(); }), c.error);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { (void)c.input.toInteger(); }), c.error);
     } else {
         EXPECT_EQ(c.input.toInteger(), c.expected);
     }
@@ -63,15 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Variant, ByteRangeIsZeroTo255) {
     EXPECT_EQ(Variant(int32_t{255}).toByte(), 255);
     EXPECT_EQ(Variant(" 0 ").toByte(), 0);
-    EXPECT_EQ(errorOf([] { (void)Variant(int32_t{256}).toByte(); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { (void)Variant(int32_t{-1}).toByte(); }), err::Overflow);
-    EXPECT_EQ(errorOf([] { (void)Variant(-0.6).toByte(); }), err::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant(int32_t{256}).toByte(); }), err::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant(int32_t{-1}).toByte(); }), err::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant(-0.6).toByte(); }), err::Overflow);
     EXPECT_EQ(Variant(-0.5).toByte(), 0);  // rounds to 0 first
 }
 
 TEST(Variant, LongRangeAndRounding) {
     EXPECT_EQ(Variant(2147483647.0).toLong(), 2147483647);
-    EXPECT_EQ(errorOf([] { (void)Variant(2147483647.5).toLong(); }), err::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant(2147483647.5).toLong(); }), err::Overflow);
     EXPECT_EQ(Variant("-2147483648").toLong(), -2147483648);
     EXPECT_EQ(Variant(1e3).toLong(), 1000);
     EXPECT_EQ(Variant("1E3").toLong(), 1000);
@@ -88,7 +82,7 @@ TEST(Variant, StringsOfEachType) {
     EXPECT_EQ(Variant(1e20).toString(), "1E+20");
     EXPECT_EQ(Variant(true).toString(), "True");
     EXPECT_EQ(Variant("texto ñ").toString(), "texto ñ");
-    EXPECT_EQ(errorOf([] { (void)Variant::null().toString(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant::null().toString(); }), err::InvalidUseOfNull);
 }
 
 TEST(Variant, DoublesAndBooleans) {
@@ -98,8 +92,8 @@ TEST(Variant, DoublesAndBooleans) {
     EXPECT_FALSE(Variant("False").toBool());
     EXPECT_TRUE(Variant("2").toBool());
     EXPECT_FALSE(Variant(0.0).toBool());
-    EXPECT_EQ(errorOf([] { (void)Variant("yes").toBool(); }), err::TypeMismatch);
-    EXPECT_EQ(errorOf([] { (void)Variant::null().toDouble(); }), err::InvalidUseOfNull);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant("yes").toBool(); }), err::TypeMismatch);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant::null().toDouble(); }), err::InvalidUseOfNull);
 }
 
 TEST(Variant, TypesAndEquality) {
@@ -123,9 +117,9 @@ TEST(VariantArray, OneDimensionBoundsAndSubscripts) {
     EXPECT_TRUE(a.at(3).isEmpty());
     a.at(2) = Variant("x");
     EXPECT_EQ(a.at(2).toString(), "x");
-    EXPECT_EQ(errorOf([&] { (void)a.at(4); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { (void)a.at(0, 0); }), err::SubscriptOutOfRange);
-    EXPECT_EQ(errorOf([&] { (void)a.ubound(2); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { (void)a.at(4); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { (void)a.at(0, 0); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { (void)a.ubound(2); }), err::SubscriptOutOfRange);
 }
 
 TEST(VariantArray, RedimPreserveKeepsTwoDimensionalContents) {
@@ -141,7 +135,7 @@ TEST(VariantArray, RedimPreserveKeepsTwoDimensionalContents) {
     a.at(1, 2) = Variant("tres");
     a.redimPreserve(1);  // shrinking drops the last row only
     EXPECT_EQ(a.at(1, 0), Variant("uno"));
-    EXPECT_EQ(errorOf([&] { (void)a.at(1, 2); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { (void)a.at(1, 2); }), err::SubscriptOutOfRange);
 }
 
 TEST(VariantArray, LowerBoundsOtherThanZero) {
@@ -149,7 +143,7 @@ TEST(VariantArray, LowerBoundsOtherThanZero) {
     a.at(3, 6) = Variant(9);
     EXPECT_EQ(a.lbound(2), 5);
     EXPECT_EQ(a.at(3, 6).toLong(), 9);
-    EXPECT_EQ(errorOf([&] { (void)a.at(0, 5); }), err::SubscriptOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { (void)a.at(0, 5); }), err::SubscriptOutOfRange);
 }
 
 TEST(VariantArray, CopyingAVariantCopiesItsArray) {

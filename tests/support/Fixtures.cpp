@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "dispatch/ComError.h"
+
 namespace testsupport {
 
 TempFolder::TempFolder() {
@@ -18,6 +20,15 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+int32_t errorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const dispatch::ComError& e) {
+        return e.number();
+    }
+    return 0;
 }
 
 std::filesystem::path schemaDir() { return KIRU_SCHEMA_DIR; }

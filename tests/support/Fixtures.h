@@ -2,7 +2,9 @@
 // built from the delivered scripts (or from SQL a test writes itself).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The number of the ComError that `action` raises, or 0 when it raises none.
+int32_t errorNumberOf(const std::function<void()>& action);
 
 // The folder of the delivered schema scripts.
 std::filesystem::path schemaDir();

@@ -1,0 +1,196 @@
+#include "cKRDeclarante.h"
+
+#include <QWidget>
+
+#include "shell/Conversions.h"
+#include "shell/DataServer.h"
+#include "shell/FormBinder.h"
+#include "shell/GeneralKR.h"
+#include "shell/ValidationErrors.h"
+#include "dispatch/CreateObject.h"
+
+using dispatch::Variant;
+using dispatch::VariantArray;
+
+namespace {
+
+constexpr int32_t kSlots = 16;  // key and the fifteen columns of a declarant
+
+// Runs `body`; an error leaving it is raised again with `context`, a line break and its own
+// description.
+template <class F>
+decltype(auto) conContexto(const char* context, F&& body) {
+    return dispatch::withErrorContext(std::string(context) + "\r\n", std::forward<F>(body));
+}
+
+dispatch::ObjectPtr servidor(const char* clase) {
+    return GeneralKR::Servidor(clase, GeneralKR::Archivo::Usuario);
+}
+
+QString texto(const Variant& value) { return toQString(value).toUpper(); }
+
+// Two digits with a leading zero, or five for a postal code.
+QString conCeros(int32_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+
+// One row of the binder: a Tag of the declarant editor and the field it edits.
+template <class T>
+GeneralKR::CampoEnlazado campo(T cKRDeclarante::*field, bool numerico) {
+    return {[field] {
+                if constexpr (std::is_same_v<T, QString>) return toVariant(GeneralKR::objDeclarante().*field);
+                else return Variant(GeneralKR::objDeclarante().*field);
+            },
+            [field](const Variant& value) {
+                if constexpr (std::is_same_v<T, QString>) GeneralKR::objDeclarante().*field = toQString(value);
+                else GeneralKR::objDeclarante().*field = dispatch::convertTo<T>(value);
+            },
+            numerico};
+}
+
+void enlazarEditor() {
+    using C = cKRDeclarante;
+    const int16_t pantalla = GeneralKR::Pantalla::Declarante;
+    GeneralKR::EnlazarCampo(pantalla, "NOMBRE", campo(&C::Nombre, false));
+    GeneralKR::EnlazarCampo(pantalla, "NIF", campo(&C::NIF, false));
+    GeneralKR::EnlazarCampo(pantalla, "SIGLAS", campo(&C::Siglas, false));
+    GeneralKR::EnlazarCampo(pantalla, "DOMICILIO", campo(&C::Domicilio, false));
+    GeneralKR::EnlazarCampo(pantalla, "NUMERO", campo(&C::Numero, true));
+    GeneralKR::EnlazarCampo(pantalla, "LETRA", campo(&C::Letra, false));
+    GeneralKR::EnlazarCampo(pantalla, "MANO", campo(&C::Mano, false));
+    GeneralKR::EnlazarCampo(pantalla, "ESCAL", campo(&C::Escal, false));
+    GeneralKR::EnlazarCampo(pantalla, "PISO", campo(&C::Piso, false));
+    GeneralKR::EnlazarCampo(pantalla, "PROVIN", campo(&C::Provin, true));
+    GeneralKR::EnlazarCampo(pantalla, "CODMUN", campo(&C::CMuni, true));
+    GeneralKR::EnlazarCampo(pantalla, "MUNICI", campo(&C::Munici, false));
+    GeneralKR::EnlazarCampo(pantalla, "CPOST", campo(&C::CPost, true));
+    GeneralKR::EnlazarCampo(pantalla, "TELPRE", campo(&C::Telepre, true));
+    GeneralKR::EnlazarCampo(pantalla, "TELNUM", campo(&C::TelNum, true));
+    GeneralKR::EnlazarModificado(pantalla, [](QWidget& frm) {
+        GeneralKR::objDeclarante().Modificado = true;
+        GeneralKR::LlamarPorNombre(frm, "PresentaBotones");
+    });
+}
+
+// The taxpayer-number check of the maker's library, held in objMiscelaneos while it runs.
+bool nifValido(const QString& nif) {
+    struct Soltar {
+        ~Soltar() { GeneralKR::objMiscelaneos.reset(); }
+    } soltar;
+    GeneralKR::objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
+    return GeneralKR::objMiscelaneos->call("ValidaNifCif", toVariant(nif)).toBool();
+}
+
+}  // namespace
+
+namespace GeneralKR {
+cKRDeclarante& objDeclarante() {
+    static cKRDeclarante declarante;
+    static const bool enlazado = (enlazarEditor(), true);
+    (void)enlazado;
+    return declarante;
+}
+}  // namespace GeneralKR
+
+void cKRDeclarante::InicializaDatos() {
+    conContexto("cDeclarante.InicializaDatos", [&] {
+        Modificado = false;
+        if (Modo == declarante::Existente) {
+            CargarDeclarante(CSDE);
+        } else if (Modo == declarante::Nuevo) {
+            CSDE = 0;
+            NIF = Nombre = Domicilio = Letra = Mano = Escal = Piso = Munici = QString();
+            Siglas = QStringLiteral("CL");
+            Numero = CPost = TelNum = 0;
+            CMuni = Telepre = 0;
+            Provin = declarante::ProvinciaPropia;
+        }
+    });
+}
+
+void cKRDeclarante::CargarDeclarante(int32_t csde) {
+    conContexto("cDeclarante.CargarDeclarante", [&] {
+        Variant buffer;
+        servidor("cKRDeclarante")->call("CargarDeclarante", csde, buffer);
+        const VariantArray& slot = buffer.array();
+        NIF = texto(slot.at(1));
+        Nombre = texto(slot.at(2));
+        Siglas = texto(slot.at(3));
+        Domicilio = texto(slot.at(4));
+        Numero = slot.at(5).toLong();
+        Letra = texto(slot.at(6));
+        Escal = texto(slot.at(7));
+        Piso = texto(slot.at(8));
+        Mano = texto(slot.at(9));
+        Provin = slot.at(10).toInteger();
+        CPost = slot.at(11).toLong();
+        CMuni = slot.at(12).toInteger();
+        Munici = texto(slot.at(13));
+        Telepre = slot.at(14).toInteger();
+        TelNum = slot.at(15).toLong();
+    });
+}
+
+int32_t cKRDeclarante::GuardarDeclarante() {
+    return conContexto("cDeclarante.GuardarDeclarante", [&] {
+        VariantArray slot(0, kSlots - 1);
+        if (Modo != declarante::Nuevo) slot.at(0) = CSDE;
+        slot.at(1) = toVariant(NIF);
+        slot.at(2) = toVariant(Nombre);
+        slot.at(3) = toVariant(Siglas);
+        slot.at(4) = toVariant(Domicilio);
+        slot.at(5) = Numero;
+        slot.at(6) = toVariant(Letra);
+        slot.at(7) = toVariant(Escal);
+        slot.at(8) = toVariant(Piso);
+        slot.at(9) = toVariant(Mano);
+        slot.at(10) = Provin;
+        slot.at(11) = CPost;
+        slot.at(12) = CMuni;
+        slot.at(13) = toVariant(Munici);
+        slot.at(14) = Telepre;
+        slot.at(15) = TelNum;
+        Variant buffer(std::move(slot));
+        const int32_t key = servidor("cKRDeclarante")->call("GuardarDeclarante", buffer).toLong();
+        Modificado = false;
+        return key;
+    });
+}
+
+int32_t cKRDeclarante::NifRepetido(const QString& strNif) {
+    return servidor("cKRDeclarante")->call("NifRepetido", toVariant(strNif)).toLong();
+}
+
+bool cKRDeclarante::ValidarDatos() {
+    return conContexto("cDeclarante.ValidarDatos", [&] {
+        ListaErrores errores;
+        if (!nifValido(NIF)) errores.Anadir(1, 0);
+        if (Modo == declarante::Nuevo && NifRepetido(NIF) > 0) errores.Anadir(6, 3);
+        if (Nombre.isEmpty()) errores.Anadir(7, 1);
+        if (Domicilio.isEmpty()) errores.Anadir(8, 2);
+        if (Siglas.isEmpty()) errores.Anadir(9, 4);
+        if (Provin == 0) errores.Anadir(10, 5);
+        if (CPost == 0) errores.Anadir(11, 6);
+        if (conCeros(CPost, 5).left(2) != conCeros(Provin, 2)) errores.Anadir(12, 7);
+        if (Munici.isEmpty()) errores.Anadir(13, 8);
+        if (QString::number(TelNum).size() > 6 && QString::number(Telepre).size() > 2) errores.Anadir(9, 18);
+        if (errores.Vacia()) return true;
+        errores.Mostrar();
+        return false;
+    });
+}
+
+void cKRDeclarante::EliminarDeclarante() {
+    conContexto("cDeclarante.EliminarDeclarante",
+                [&] { servidor("cKRDeclarante")->call("EliminarDeclarante", CSDE); });
+}
+
+bool cKRDeclarante::TieneDeclaraciones() {
+    return conContexto("cDeclarante.TieneDeclaraciones", [&] {
+        return servidor("cKRDeclaraciones")->call("TieneDeclaraciones", CSDE).toBool();
+    });
+}
+
+bool cKRDeclarante::TieneEstablecimientos() {
+    return conContexto("cDeclarante.TieneEstablecimientos", [&] {
+        return servidor("cKRDeclaraciones")->call("TieneEstablecimientos", CSDE).toBool();
+    });
+}

@@ -1,0 +1,61 @@
+// The current declarant of the whole program: one shared instance, GeneralKR::objDeclarante().
+// It holds the record's fields, loads and stores them through the data server, answers the two
+// questions asked before a declarant is deleted, and validates the record before it is saved.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace declarante {
+// Modo: how InicializaDatos sets the record up and how GuardarDeclarante stores it.
+inline constexpr int32_t Existente = 0;  // load by key, store as an update
+inline constexpr int32_t Nuevo = 2;      // blank record, store as an insert
+// Procedencia: the window the declarant editor returns to.
+inline constexpr int32_t DesdeMenu = 0;
+inline constexpr int32_t DesdeDeclaraciones = 3;
+// The home province, whose municipality is chosen by code.
+inline constexpr int16_t ProvinciaPropia = 20;
+}  // namespace declarante
+
+class cKRDeclarante {
+public:
+    bool Modificado = false;
+    int32_t Modo = 0;
+    int32_t CSDE = 0;
+    QString NIF;
+    QString Nombre;
+    QString Siglas;
+    QString Domicilio;
+    int32_t Numero = 0;
+    QString Letra;
+    QString Mano;
+    QString Escal;
+    QString Piso;
+    int16_t Provin = 0;
+    int32_t CPost = 0;
+    int16_t CMuni = 0;
+    QString Munici;
+    int32_t TelNum = 0;
+    int16_t Telepre = 0;
+    int32_t Procedencia = 0;
+
+    // Sets the record up according to Modo: reload the stored record (0), a blank record (2).
+    void InicializaDatos();
+    // Loads the stored declarant `csde` into the fields (CSDE and Modificado are not touched).
+    void CargarDeclarante(int32_t csde);
+    // Stores the record (an insert when Modo is 2) and returns its key; CSDE is not changed.
+    int32_t GuardarDeclarante();
+    // The key of the stored declarant holding `strNif`, 0 when there is none.
+    int32_t NifRepetido(const QString& strNif);
+    // Checks the ten rules; on errors shows the validation-error list and answers false.
+    bool ValidarDatos();
+    void EliminarDeclarante();
+    bool TieneDeclaraciones();
+    bool TieneEstablecimientos();
+};
+
+namespace GeneralKR {
+// The one current declarant, created on first use; its fields are bound to the declarant
+// editor's text boxes (screen 0 of the form-to-object binder).
+cKRDeclarante& objDeclarante();
+}  // namespace GeneralKR
