@@ -1,5 +1,7 @@
 #include "Storage.h"
 
+#include "Collation.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -136,6 +138,7 @@ Database::Database(const std::string& path) : path_(path) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db_, 1);
+    registerAlphabeticalCollation(db_);
     // Every commit reaches the disk before the call returns (rollback journal, the default mode,
     // measured fastest for a file opened and closed on every call).
     sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);

@@ -1,5 +1,7 @@
 #include "cKRAnexos.h"
 
+#include <optional>
+
 #include "KRStore.h"
 #include "cKRT02.h"
 #include "cKRT03.h"
@@ -53,10 +55,15 @@ Variant cKRAnexos::GuardarAnexos(const Args& args) {
     cKRT03 declaration;
     declaration.datT03_CSDC = lines.datT04_CSDC;
     return KRStore::onUserData([&] {
-        storage::Transaction transaction(KRGeneral::conexion().current());
+        std::optional<storage::Transaction> transaction;
+        try {
+            transaction.emplace(KRGeneral::conexion().current());
+        } catch (const dispatch::ComError&) {
+            return false;  // the merge could not even start: reported like a failed merge
+        }
         if (!lines.GuardarAnexos(args[0])) return false;  // rolled back
         declaration.GuardarDeclaracion(args[1]);
-        transaction.commit();
+        transaction->commit();
         return true;
     });
 }

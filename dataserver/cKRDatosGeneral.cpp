@@ -71,6 +71,7 @@ Variant cKRDatosGeneral::ObtenerNombreProvincia(const Args& args) {
 
 Variant cKRDatosGeneral::ObtenerNombreMunicipio(const Args& args) {
     args.expect(2);
+    (void)args[1].toInteger();  // the language is not used, but must still be a number
     return lookUpName("T04_MUNICIPIOS", "T04_NOMMUN", "T04_CODMUN", args[0].toInteger());
 }
 

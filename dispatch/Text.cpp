@@ -57,7 +57,60 @@ size_t decodeUtf8(std::string_view text, size_t i, char32_t& c) {
     return length;
 }
 
+char32_t lowerCodePoint(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    if (const locale_t locale = unicodeLocale())
+        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), locale));
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    return c;
+}
+
+// The letter a lower-case accented Latin letter is sorted as.
+char32_t baseLetter(char32_t c) {
+    switch (c) {
+        case U'à': case U'á': case U'â': case U'ã': case U'ä': case U'å': return U'a';
+        case U'ç': return U'c';
+        case U'è': case U'é': case U'ê': case U'ë': return U'e';
+        case U'ì': case U'í': case U'î': case U'ï': return U'i';
+        case U'ò': case U'ó': case U'ô': case U'õ': case U'ö': return U'o';
+        case U'ù': case U'ú': case U'û': case U'ü': return U'u';
+        case U'ý': case U'ÿ': return U'y';
+        default: return c;
+    }
+}
+
+// The sequence a text is sorted by: lower case, accents removed, "ñ" as an "n" that follows
+// every other "n".
+std::u32string sortKey(std::string_view utf8) {
+    constexpr char32_t kAfterEveryLetter = 0x10FFFF;
+    std::u32string key;
+    key.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t c = 0;
+        const size_t length = decodeUtf8(utf8, i, c);
+        if (length == 0) {
+            key += static_cast<unsigned char>(utf8[i++]);
+            continue;
+        }
+        i += length;
+        const char32_t lower = lowerCodePoint(c);
+        if (lower == U'ñ') {
+            key += U'n';
+            key += kAfterEveryLetter;
+        } else {
+            key += baseLetter(lower);
+        }
+    }
+    return key;
+}
+
 }  // namespace
+
+int compareAlphabetically(std::string_view a, std::string_view b) {
+    const int byKey = sortKey(a).compare(sortKey(b));
+    if (byKey != 0) return byKey < 0 ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+}
 
 std::string upperCase(std::string_view utf8) {
     std::string out;

@@ -8,6 +8,13 @@ namespace dispatch {
 
 // Upper-cases every letter, accented ones included ("á" -> "Á", "ñ" -> "Ñ", "ç" -> "Ç").
 std::string upperCase(std::string_view utf8);
+// Compares two texts in the alphabetical order of Spanish and Basque names: letter case and
+// accents are ignored ("Álava" sorts among the A's), "ñ" comes after every "n"; texts equal in
+// that order are ordered by their bytes, so the order is total. Negative, 0 or positive.
+int compareAlphabetically(std::string_view a, std::string_view b);
+// The name under which the data files know that order as a collation ("ES").
+inline constexpr const char* kAlphabeticalCollation = "ES";
+
 // Removes the blanks (spaces) at both ends, as the classic Trim does.
 std::string trim(std::string_view text);
 

@@ -67,3 +67,8 @@ void onClick(QWidget* widget, std::function<void()> action);
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 
 }  // namespace FormKit
+
+namespace FormKit {
+// Places the window (at its current size) in the middle of the primary screen.
+void centerOnScreen(QWidget* window);
+}  // namespace FormKit

@@ -279,7 +279,9 @@ void MDIKR::mostrarDeclarantes(const dispatch::Variant& recientes) {
 namespace GeneralKR {
 
 void Deshabilitar_menu() {
-    if (MDIKR* principal = MDIKR::actual()) principal->deshabilitar();
+    ConContexto("General.Deshabilitar_menu", [] {
+        if (MDIKR* principal = MDIKR::actual()) principal->deshabilitar();
+    });
 }
 
 void Habilitar_menu() {

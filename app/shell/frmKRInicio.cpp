@@ -72,8 +72,7 @@ frmKRInicio::frmKRInicio() : QWidget(nullptr, Qt::Window) {
 }
 
 void frmKRInicio::cargar() {
-    if (QScreen* pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    FormKit::centerOnScreen(this);
     show();
     QApplication::processEvents();
     const qint64 fin = Clock::seconds() + kSegundosMinimos;

@@ -110,7 +110,7 @@ QStringList frmKRListaErrores::LineasDelError(int n, const QString& mensaje) {
     const int q = blancoDesde(mensaje, kCorte2);
     if (p == 0) return {Recortar(numero + mensaje)};
     QStringList lineas{numero + Recortar(mensaje.left(p))};
-    if (q == 0 || q == p) {  // no blank between the two limits: no empty middle line
+    if (q == 0) {
         lineas << Recortar(mensaje.mid(p - 1));
     } else {
         lineas << Recortar(mensaje.mid(p - 1, q - p)) << Recortar(mensaje.mid(q - 1));

@@ -1,5 +1,7 @@
 #include "frmKRMsgBox.h"
 
+#include "Images.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,11 +27,7 @@ constexpr int kTamImagen = 32;
 
 // The pictures of the message box by their position in the main window's 32-pixel image list:
 // 2 a notice, 3 a question.
-QPixmap imagenLista32(const QStyle& estilo, int posicion) {
-    const auto icono = posicion == kPregunta ? QStyle::SP_MessageBoxQuestion
-                                             : QStyle::SP_MessageBoxWarning;
-    return estilo.standardIcon(icono).pixmap(kTamImagen);
-}
+QPixmap imagenLista32(int posicion) { return MDIKRImages::ilsMDI32().ListImage(posicion); }
 
 }  // namespace
 
@@ -77,7 +75,7 @@ void frmKRMsgBox::Preparar(const QString& sMensaje, const QString& sTitulo, bool
     cmdCancelar_->setVisible(!bSoloAceptar);
     txtMensaje_->setPlainText(sMensaje);
     lblTitulo_->setText(sTitulo);
-    imgMsgBox_->setPixmap(imagenLista32(*style(), bSoloAceptar ? kSoloAceptar : kPregunta));
+    imgMsgBox_->setPixmap(imagenLista32(bSoloAceptar ? kSoloAceptar : kPregunta));
 }
 
 void frmKRMsgBox::cmdAceptar_Click() {

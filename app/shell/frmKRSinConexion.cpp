@@ -56,4 +56,5 @@ frmKRSinConexion::frmKRSinConexion(QWidget* parent) : QDialog(parent) {
         });
     });
     connect(cmdContinuar, &QPushButton::clicked, this, &QDialog::accept);
+    FormKit::centerOnScreen(this);
 }

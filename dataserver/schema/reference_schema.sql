@@ -1,6 +1,8 @@
 -- The reference-data file (KIRULEC.mdb), read only by the program: the limits of the years and
 -- quarters accepted, the update address, the rates of each period, provinces, street types and
--- the municipalities of the home province. Declared types as in the user-data file.
+-- the municipalities of the home province. Declared types as in the user-data file. Names sort
+-- in alphabetical order (collation ES: accents and letter case ignored, "ñ" after "n"), so the
+-- pick lists ordered by name read as a user expects.
 
 CREATE TABLE T00_GENERAL (
     T00_EJEMIN     SMALLINT,
@@ -22,17 +24,17 @@ CREATE TABLE T01_TIPOS (
 
 CREATE TABLE T02_PROVINCIAS (
     T02_PROID  SMALLINT PRIMARY KEY,
-    T02_PROCAS TEXT,
-    T02_PROEUS TEXT
+    T02_PROCAS TEXT COLLATE ES,
+    T02_PROEUS TEXT COLLATE ES
 );
 
 CREATE TABLE T03_SIGLASVIA (
     T03_CODIGO TEXT PRIMARY KEY,
-    T03_CAS    TEXT,
-    T03_EUS    TEXT
+    T03_CAS    TEXT COLLATE ES,
+    T03_EUS    TEXT COLLATE ES
 );
 
 CREATE TABLE T04_MUNICIPIOS (
     T04_CODMUN SMALLINT PRIMARY KEY,
-    T04_NOMMUN TEXT
+    T04_NOMMUN TEXT COLLATE ES
 );

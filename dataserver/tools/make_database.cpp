@@ -3,6 +3,8 @@
 // script ran, so a failed build never leaves a half-made database behind.
 #include <sqlite3.h>
 
+#include "Collation.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(temporary);
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(temporary.c_str(), &db) == SQLITE_OK;
+    ok = ok && storage::registerAlphabeticalCollation(db) == SQLITE_OK;
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (int i = 2; ok && i < argc; ++i) ok = runScript(db, argv[i]);
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -157,7 +157,7 @@ TEST(LineasDelError, SplitAtTheFirstBlanksFromCharacters50And100) {
     EXPECT_EQ(frmKRListaErrores::LineasDelError(12, sinBlancos),
               QStringList({"12- Una descripción con una palabra larguísima: "
                            "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghij",
-                           "final del texto"}));
+                           "", "final del texto"}));  // the same blank ends both parts
 }
 
 TEST_F(Idioma, TheWindowFillsItsListWhenShownAndClosesWithAceptar) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/CreateObject.h"
+#include "dispatch/Text.h"
 #include "support/Fixtures.h"
 
 using dispatch::ComError;
@@ -69,9 +70,11 @@ TEST_F(DatosGeneralTest, PickListOfTheProgramsQueriesInNameOrder) {
     EXPECT_EQ(a.ubound(1), 1);
     EXPECT_EQ(a.lbound(2), 0);
     ASSERT_EQ(a.ubound(2), 51);
-    EXPECT_EQ(a.at(1, 0), Variant("A Coruña"));  // names come as stored, in name order
+    EXPECT_EQ(a.at(1, 0), Variant("A Coruña"));  // names come as stored, in alphabetical order
+    EXPECT_EQ(a.at(1, 1), Variant("Álava"));     // the accent does not send it after the Z
     for (int32_t row = 1; row <= 51; ++row)
-        EXPECT_LE(a.at(1, row - 1).toString(), a.at(1, row).toString());
+        EXPECT_LE(dispatch::compareAlphabetically(a.at(1, row - 1).toString(), a.at(1, row).toString()), 0)
+            << a.at(1, row - 1).toString() << " / " << a.at(1, row).toString();
     EXPECT_EQ(a.at(0, 0).type(), dispatch::VarType::Integer);
 
     for (const char* query :

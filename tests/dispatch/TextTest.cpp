@@ -18,3 +18,15 @@ TEST(Text, TrimRemovesSpacesAtBothEndsOnly) {
     EXPECT_EQ(dispatch::trim("   "), "");
     EXPECT_EQ(dispatch::trim(" a b "), "a b");
 }
+
+TEST(Text, AlphabeticalOrderIgnoresAccentsAndCaseAndPutsEnyeAfterN) {
+    const char* ordered[] = {"A Coruña", "Álava", "albacete", "Ávila", "Cáceres", "Cadiz",
+                             "nz", "Ñandú", "ñu", "Oiartzun", "Zaragoza"};
+    for (size_t i = 1; i < std::size(ordered); ++i)
+        EXPECT_LT(dispatch::compareAlphabetically(ordered[i - 1], ordered[i]), 0)
+            << ordered[i - 1] << " / " << ordered[i];
+    EXPECT_EQ(dispatch::compareAlphabetically("Bilbo", "Bilbo"), 0);
+    // Equal but for accent or case: still a total order, by bytes.
+    EXPECT_NE(dispatch::compareAlphabetically("Leon", "León"), 0);
+    EXPECT_EQ(dispatch::compareAlphabetically("Leon", "León"), -dispatch::compareAlphabetically("León", "Leon"));
+}

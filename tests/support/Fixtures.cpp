@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Collation.h"
 #include "dispatch/ComError.h"
 
 namespace testsupport {
@@ -58,6 +59,7 @@ struct Connection {
     Connection(const std::string& path, int flags) {
         if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open " + path);
+        storage::registerAlphabeticalCollation(db);
     }
     ~Connection() { sqlite3_close(db); }
 };
