@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -73,16 +74,54 @@ void mostrarDialogo() {
     QApplication::restoreOverrideCursor();
 }
 
-// Copies a reply into the file as it arrives; false once it grew too large to be the file.
-bool copiar(QNetworkReply& respuesta, QSaveFile& destino) {
+// What became of the copy of a reply into the file.
+enum class Copia {
+    Bien,      // all that arrived so far is in the file
+    Excedida,  // the reply grew too large to be the file
+    Fallida,   // the file could not be written
+};
+
+// Copies a reply into the file as it arrives.
+Copia copiar(QNetworkReply& respuesta, QSaveFile& destino) {
     const QByteArray llegado = respuesta.readAll();
-    if (destino.size() + llegado.size() > kTamanoMaximoDescarga) return false;
-    return destino.write(llegado) == llegado.size();
+    if (destino.size() + llegado.size() > kTamanoMaximoDescarga) return Copia::Excedida;
+    return destino.write(llegado) == llegado.size() ? Copia::Bien : Copia::Fallida;
 }
 
-bool respuestaCorrecta(QNetworkReply& respuesta) {
+// Whether the server answered with the file (a local file has no status).
+bool estadoCorrecto(QNetworkReply& respuesta) {
     const int estado = respuesta.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return respuesta.error() == QNetworkReply::NoError && (estado == 0 || estado / 100 == 2);
+    return estado == 0 || estado / 100 == 2;
+}
+
+// The bytes of a text file: UTF-8 when they are valid UTF-8, otherwise Windows-1252, the code
+// page of the Windows tools the published file may be written with.
+QString decodificar(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8(bytes);
+    if (!utf8.hasError()) return texto;
+    // Windows-1252 is Latin-1 but for 0x80 to 0x9F; the five bytes it leaves undefined keep
+    // their Latin-1 (control character) value, as the system's conversion does.
+    static constexpr char16_t k80a9F[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    texto.clear();
+    texto.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        texto += b >= 0x80 && b <= 0x9F ? QChar(k80a9F[b - 0x80]) : QChar(b);
+    }
+    return texto;
+}
+
+// An INI value as the classic readers give it: the blanks around it removed, then one pair of
+// double quotes that encloses the whole value.
+QString valorSinComillas(const QString& bruto) {
+    const QString valor = bruto.trimmed();
+    if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"')))
+        return valor.mid(1, valor.size() - 2);
+    return valor;
 }
 
 // The value of `clave` in `seccion` of the INI text, or none.
@@ -99,7 +138,7 @@ std::optional<QString> valorINI(const QString& texto, const QString& seccion,
         const qsizetype igual = linea.indexOf(QLatin1Char('='));
         if (enSeccion && igual > 0 &&
             linea.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0)
-            return linea.mid(igual + 1).left(kLargoMaximoValor);
+            return valorSinComillas(linea.mid(igual + 1)).left(kLargoMaximoValor);
     }
     return std::nullopt;
 }
@@ -132,23 +171,27 @@ int16_t DescargarFichero(const QString& url, const QString& fichero) {
     QNetworkAccessManager red;
     std::unique_ptr<QNetworkReply> respuesta(red.get(QNetworkRequest(QUrl(url))));
     QEventLoop espera;
-    bool completa = true;
+    Copia copia = Copia::Bien;
+    bool agotado = false;
     QObject::connect(respuesta.get(), &QNetworkReply::readyRead, &espera, [&] {
-        if (!copiar(*respuesta, destino)) {
-            completa = false;
-            respuesta->abort();
-        }
+        if (copia == Copia::Bien) copia = copiar(*respuesta, destino);
+        if (copia != Copia::Bien) respuesta->abort();
     });
     QObject::connect(respuesta.get(), &QNetworkReply::finished, &espera, &QEventLoop::quit);
     QTimer::singleShot(tiempoMaximoDescarga(), &espera, [&] {
-        completa = false;
+        agotado = true;
         respuesta->abort();
     });
     if (!respuesta->isFinished()) espera.exec();
-    completa = completa && respuestaCorrecta(*respuesta) && copiar(*respuesta, destino);
-    if (!completa) {
+    if (copia == Copia::Bien && !agotado && respuesta->error() == QNetworkReply::NoError)
+        copia = copiar(*respuesta, destino);
+    const bool llegado = !agotado && estadoCorrecto(*respuesta);
+    const bool completo = llegado && copia == Copia::Bien &&
+                          respuesta->error() == QNetworkReply::NoError;
+    if (!completo) {
         destino.cancelWriting();
-        return kSinConexion;
+        // The server sent a file, but far too large to be the published version's.
+        return llegado && copia == Copia::Excedida ? kIlegible : kSinConexion;
     }
     return destino.commit() && QFile::exists(fichero) ? kLeido : kSinConexion;
 }
@@ -162,7 +205,7 @@ int16_t DescargarVersionIni() {
 QString LeerINI(const QString& seccion, const QString& clave, const QString& fichero) {
     QFile ini(fichero);
     if (!ini.open(QIODevice::ReadOnly)) return {};
-    return valorINI(QString::fromUtf8(ini.read(kTamanoMaximoDescarga)), seccion, clave)
+    return valorINI(decodificar(ini.read(kTamanoMaximoDescarga)), seccion, clave)
         .value_or(QStringLiteral(" "))
         .trimmed();
 }
@@ -203,12 +246,10 @@ void ComprobarActualizacion() {
     } catch (const dispatch::ComError&) {
         return;  // a failure while preparing the download ends the check silently
     }
-    if (descarga == kSinConexion) {
-        act.SitAct = kSinConexion;
-        return mostrarDialogo<frmKRSinConexion>();
-    }
-    if (LeerVersionIni() == kIlegible) {
-        act.SitAct = kIlegible;
+    // No connection, or a file that arrived but cannot be read.
+    const int16_t resultado = descarga == kLeido ? LeerVersionIni() : descarga;
+    if (resultado != kLeido) {
+        act.SitAct = resultado;
         return mostrarDialogo<frmKRSinConexion>();
     }
     if (act.ComVer == 1 || preferenciasVisibles()) mostrarDialogo<frmKRVersionCheck>();

@@ -19,12 +19,15 @@ void ObtenerVersionPrograma();
 
 // The whole check: download, reading, comparison and the dialog of the outcome.
 void ComprobarActualizacion();
-// Downloads the update query's answer into the program folder's "version.ini".
+// Downloads the update query's answer into the program folder's "version.ini" (the results of
+// DescargarFichero).
 int16_t DescargarVersionIni();
-// Downloads `url` into `fichero` (replaced atomically): kLeido, or kSinConexion on any failure.
+// Downloads `url` into `fichero` (replaced atomically): kLeido; kIlegible when the server sent
+// a file far too large to be the published version's; kSinConexion on any other failure.
 int16_t DescargarFichero(const QString& url, const QString& fichero);
-// The trimmed value of `clave` in `seccion` of an INI file (letter case ignored); the empty text
-// when the file, the section or the key is missing.
+// The trimmed value of `clave` in `seccion` of an INI file (letter case ignored), without one
+// pair of double quotes that encloses it; the empty text when the file, the section or the key
+// is missing. A file that is not valid UTF-8 is read as Windows-1252.
 QString LeerINI(const QString& seccion, const QString& clave, const QString& fichero);
 // Reads the downloaded file into objActOnline and compares the versions: kLeido, or kIlegible.
 int16_t LeerVersionIni();

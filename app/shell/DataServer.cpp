@@ -6,13 +6,25 @@
 
 namespace GeneralKR {
 
+namespace {
+
+CreadorServidor& creador() {
+    static CreadorServidor seam;
+    return seam;
+}
+
+}  // namespace
+
 dispatch::ObjectPtr Servidor(const char* className, Archivo archivo) {
-    auto object = dispatch::CreateObject(std::string("svrKIRU.") + className);
+    const std::string progId = std::string("svrKIRU.") + className;
+    auto object = creador() ? creador()(progId) : dispatch::CreateObject(progId);
     if (archivo == Archivo::Usuario)
         object->put("mdbmod", toVariant(strMdbMod));
     else
         object->put("mdblec", toVariant(strMdbLec));
     return object;
 }
+
+void setCreadorServidor(CreadorServidor seam) { creador() = std::move(seam); }
 
 }  // namespace GeneralKR

@@ -7,6 +7,9 @@
 //     server->call("CargarDatosGenerales", limits);
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "dispatch/Object.h"
 
 namespace GeneralKR {
@@ -17,5 +20,10 @@ enum class Archivo {
 };
 
 dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
+
+// How Servidor creates the object of a ProgID. Tests replace it to stand in for a data server
+// class; an empty function restores dispatch::CreateObject.
+using CreadorServidor = std::function<dispatch::ObjectPtr(const std::string& progId)>;
+void setCreadorServidor(CreadorServidor creador);
 
 }  // namespace GeneralKR

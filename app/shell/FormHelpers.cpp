@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QToolBar>
 #include <cmath>
 
@@ -119,15 +120,18 @@ void SeleccionarTexto(QLineEdit* ctl) {
 
 void PosicionaFormulario(QWidget* frm, int32_t lngAncho, int32_t lngAlto) {
     ConContexto("General.PosicionaFormulario", [&] {
-        if (lngAncho != 0) frm->resize(FormKit::twips(lngAncho), frm->height());
-        if (lngAlto != 0) frm->resize(frm->width(), FormKit::twips(lngAlto));
-        const QWidget* principal = ventanaPrincipal();
-        if (!principal) return;
+        // A child window of the main window is its subwindow, placed inside the MDI area.
+        auto* hija = qobject_cast<QMdiSubWindow*>(frm->parentWidget());
+        QWidget* ventana = hija ? hija : frm;
+        if (lngAncho != 0) ventana->resize(FormKit::twips(lngAncho), ventana->height());
+        if (lngAlto != 0) ventana->resize(ventana->width(), FormKit::twips(lngAlto));
+        const QWidget* principal = hija ? hija->window() : ventanaPrincipal();
+        if (!principal || principal == ventana) return;
         const QRect marco = principal->frameGeometry();
-        const QPoint origen = frm->isWindow() ? marco.topLeft() : QPoint();
-        const QSize propio = frm->frameGeometry().size();
-        frm->move(origen.x() + marco.width() / 2 - propio.width() / 2,
-                  origen.y() + marco.height() / 2 - alturaBarra(*principal) - propio.height() / 2);
+        const QPoint origen = ventana->isWindow() ? marco.topLeft() : QPoint();
+        const QSize propio = ventana->frameGeometry().size();
+        ventana->move(origen.x() + marco.width() / 2 - propio.width() / 2,
+                      origen.y() + marco.height() / 2 - alturaBarra(*principal) - propio.height() / 2);
     });
 }
 

@@ -63,7 +63,8 @@ void SeleccionarTexto(QLineEdit* ctl);
 
 // Gives the window the width and height in twips that are not 0, then centres it in the main
 // window (`MDIKR`), moved up by the height of the main window's toolbar (`tlbMdi`). Without a
-// main window only the size changes.
+// main window only the size changes. A child window of the main window (one whose parent is a
+// QMdiSubWindow) is sized and placed as its subwindow, inside the MDI area.
 void PosicionaFormulario(QWidget* frm, int32_t lngAncho, int32_t lngAlto);
 
 // The path up to and including its last "/"; "" when it has none.

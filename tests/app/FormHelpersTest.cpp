@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolBar>
 
 #include "FormTestKit.h"
@@ -125,6 +127,31 @@ TEST_F(PosicionaFormulario, ZeroKeepsTheWindowsOwnWidthOrHeight) {
     EXPECT_EQ(dialogo.size(), QSize(321, 100));
     GeneralKR::PosicionaFormulario(&dialogo, 1500, 0);
     EXPECT_EQ(dialogo.size(), QSize(100, 100));
+}
+
+// A child window of the main window is placed as its subwindow, inside the MDI area; the form
+// keeps its place in its subwindow.
+TEST_F(PosicionaFormulario, AChildWindowIsSizedAndPlacedAsItsSubwindowInTheMdiArea) {
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    auto* formulario = new QWidget;
+    QMdiSubWindow* hija = area->addSubWindow(formulario);
+    hija->setGeometry(5, 7, 400, 300);
+    hija->show();
+    const QPoint dentro = formulario->pos();
+
+    GeneralKR::PosicionaFormulario(formulario, 4500, 3000);
+    const QRect marco = principal.frameGeometry();
+    EXPECT_EQ(hija->size(), QSize(300, 200));
+    EXPECT_EQ(hija->pos(),
+              QPoint(marco.width() / 2 - 150, marco.height() / 2 - barra->height() - 100));
+    EXPECT_EQ(formulario->pos(), dentro);
+    EXPECT_EQ(formulario->parentWidget(), hija);
+
+    GeneralKR::PosicionaFormulario(formulario, 0, 1500);
+    EXPECT_EQ(hija->size(), QSize(300, 100));
+    EXPECT_EQ(hija->pos(),
+              QPoint(marco.width() / 2 - 150, marco.height() / 2 - barra->height() - 50));
 }
 
 }  // namespace

@@ -122,6 +122,43 @@ TEST_F(MainWindow, TheFirstActivationAsksForTheLanguageWithTheCommandsOff) {
     EXPECT_EQ(menu("mnuDeclarante")->title(), QStringLiteral("&Aitortzailea"));
 }
 
+// With the switch chosen the first activation asks nothing and shows the declarants of that
+// moment; no later activation asks or reads them again, even once the switch reads "not chosen".
+TEST_F(MainWindow, WithTheSwitchChosenNoActivationAsksForTheLanguage) {
+    struct Case {
+        int16_t sw;
+        std::pair<std::string, std::string> beforeFirst, beforeSecond;
+    };
+    const Case cases[] = {{0, {"11111111H", "ANA"}, {"22222222J", "BEGOÑA"}},
+                          {1, {"33333333P", "CARMEN"}, {"44444444A", "DAVID"}}};
+    QWidget other;
+    for (const Case& c : cases) {
+        GeneralKR::objActOnline().ActOnline = c.sw;
+        ModalAnswer language(ModalAnswer::named("frmKRIdioma"), [](QWidget* d) { d->close(); });
+        openMain();
+        addDeclarants({c.beforeFirst});
+        const QString newest = QString::fromStdString(c.beforeFirst.first + " - " +
+                                                      c.beforeFirst.second);
+        EXPECT_TRUE(shelltest::activate(principal));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !recent().isEmpty() && recent().front().startsWith(newest);
+        })) << c.sw;
+        EXPECT_EQ(language.times(), 0) << c.sw;
+
+        GeneralKR::objActOnline().ActOnline = -1;
+        addDeclarants({c.beforeSecond});
+        const QStringList shownAfterFirst = recent();
+        EXPECT_TRUE(shelltest::activate(&other));
+        EXPECT_TRUE(shelltest::activate(principal));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(language.times(), 0) << c.sw;
+        EXPECT_EQ(recent(), shownAfterFirst) << c.sw;
+
+        principal->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // ---- captions ----------------------------------------------------------------------------------
 
 struct Texts {

@@ -12,6 +12,7 @@
 
 #include "shell/ActualizacionOnlineKR.h"
 #include "shell/Clock.h"
+#include "shell/DataServer.h"
 #include "shell/Desktop.h"
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
@@ -137,6 +138,7 @@ void ProgramTest::TearDown() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Desktop::setOpenUrl({});
     Desktop::setQuitNow({});
+    GeneralKR::setCreadorServidor({});
     GeneralKR::setCarpetaPrograma({});
     GeneralKR::intIdioma = 0;
 }

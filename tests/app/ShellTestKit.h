@@ -1,6 +1,6 @@
 // What the shell's window tests share: modal dialogs answered by name, a clock the test turns,
 // and a program folder of the test's own (with fresh data files in its Tablas folder) with the
-// program's globals, shared objects and desktop seams reset around each test.
+// program's globals, shared objects and desktop and data server seams reset around each test.
 #pragma once
 
 #include <gtest/gtest.h>

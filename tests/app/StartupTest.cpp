@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QMessageBox>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "ShellTestKit.h"
+#include "dispatch/CreateObject.h"
 #include "shell/ActualizacionOnlineKR.h"
+#include "shell/DataServer.h"
+#include "shell/Desktop.h"
 #include "shell/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/Startup.h"
@@ -129,6 +134,42 @@ TEST_F(Startup, WithoutAVersionRecordMessage207IsShownAndTheTextsStayEmpty) {
     EXPECT_EQ(GeneralKR::objActOnline().ProgVer1, QString());
 }
 
+// A program file in its place that carries no version record: start-up tells so in Spanish (the
+// language is not loaded yet) and goes on without version texts.
+TEST_F(Startup, AProgramFileWithoutAVersionRecordGivesMessage207AndNoVersionTexts) {
+    QByteArray badSignature = contents(QStringLiteral(KIRU_PROGRAM_FILE));
+    const qsizetype record =
+        badSignature.indexOf(VersionInfo::read(QStringLiteral(KIRU_PROGRAM_FILE)));
+    ASSERT_GT(record, 0);
+    badSignature[record] = 0;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a text file", "KIRU"},
+        {"a program file without a record",
+         contents(QString::fromStdString(testsupport::libraryDir() + "/libsvrKIRU.so"))},
+        {"a record with a wrong signature", badSignature},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(file(QStringLiteral("KIRU")));
+        writeFile(file(QStringLiteral("KIRU")), c.bytes);
+        QString message;
+        ModalAnswer answer(ModalAnswer::messageBox(), [&](QWidget* box) {
+            message = shelltest::pressOk(box);
+        });
+        ActualizacionOnlineKR::ObtenerVersionPrograma();
+        const auto& act = GeneralKR::objActOnline();
+        EXPECT_EQ(answer.times(), 1) << c.what;
+        EXPECT_EQ(message, QStringLiteral("No hay disponible información sobre la versión")) << c.what;
+        EXPECT_EQ(act.ActFile, file(QStringLiteral("KIRU"))) << c.what;
+        EXPECT_EQ(GeneralKR::strVersion, QString()) << c.what;
+        EXPECT_EQ(GeneralKR::strVersionProducto, QString()) << c.what;
+        EXPECT_EQ(act.ProgVer1 + act.ProgVer2 + act.ProgVer3, QString()) << c.what;
+    }
+}
+
 TEST_F(Startup, TheConfigurationLoadsLimitsAddressLanguageAndSwitch) {
     testsupport::runSql(mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = 'E', T00_ActOnline = 0");
     GeneralKR::CargarConfiguracion();
@@ -186,6 +227,114 @@ TEST_F(Startup, AStartUpErrorShowsTheRunTimeErrorMessageAndGivesAnExitCode) {
     EXPECT_TRUE(message.startsWith(QStringLiteral("Run-time error '"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("General.InicializarDatosGenerales\r\n")));
     EXPECT_EQ(MDIKR::actual(), nullptr);
+}
+
+// ---- the data server's transfer call --------------------------------------------------------
+
+// The data server's transfer class stood in for: it keeps the paths it is given and answers
+// Traspaso with `answer`, or raises `failure`; the creation raises `notCreated` when set. Every
+// other class is the data server's own.
+class Transfer : public Startup {
+protected:
+    class Stand : public dispatch::Object {
+    public:
+        explicit Stand(Transfer& test) : test_(test) {}
+        dispatch::Variant invoke(std::string_view member, dispatch::CallKind kind,
+                                 const dispatch::Args& args) override {
+            const std::string name = dispatch::foldCase(member);
+            if (kind == dispatch::CallKind::PropertyPut) {
+                test_.paths[name] = args[0].toString();
+                return {};
+            }
+            if (name != "traspaso") throw dispatch::runtimeError(dispatch::err::MemberNotSupported);
+            ++test_.calls;
+            if (test_.failure) throw *test_.failure;
+            return test_.answer;
+        }
+        std::string className() const override { return "cKRTraspaso"; }
+
+    private:
+        Transfer& test_;
+    };
+
+    std::map<std::string, std::string> paths;
+    int calls = 0;
+    dispatch::Variant answer = false;
+    std::optional<dispatch::ComError> failure;
+    std::optional<dispatch::ComError> notCreated;
+
+    void SetUp() override {
+        Startup::SetUp();
+        GeneralKR::setCreadorServidor([this](const std::string& progId) -> dispatch::ObjectPtr {
+            if (progId != "svrKIRU.cKRTraspaso") return dispatch::CreateObject(progId);
+            if (notCreated) throw *notCreated;
+            return std::make_shared<Stand>(*this);
+        });
+    }
+};
+
+TEST_F(Transfer, IsMadeOnTheUserFileWithTheDataFolder) {
+    GeneralKR::Traspaso();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(paths["mdbmod"], mdbmod);
+    EXPECT_EQ(paths["mdbpath"], (folder + QStringLiteral("/Tablas/")).toStdString());
+    EXPECT_TRUE(quits.empty());
+}
+
+TEST_F(Transfer, AFailureIsRaisedAgainNamingTheProcedureBeforeTheDescription) {
+    struct Case {
+        const char* what;
+        bool atCreation;
+        dispatch::ComError error;
+    };
+    const Case cases[] = {
+        {"the call fails", false,
+         dispatch::ComError(3021, "svrKIRU.cKRTraspaso", "No current record.", "kiru.hlp", 7)},
+        {"the class is not registered", true,
+         dispatch::ComError(dispatch::err::CannotCreateObject, "KIRU",
+                            "ActiveX component can't create object")},
+    };
+    for (const Case& c : cases) {
+        failure.reset();
+        notCreated.reset();
+        (c.atCreation ? notCreated : failure) = c.error;
+        try {
+            GeneralKR::Traspaso();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const dispatch::ComError& e) {
+            EXPECT_EQ(e.number(), c.error.number()) << c.what;
+            EXPECT_EQ(e.source(), c.error.source()) << c.what;
+            EXPECT_EQ(e.description(), "MDIKR.Traspaso" + c.error.description() + "\r\n") << c.what;
+            EXPECT_EQ(e.helpFile(), c.error.helpFile()) << c.what;
+            EXPECT_EQ(e.helpContext(), c.error.helpContext()) << c.what;
+        }
+    }
+    EXPECT_TRUE(quits.empty());
+}
+
+// A True answer ends the program at once: no window has been shown and the configuration has not
+// been loaded.
+TEST_F(Transfer, ATrueAnswerEndsTheProgramBeforeAnythingElse) {
+    copyProgramFile();
+    testsupport::runSql(mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = 'E', T00_ActOnline = 0");
+    answer = true;
+    shelltest::FakeClock clock;  // a start that went on would not wait for the splash
+    struct ProgramEnded {};
+    std::vector<QString> windowsAtEnd;
+    Desktop::setQuitNow([&](int code) {
+        quits.push_back(code);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) windowsAtEnd.push_back(w->objectName());
+        throw ProgramEnded{};
+    });
+    EXPECT_THROW(GeneralKR::Main(), ProgramEnded);
+    Desktop::setQuitNow([this](int code) { quits.push_back(code); });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_TRUE(windowsAtEnd.empty());
+    EXPECT_EQ(MDIKR::actual(), nullptr);
+    EXPECT_EQ(GeneralKR::objActOnline().URLAct, QString());
+    EXPECT_EQ(GeneralKR::intIdioma, 0);
 }
 
 // The whole start-up of a program without a version record whose stored language is Basque:

@@ -14,9 +14,12 @@
 #include "ShellTestKit.h"
 #include "shell/ActualizacionOnlineKR.h"
 #include "shell/GeneralKR.h"
+#include "shell/MDIKR.h"
+#include "shell/Startup.h"
 #include "shell/cKRActOnline.h"
 #include "shell/frmKRPreferencias.h"
 #include "shell/frmKRVersionCheck.h"
+#include "support/Fixtures.h"
 
 using shelltest::ModalAnswer;
 namespace Act = ActualizacionOnlineKR;
@@ -174,6 +177,40 @@ TEST_F(VersionCheck, WithoutABrowserTheUserIsTold) {
     EXPECT_FALSE(warning.isEmpty());
 }
 
+TEST_F(VersionCheck, WithoutVersionDataAnyPublishedVersionDiffers) {
+    auto& act = GeneralKR::objActOnline();
+    act.ProgVer1.clear();
+    act.ProgVer2.clear();
+    act.ProgVer3.clear();
+    for (const char* published : {"1.15.1", "0.0.0", "2.0.0"}) {
+        shown.clear();
+        act.ComVer = 0;
+        server.answer(versionIni(published));
+        check();
+        ASSERT_EQ(shown.size(), 1u) << published;
+        EXPECT_EQ(shown[0].name, QStringLiteral("frmKRVersionCheck")) << published;
+        EXPECT_TRUE(shown[0].downloadEnabled) << published;
+        EXPECT_EQ(shown[0].texts["txtActual"], QStringLiteral("..")) << published;
+        EXPECT_EQ(shown[0].texts["txtDisponible"], QString::fromLatin1(published));
+        EXPECT_EQ(act.ComVer, 1) << published;
+        EXPECT_EQ(act.SitAct, Act::kLeido) << published;
+    }
+}
+
+// A file written by a Windows tool: quoted values in its code page.
+TEST_F(VersionCheck, APublishedFileInTheWindowsCodePageWithQuotedValuesIsRead) {
+    server.answer("[informacion]\r\ncurrentversion=\"2.0.0\"\r\n"
+                  "downloadurl = \"https://descargas.invalid/kiru\" \r\n"
+                  "descripcion=\"Versi\xF3n \x93nueva\x94 \x96 80 \x80\"\r\n");
+    check();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].name, QStringLiteral("frmKRVersionCheck"));
+    EXPECT_EQ(shown[0].texts["txtDisponible"], QStringLiteral("2.0.0"));
+    EXPECT_EQ(shown[0].texts["txtDireccion"], QStringLiteral("https://descargas.invalid/kiru"));
+    EXPECT_EQ(shown[0].texts["txtInformacion"], QStringLiteral("Versión “nueva” – 80 €"));
+    EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kLeido);
+}
+
 // ---- no connection and bad data --------------------------------------------------------------
 
 struct OutcomeCase {
@@ -222,7 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OutcomeCase{"no answer", {}, 200, true, Act::kSinConexion},
         OutcomeCase{"not found", "gone", 404, false, Act::kSinConexion},
-        OutcomeCase{"too large", QByteArray(200 * 1024, 'x'), 200, false, Act::kSinConexion},
+        OutcomeCase{"too large", QByteArray(200 * 1024, 'x'), 200, false, Act::kIlegible},
+        OutcomeCase{"too large error page", QByteArray(200 * 1024, 'x'), 404, false,
+                    Act::kSinConexion},
         OutcomeCase{"two parts", versionIni("1.15"), 200, false, Act::kIlegible},
         OutcomeCase{"no version key", "[informacion]\ndownloadurl=https://a.invalid/\n", 200,
                     false, Act::kIlegible},
@@ -269,6 +308,40 @@ TEST_F(VersionCheck, TheNoConnectionBoxSwitchesTheCheckAtStartOff) {
     EXPECT_EQ(GeneralKR::objActOnline().ActOnline, 0);
 }
 
+// Two starts of the program: at the first the update address cannot be reached and the user
+// ticks "No volver a consultar"; the second start asks the update address nothing.
+TEST_F(VersionCheck, AfterTickingNoMoreChecksTheNextStartRunsNoCheck) {
+    testsupport::runSql(mdblec, "UPDATE T00_GENERAL SET T00_URLAct = '" +
+                                    server.url().toStdString() + "'");
+    testsupport::runSql(mdbmod, "UPDATE T00_GENERAL SET T00_ActOnline = 1");
+    server.answer("gone", 404);
+    // One start to the main window, which is then closed; how often the check's dialog showed.
+    const auto start = [&](const ModalAnswer::Action& inNoConnectionDialog) {
+        ModalAnswer noVersion(ModalAnswer::messageBox(),
+                              [](QWidget* box) { shelltest::pressOk(box); });
+        ModalAnswer noConnection(ModalAnswer::named("frmKRSinConexion"), inNoConnectionDialog);
+        GeneralKR::Main();
+        EXPECT_NE(MDIKR::actual(), nullptr);
+        if (MDIKR::actual()) MDIKR::actual()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return noConnection.times();
+    };
+    std::string stored;
+    EXPECT_EQ(start([&](QWidget* d) {
+                  shelltest::clickCheckBox(d, "chkNoConsultar");
+                  stored = setting("T00_ActOnline");
+                  shelltest::click(d, "cmdContinuar");
+              }),
+              1);
+    EXPECT_EQ(stored, "0");
+    EXPECT_EQ(server.targets().size(), 1);
+
+    EXPECT_EQ(start([](QWidget* d) { shelltest::click(d, "cmdContinuar"); }), 0);
+    EXPECT_EQ(server.targets().size(), 1);
+    EXPECT_FALSE(QFile::exists(file("version.ini")));
+    EXPECT_EQ(GeneralKR::objActOnline().ActOnline, 0);
+}
+
 // ---- the hand-off page and the INI reading --------------------------------------------------
 
 TEST(HandOffPage, TheAddressCannotAddMarkup) {
@@ -308,6 +381,60 @@ TEST(LeerINI, ValuesBySectionAndKeyTrimmed) {
                           Case{"ninguna", "clave", ""}, Case{"informacion", "larga", QString(1023, 'a')}})
         EXPECT_EQ(Act::LeerINI(c.seccion, c.clave, path), c.value) << c.seccion << "/" << c.clave;
     EXPECT_EQ(Act::LeerINI("informacion", "currentversion", path + "-missing"), QString());
+}
+
+// One pair of double quotes that encloses the whole value is no part of it.
+TEST(LeerINI, OnePairOfEnclosingQuotesIsRemoved) {
+    testsupport::TempFolder temp;
+    const QString path = QString::fromStdString(temp.file("version.ini"));
+    struct Case {
+        QByteArray written;
+        QString value;
+    };
+    const Case cases[] = {
+        {R"("1.2.3")", "1.2.3"},
+        {R"(  "1.2.3"  )", "1.2.3"},
+        {R"("  con blancos  ")", "con blancos"},
+        {R"("")", ""},
+        {R"("""")", R"("")"},
+        {R"(""dos"")", R"("dos")"},
+        {R"("a" y "b")", "a\" y \"b"},
+        {R"("abierta)", "\"abierta"},
+        {R"(cerrada")", "cerrada\""},
+        {R"(")", "\""},
+        {R"('simples')", "'simples'"},
+    };
+    for (const Case& c : cases) {
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[informacion]\r\nclave=" + c.written + "\r\n");
+        ini.close();
+        EXPECT_EQ(Act::LeerINI("informacion", "clave", path), c.value) << c.written.toStdString();
+    }
+}
+
+TEST(LeerINI, AFileThatIsNotUtf8IsReadInTheWindowsCodePage) {
+    testsupport::TempFolder temp;
+    const QString path = QString::fromStdString(temp.file("version.ini"));
+    struct Case {
+        QByteArray written;
+        QString value;
+    };
+    const Case cases[] = {
+        {"Versi\xC3\xB3n \xE2\x82\xAC", QStringLiteral("Versión €")},  // valid UTF-8
+        {"Versi\xF3n \x80", QStringLiteral("Versión €")},
+        {"\x84\x85\x91\x92\x93\x94\x96\x97\x99\x9C\x9F",
+         QStringLiteral("„…‘’“”–—™œŸ")},
+        {"\xD1\xE1\xFC\x81\x8D", QStringLiteral("Ñáü\u0081\u008D")},
+    };
+    for (const Case& c : cases) {
+        QFile ini(path);
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[informacion]\r\ndescripcion=" + c.written + "\r\n");
+        ini.close();
+        EXPECT_EQ(Act::LeerINI("informacion", "descripcion", path), c.value)
+            << c.written.toHex().toStdString();
+    }
 }
 
 }  // namespace
