@@ -214,6 +214,74 @@ TEST_F(AnexosTest, AFailedRecomputationRaisesAndChangesNothing) {
     }
 }
 
+// Lines of all six products; amounts are exact in binary so that sums read back as written.
+const std::vector<Line> kSixProducts = {
+    {Variant(), 7, 1, 10, 1000, 24040, 240.5}, {Variant(), 7, 2, 20, 2000, 24040, 481.25},
+    {Variant(), 7, 3, 30, 3000, 6010, 180.5},  {Variant(), 8, 4, 40, 4000, 1000, 40},
+    {Variant(), 8, 5, 50, 5000, 24040, 1202},  {Variant(), 8, 6, 60, 6000, 6010, 360.75},
+};
+
+// A save whose lines name only products 1 and 2 leaves nothing of products 3 to 6 in the
+// declaration, whether their lines were removed by this save or the row held sums without lines.
+TEST_F(AnexosTest, ProductsWithoutLinesAreResetToZero) {
+    const struct {
+        const char* what;
+        const char* arrange;  // after all six products were saved
+    } cases[] = {
+        {"lines of products 3 to 6 removed by the save", ""},
+        {"sums left in the row without lines",
+         "DELETE FROM T04_ANEXOS WHERE T04_CSDC = 2 AND T04_CODPRO > 2;"
+         "UPDATE T03_DECLARACIONES SET T03_SUMEX3 = 1, T03_BASIM4 = 2, T03_CUOTA5 = 3, T03_CUOTA6 = 4,"
+         " T03_TOTCUO = 99 WHERE T03_CSDC = 2"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(save(annex(kSixProducts)), Variant(true)) << c.what;
+        ASSERT_EQ(column("T03_CUOTA6"), "360.75") << c.what;
+        sql(c.arrange);
+        std::vector<Line> kept;
+        for (const Line& line : stored())
+            if (line.product <= 2) kept.push_back(line);
+        ASSERT_EQ(kept.size(), 2u) << c.what;
+        kept[1].amount = 500.5;
+
+        EXPECT_EQ(save(annex(kept)), Variant(true)) << c.what;
+        for (int k = 3; k <= 6; ++k)
+            for (const char* sum : {"T03_SUMEX", "T03_BASIM", "T03_CUOTA"})
+                EXPECT_EQ(column(sum + std::to_string(k)), "0.0") << c.what << ": " << sum << k;
+        EXPECT_EQ(column("T03_CUOTA1"), "240.5") << c.what;
+        EXPECT_EQ(column("T03_CUOTA2"), "500.5") << c.what;
+        EXPECT_EQ(column("T03_TOTCUO"), "741.0") << c.what;  // 240.5 + 500.5
+        EXPECT_EQ(column("T03_TIPIM3"), "3000.0") << c.what;  // the rates are still written
+    }
+}
+
+// A rate vector that cannot give all six rates changes no line: a rate change applied to some
+// products only would leave the declaration's lines with mixed rates.
+TEST_F(AnexosTest, AShortOrBadRateVectorChangesNoRate) {
+    save(annex(kSixProducts));
+    const std::string saved = snapshot();
+    const struct {
+        const char* what;
+        Variant rates;
+        int32_t error;
+    } cases[] = {
+        {"three rates", buffer({0.1, 0.2, 0.03}), dispatch::err::SubscriptOutOfRange},
+        {"five rates", buffer({0.1, 0.2, 0.03, 0.04, 0.05}), dispatch::err::SubscriptOutOfRange},
+        {"a fifth rate that is no number", buffer({0.1, 0.2, 0.03, 0.04, "x", 0.06}), dispatch::err::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        Variant rateVector = c.rates;
+        const auto error = errorOf([&] { server()->call("ActualizarTiposAnexos", rateVector, declaration); });
+        ASSERT_TRUE(error) << c.what;
+        EXPECT_EQ(error->number(), c.error) << c.what;
+        EXPECT_EQ(snapshot(), saved) << c.what;
+    }
+    // The file was left usable: a full vector is applied afterwards.
+    Variant full = buffer({0.1, 0.2, 0.03, 0.04, 0.05, 0.06});
+    server()->call("ActualizarTiposAnexos", full, declaration);
+    EXPECT_EQ(value("SELECT T04_TIPIMP FROM T04_ANEXOS WHERE T04_CSDC = 2 AND T04_CODPRO = 6"), "60000.0");
+}
+
 TEST_F(AnexosTest, RatesGivenAsFractionsAreStoredInMillionths) {
     save(annex(kTwoEstablishments));
     Variant fractions = buffer({0.1, 0.2, 0.03, 0.04, 0.05, 0.06});

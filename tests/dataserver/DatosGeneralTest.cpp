@@ -50,6 +50,21 @@ TEST_F(DatosGeneralTest, MunicipalityNameIsTheSameInEitherLanguage) {
     EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{250}, int16_t{0}), Variant(""));
 }
 
+// The language argument is not used for municipalities, but it is still converted to a number.
+TEST_F(DatosGeneralTest, MunicipalityNameRefusesALanguageThatIsNoNumber) {
+    const struct {
+        const char* what;
+        Variant language;
+    } cases[] = {{"a word", "uno"}, {"an empty text", ""}, {"digits and a letter", "12a"},
+                 {"an array", dispatch::VariantArray(0, 0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(testsupport::errorNumberOf([&] { reference()->call("ObtenerNombreMunicipio", int16_t{3}, c.language); }),
+                  dispatch::err::TypeMismatch)
+            << c.what;
+    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{3}, "1000"),
+              reference()->call("ObtenerNombreMunicipio", int16_t{3}, int16_t{0}));
+}
+
 TEST_F(DatosGeneralTest, StreetTypeNames) {
     EXPECT_EQ(reference()->call("ObtenerNombreCalle", "CL", int16_t{0}), Variant("CALLE"));
     EXPECT_EQ(reference()->call("ObtenerNombreCalle", "CL", int16_t{1000}), Variant("KALEA"));
@@ -226,6 +241,63 @@ TEST_F(DatosGeneralTest, PathsWrittenThroughAnyObjectHoldForLaterCalls) {
     traspaso->put("mdbmod", data.folder.file("otro/KIRUMOD.mdb"));
     EXPECT_EQ(traspaso->call("Traspaso"), Variant(false));
     EXPECT_EQ(other->call("ObtenerActOnline"), Variant(int16_t{-1}));
+}
+
+// The online-check setting is read and written in the user-data file whose path was written last,
+// through any class: an object's own earlier path does not hold.
+TEST_F(DatosGeneralTest, OnlineCheckFollowsTheLastUserDataPathOfAnyClass) {
+    testsupport::TempFolder otherFolder;
+    const std::string other = otherFolder.file("KIRUMOD.mdb");
+    testsupport::buildDatabase(other, {"user_schema.sql", "user_defaults.sql"}, "UPDATE T00_GENERAL SET T00_ActOnline = 0");
+    const char* classes[] = {"cKRDeclarante",    "cKRGeneral", "cKREstablecimientos",
+                             "cKRDeclaraciones", "cKRAnexos",  "cKRDatosGeneral"};
+    int16_t written = 0;
+    for (const char* className : classes) {
+        runSql(data.mdbmod, "UPDATE T00_GENERAL SET T00_ActOnline = -1");
+        runSql(other, "UPDATE T00_GENERAL SET T00_ActOnline = 0");
+        auto own = userData();  // its own path: the fixture's file
+        dispatch::CreateObject(std::string("svrKIRU.") + className)->put("mdbmod", other);
+
+        EXPECT_EQ(own->call("ObtenerActOnline"), Variant(int16_t{0})) << className;
+        ++written;
+        own->call("GuardarActOnline", written);
+        EXPECT_EQ(querySingle(other, "SELECT T00_ActOnline FROM T00_GENERAL"), std::to_string(written)) << className;
+        EXPECT_EQ(querySingle(data.mdbmod, "SELECT T00_ActOnline FROM T00_GENERAL"), "-1") << className;
+    }
+}
+
+// Traspaso does nothing whatever paths it was given, and its paths stay in the object: later
+// calls of the other classes still use the paths written before.
+TEST_F(DatosGeneralTest, TraspasoAnswersFalseAndLeavesTheLibraryPaths) {
+    testsupport::TempFolder otherFolder;
+    const std::string otherUserData = otherFolder.file("KIRUMOD.mdb");
+    testsupport::buildDatabase(otherUserData, {"user_schema.sql", "user_defaults.sql"},
+                               "UPDATE T00_GENERAL SET T00_ActOnline = 5");
+    const std::string missing = otherFolder.file("NOEXISTE/KIRULEC.mdb");
+    runSql(data.mdbmod, "UPDATE T00_GENERAL SET T00_ActOnline = 1");
+    reference();
+    userData();  // the library-wide paths: the fixture's two files
+
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, std::string>> paths;
+    } cases[] = {
+        {"no path", {}},
+        {"mdbmod", {{"mdbmod", otherUserData}}},
+        {"mdblec", {{"mdblec", missing}}},
+        {"mdbPath", {{"mdbPath", otherFolder.path().string()}}},
+        {"empty paths", {{"mdblec", ""}, {"mdbmod", ""}, {"mdbPath", ""}}},
+        {"all three", {{"mdblec", missing}, {"mdbmod", otherUserData}, {"mdbPath", otherFolder.path().string()}}},
+    };
+    for (const auto& c : cases) {
+        auto traspaso = dispatch::CreateObject("svrKIRU.cKRTraspaso");
+        for (const auto& [property, path] : c.paths) traspaso->put(property, path);
+        EXPECT_EQ(traspaso->call("Traspaso"), Variant(false)) << c.what;
+
+        auto later = dispatch::CreateObject("svrKIRU.cKRDatosGeneral");
+        EXPECT_EQ(later->call("ObtenerActOnline"), Variant(int16_t{1})) << c.what;
+        EXPECT_NE(later->call("URLAct").toString(), "") << c.what;
+    }
 }
 
 TEST_F(DatosGeneralTest, AMissingReferenceFileFailsTheCallUnchanged) {

@@ -108,6 +108,14 @@ TEST_F(DeclaranteTest, NifLookup) {
         EXPECT_EQ(store("cKRDeclarante")->call("NifRepetido", c.nif), Variant(c.expected)) << c.nif;
 }
 
+// An empty NIF is never a repeat and is answered without reading the file: it still answers 0
+// when the declarants table is gone, while any other NIF then fails.
+TEST_F(DeclaranteTest, AnEmptyNifIsAnsweredWithoutAQuery) {
+    sql("DROP TABLE T01_DECLARANTES");
+    EXPECT_EQ(store("cKRDeclarante")->call("NifRepetido", ""), Variant(0));
+    EXPECT_NE(testsupport::errorNumberOf([&] { store("cKRDeclarante")->call("NifRepetido", "33333333P"); }), 0);
+}
+
 TEST_F(DeclaranteTest, ListsAndCountOfNoDeclarants) {
     EXPECT_TRUE(store("cKRDeclarante")->call("ObtenerDeclarantes").isNull());
     EXPECT_TRUE(store("cKRGeneral")->call("ExisteDec").isNull());

@@ -23,6 +23,34 @@ protected:
         Variant copy = declarant;
         return store("cKREstablecimientos")->call("ObtenerEstablecimientos", copy);
     }
+    // A declaration of the declarant, made by the declarations store.
+    int32_t declaration(int32_t declarant, int32_t year, int32_t quarter) {
+        Variant buf = buffer({declarant, year, quarter, 24040.0, 24040.0, 6010.0, 1000.0, 24040.0, 6010.0});
+        return store("cKRDeclaraciones")->call("GuardarDeclaraciones", buf).toLong();
+    }
+    // The whole annex table of a declaration, saved by the annexes store: one new line per
+    // (establishment, product), with values that differ from product to product.
+    void saveLines(int32_t declaration, const std::vector<std::pair<int32_t, int32_t>>& lines) {
+        VariantArray table(0, 8, 0, static_cast<int32_t>(lines.size()));
+        for (int32_t row = 1; const auto& [establishment, product] : lines) {
+            const Variant values[] = {Variant(), declaration, establishment, product,
+                                      0.0, 1000.0 * product, 24040.0, 240.0 * product};
+            for (int32_t column = 0; column < 8; ++column) table.at(column, row) = values[column];
+            ++row;
+        }
+        Variant rates = buffer({24040.0, 24040.0, 6010.0, 1000.0, 24040.0, 6010.0});
+        ASSERT_EQ(store("cKRAnexos")->call("GuardarAnexos", Variant(std::move(table)), rates, declaration),
+                  Variant(true));
+    }
+    // The CIMs of the annex print table of a declaration, row by row; empty when it is Null.
+    std::vector<std::string> printedCims(int32_t declaration) {
+        const Variant table = store("cKRAnexos")->call("CargarEstablecimientos", declaration);
+        std::vector<std::string> cims;
+        if (table.isNull()) return cims;
+        for (int32_t row = 1; row <= table.array().ubound(2); ++row)
+            cims.push_back(table.array().at(0, row).toString());
+        return cims;
+    }
 };
 
 TEST_F(EstablecimientosTest, ANewEstablishmentGivesItsKeyAndAnUpdateGivesZero) {
@@ -104,6 +132,51 @@ TEST_F(EstablecimientosTest, DeletingAnEstablishmentLeavesItsAnnexLines) {
     store("cKREstablecimientos")->call("EliminarEstablecimiento", key);
     EXPECT_EQ(value("SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS"), "0");
     EXPECT_EQ(value("SELECT COUNT(*) FROM T04_ANEXOS"), "1");
+}
+
+// The question asked before an establishment is deleted counts the lines of every declaration of
+// the declarant, not only of one year or quarter.
+TEST_F(EstablecimientosTest, ALineOfAnyDeclarationOfTheDeclarantKeepsTheEstablishment) {
+    const int32_t a = save(establishment(Variant(), "1", "AA1")).toLong();
+    const int32_t b = save(establishment(Variant(), "1", "BB1")).toLong();
+    const int32_t c = save(establishment(Variant(), "1", "CC1")).toLong();
+    const int32_t fourth2004 = declaration(1, 2004, 4);
+    const int32_t first2005 = declaration(1, 2005, 1);
+    saveLines(fourth2004, {{a, 1}, {a, 3}});
+    saveLines(first2005, {{b, 2}});
+
+    auto withoutLines = [&](int32_t key) {
+        return store("cKREstablecimientos")->call("EstablecimientosSinAnexos", key);
+    };
+    const struct {
+        int32_t establishment;
+        bool withoutLines;
+    } cases[] = {{a, false}, {b, false}, {c, true}};
+    for (const auto& k : cases) EXPECT_EQ(withoutLines(k.establishment), Variant(k.withoutLines)) << k.establishment;
+
+    // Once the declaration that named it is gone, the establishment may be deleted.
+    EXPECT_EQ(store("cKRDeclaraciones")->call("EliminarDeclaraciones", fourth2004), Variant(true));
+    EXPECT_EQ(withoutLines(a), Variant(true));
+    EXPECT_EQ(withoutLines(b), Variant(false));
+}
+
+// A deleted establishment's lines stay in the declaration but drop out of the annex print table,
+// which joins every line to its establishment.
+TEST_F(EstablecimientosTest, TheAnnexPrintTableLeavesOutADeletedEstablishment) {
+    const int32_t a = save(establishment(Variant(), "1", "AA1")).toLong();
+    const int32_t b = save(establishment(Variant(), "1", "BB1")).toLong();
+    const int32_t decl = declaration(1, 2004, 2);
+    saveLines(decl, {{a, 1}, {a, 2}, {b, 1}});
+    ASSERT_EQ(printedCims(decl), (std::vector<std::string>{"AA1", "AA1", "BB1"}));
+
+    store("cKREstablecimientos")->call("EliminarEstablecimiento", a);
+    EXPECT_EQ(printedCims(decl), (std::vector<std::string>{"BB1"}));
+    const Variant lines = store("cKRAnexos")->call("CargarAnexos", decl);
+    ASSERT_FALSE(lines.isNull());
+    EXPECT_EQ(lines.array().ubound(2), 3);
+
+    store("cKREstablecimientos")->call("EliminarEstablecimiento", b);
+    EXPECT_TRUE(printedCims(decl).empty());
 }
 
 TEST_F(EstablecimientosTest, TieneAnexosTouchesNoFile) {
