@@ -23,6 +23,11 @@
 #include "frmKRAbout.h"
 #include "frmKRIdioma.h"
 #include "frmKRPreferencias.h"
+#include "ErrorReport.h"
+#include "MousePointer.h"
+#include "register/cKRListaDeclarantes.h"
+#include "register/frmKRDeclarante.h"
+#include "register/frmKRListaDeclarantes.h"
 
 namespace {
 
@@ -217,14 +222,36 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
     });
 }
 
-// The declarant editor, the declarant chooser, the declarations list and the export and import
-// windows come with the declarant register, the declarations and the declarant exchange; until
-// they are there these commands have nothing to show.
-// Open and Delete will report their errors through the error report ("MDIKR.mnuAbrDec_Click",
-// "MDIKR.mnuEliminarD_Click").
-void MDIKR::mnuNuedec_Click() {}
-void MDIKR::mnuAbrDec_Click() {}
-void MDIKR::mnuEliDec_Click() {}
+// New opens the declarant editor; Open and Delete the declarant chooser, reporting their errors
+// through the error report. The declarations list and the export and import windows are not
+// built yet: the recent-declarant items, Export and Import have nothing to show until then.
+void MDIKR::mnuNuedec_Click() { NuevoDeclarante(area_); }
+void MDIKR::mnuAbrDec_Click() {
+    GeneralKR::AtraparErrores(*this, "MDIKR.mnuAbrDec_Click", [this] {
+        MousePointer::setBusy();
+        cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
+        lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
+        const dispatch::Variant tabla = lista.vBufferDeclarantes();
+        if (!tabla.isNull() && tabla.array().ubound(2) > 0) {
+            lista.Modo(listadeclarantes::Abrir);
+            frmKRListaDeclarantes::Mostrar(area_);
+        }
+        MousePointer::setDefault();
+    });
+}
+void MDIKR::mnuEliDec_Click() {
+    GeneralKR::AtraparErrores(*this, "MDIKR.mnuEliminarD_Click", [this] {
+        MousePointer::setBusy();
+        cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
+        lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
+        const dispatch::Variant tabla = lista.vBufferDeclarantes();
+        if (!tabla.isNull() && tabla.array().ubound(2) > 0) {
+            lista.Modo(listadeclarantes::Borrar);
+            frmKRListaDeclarantes::Mostrar(area_);
+        }
+        MousePointer::setDefault();
+    });
+}
 void MDIKR::AbrirDeclarante(const QString& csde) { (void)csde; }
 void MDIKR::mnuExport_Click() {}
 void MDIKR::mnuImportDec_Click() {}

@@ -1,0 +1,25 @@
+#include "cKRListaDeclarantes.h"
+
+#include "shell/DataServer.h"
+#include "shell/FormHelpers.h"
+
+namespace GeneralKR {
+cKRListaDeclarantes& objListaDeclarantes() {
+    static cKRListaDeclarantes lista;
+    return lista;
+}
+}  // namespace GeneralKR
+
+void cKRListaDeclarantes::Modo(int32_t valor) { mvarModo = valor; }
+
+int32_t cKRListaDeclarantes::Modo() const { return mvarModo.toLong(); }
+
+void cKRListaDeclarantes::vBufferDeclarantes(const dispatch::Variant& valor) { mvarvBufferDeclarantes = valor; }
+
+dispatch::Variant cKRListaDeclarantes::vBufferDeclarantes() const { return mvarvBufferDeclarantes; }
+
+dispatch::Variant cKRListaDeclarantes::ObtenerDeclarantes() {
+    return GeneralKR::ConContexto("cListaDeclarantes.ObtenerDeclarantes", [] {
+        return GeneralKR::Servidor("cKRDeclarante", GeneralKR::Archivo::Usuario)->call("ObtenerDeclarantes");
+    });
+}

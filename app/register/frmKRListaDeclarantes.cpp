@@ -1,0 +1,415 @@
+#include "frmKRListaDeclarantes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "cKRDeclarante.h"
+#include "cKRListaDeclarantes.h"
+#include "shell/Conversions.h"
+#include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
+#include "shell/GeneralKR.h"
+#include "shell/FormKit.h"
+#include "shell/Images.h"
+#include "shell/ListViews.h"
+#include "shell/MDIKR.h"
+#include "shell/MousePointer.h"
+#include "shell/PickLists.h"
+#include "shell/Startup.h"
+#include "shell/StringTable.h"
+#include "shell/frmKRMsgBox.h"
+
+namespace {
+
+// The list's columns: the hidden key, NIF, name, municipality and province (widths in twips;
+// the NIF column has the list's default width).
+constexpr int kColumnas = 5;
+constexpr int32_t kAnchos[kColumnas] = {0, 1440, 4500, 2000, 2000};
+constexpr int kTitulos[kColumnas] = {0, 35, 36, 71, 69};
+// The header labels lblCol1 to lblCol4 and their texts.
+constexpr const char* kCabeceras[4] = {"lblCol1", "lblCol2", "lblCol3", "lblCol4"};
+constexpr int kTextosCabecera[4] = {59, 60, 71, 69};
+
+// Pictures of picAceptar (ilsMDI16_): enabled and disabled, to open and to delete.
+constexpr int kAbrir = 6, kAbrirGris = 14, kBorrar = 9, kBorrarGris = 15;
+
+constexpr int kMargen = 8;
+constexpr int kAltoCabecera = 20;
+constexpr int kAltoLista = 270;
+constexpr int kAnchoBoton = 120;
+constexpr int kAltoBoton = 30;
+
+// The hourglass while a command runs, the default pointer after it (also after an error).
+struct Reloj {
+    Reloj() { MousePointer::setBusy(); }
+    ~Reloj() { MousePointer::setDefault(); }
+    Reloj(const Reloj&) = delete;
+    Reloj& operator=(const Reloj&) = delete;
+};
+
+template <class F>
+decltype(auto) enContexto(const char* procedimiento, F&& body) {
+    return GeneralKR::ConContexto(std::string("frmKRListaDeclarantes.") + procedimiento, std::forward<F>(body));
+}
+
+QString recortado(const dispatch::Variant& valor) { return GeneralKR::Recortar(toQString(valor)); }
+
+}  // namespace
+
+frmKRListaDeclarantes::frmKRListaDeclarantes(QWidget* parent) : QWidget(parent) {
+    FormKit::setUpWindow(this, "frmKRListaDeclarantes");
+    setAttribute(Qt::WA_DeleteOnClose);
+    crearControles();
+    GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Load", [this] { Form_Load(); });
+}
+
+frmKRListaDeclarantes* frmKRListaDeclarantes::Mostrar(QMdiArea* area) {
+    auto* frm = new frmKRListaDeclarantes;
+    if (area) {
+        QMdiSubWindow* hija = area->addSubWindow(
+            frm, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        hija->setObjectName(QStringLiteral("frmKRListaDeclarantes_hija"));
+    }
+    frm->show();
+    return frm;
+}
+
+// ---- controls -----------------------------------------------------------------------------------
+
+void frmKRListaDeclarantes::crearControles() {
+    lblDeclarantes_ = FormKit::label(this, "lblDeclarantes");
+    QFont negrita = lblDeclarantes_->font();
+    negrita.setBold(true);
+    lblDeclarantes_->setFont(negrita);
+    lblCabecera_ = FormKit::label(this, "lblCabecera");
+    lblCabecera_->setWordWrap(true);
+
+    lsvDeclarantes_ = FormKit::listView(this, "lsvDeclarantes", kColumnas);
+    lsvDeclarantes_->setHeaderHidden(true);  // the labels lblCol1 to lblCol4 are its headings
+    lsvDeclarantes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lsvDeclarantes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lsvDeclarantes_->installEventFilter(this);
+
+    for (int i = 0; i < 4; ++i) {
+        QLabel* cabecera = FormKit::label(this, kCabeceras[i]);
+        cabecera->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        cabecera->setAutoFillBackground(true);
+        cabecera->setBackgroundRole(QPalette::Button);
+        cabecera->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblCol_[i] = cabecera;
+    }
+    FormKit::onClick(lblCol_[0], [this] { GeneralKR::SinTrampa([this] { Ordenar(1); }); });
+    FormKit::onClick(lblCol_[1], [this] { GeneralKR::SinTrampa([this] { Ordenar(2); }); });
+    picOrden_ = FormKit::label(this, "picOrden");
+    picOrden_->setPixmap(Imagen(QStringLiteral("buttons/orden")));
+    picOrden_->setFixedSize(16, 16);
+
+    cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
+    cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
+    picAceptar_ = FormKit::pictureButton(this, "picAceptar");
+    picCancelar_ = FormKit::pictureButton(this, "picCancelar");
+    picCancelar_->setIcon(Imagen(QStringLiteral("buttons/cerrar")));
+    for (QToolButton* pic : {picAceptar_, picCancelar_}) {
+        pic->setIconSize(QSize(16, 16));
+        pic->setFocusPolicy(Qt::NoFocus);  // the button under it takes the focus
+    }
+
+    const auto aceptar = [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    };
+    const auto cancelar = [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.cmdCancelar_Click", [this] { cmdCancelar_Click(); });
+    };
+    connect(cmdAceptar_, &QPushButton::clicked, this, aceptar);
+    connect(picAceptar_, &QToolButton::clicked, this, aceptar);
+    connect(cmdCancelar_, &QPushButton::clicked, this, cancelar);
+    connect(picCancelar_, &QToolButton::clicked, this, cancelar);
+
+    connect(lsvDeclarantes_, &QTreeWidget::itemClicked, this, [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_Click",
+                                  [this] { lsvDeclarantes_Click(); });
+    });
+    connect(lsvDeclarantes_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_DblClick",
+                                  [this] { lsvDeclarantes_DblClick(); });
+    });
+}
+
+// The list is as wide as its four visible columns and the scroll bar; the header labels stand
+// above its columns, the two command buttons (each with its picture on it) below its right end.
+void frmKRListaDeclarantes::colocarControles() {
+    int anchoColumnas = 0;
+    for (int c = 1; c < kColumnas; ++c) anchoColumnas += FormKit::twips(kAnchos[c]);
+    const int borde = lsvDeclarantes_->frameWidth();
+    const int barra = lsvDeclarantes_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lsvDeclarantes_);
+    const int anchoLista = anchoColumnas + 2 * borde + barra;
+
+    int y = kMargen;
+    lblDeclarantes_->setGeometry(kMargen, y, anchoLista, lblDeclarantes_->sizeHint().height());
+    y += lblDeclarantes_->height() + 4;
+    lblCabecera_->setGeometry(kMargen, y, anchoLista, lblCabecera_->heightForWidth(anchoLista));
+    y += lblCabecera_->height() + 6;
+
+    const int yCabeceras = y;
+    y += kAltoCabecera;
+    lsvDeclarantes_->setGeometry(kMargen, y, anchoLista, kAltoLista);
+
+    int x = kMargen + borde;
+    for (int i = 0; i < 4; ++i) {
+        const int ancho = FormKit::twips(kAnchos[i + 1]);
+        lblCol_[i]->setGeometry(x, yCabeceras, ancho, kAltoCabecera);
+        x += ancho;
+    }
+    // The sort marker at the right end of lblCol1 until the list is sorted.
+    picOrden_->move(lsvDeclarantes_->x() + lblCol_[0]->width() - picOrden_->width(),
+                    yCabeceras + (kAltoCabecera - picOrden_->height()) / 2);
+    picOrden_->raise();
+
+    y += kAltoLista + 10;
+    const int derecha = kMargen + anchoLista;
+    cmdCancelar_->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
+    cmdAceptar_->setGeometry(derecha - 2 * kAnchoBoton - 8, y, kAnchoBoton, kAltoBoton);
+    for (auto [pic, boton] : {std::pair{picAceptar_, cmdAceptar_}, std::pair{picCancelar_, cmdCancelar_}}) {
+        pic->setGeometry(boton->x() + 6, boton->y() + (kAltoBoton - 22) / 2, 22, 22);
+        pic->raise();
+    }
+    setFixedSize(derecha + kMargen, y + kAltoBoton + kMargen);
+}
+
+// ---- loading ---------------------------------------------------------------------------------------
+
+void frmKRListaDeclarantes::Form_Load() {
+    InicializarDatos();
+    AnadirCaptions();
+    PresentaBotones();
+}
+
+void frmKRListaDeclarantes::InicializarDatos() {
+    enContexto("InicializarDatos", [this] {
+        InicializarLista();
+        RellenarLista();
+        GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
+    });
+}
+
+void frmKRListaDeclarantes::InicializarLista() {
+    enContexto("InicializarLista", [this] {
+        QStringList titulos;
+        for (int c = 0; c < kColumnas; ++c)
+            titulos << (kTitulos[c] ? GeneralKR::Texto(kTitulos[c]) : QString());
+        lsvDeclarantes_->setHeaderLabels(titulos);
+        for (int c = 0; c < kColumnas; ++c) lsvDeclarantes_->setColumnWidth(c, FormKit::twips(kAnchos[c]));
+        lsvDeclarantes_->setColumnHidden(0, true);
+        colocarControles();
+    });
+}
+
+void frmKRListaDeclarantes::RellenarLista() {
+    enContexto("RellenarLista", [this] {
+        lsvDeclarantes_->clear();
+        const dispatch::Variant buffer = GeneralKR::objListaDeclarantes().vBufferDeclarantes();
+        if (buffer.isNull() || buffer.isEmpty()) return;
+        const dispatch::VariantArray& tabla = buffer.array();
+        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
+            const QString clave = QStringLiteral("%1").arg(tabla.at(0, fila).toLong(), 4, 10, QLatin1Char('0'));
+            QTreeWidgetItem* item = ListViews::Add(lsvDeclarantes_, QString(), clave);
+            item->setText(1, recortado(tabla.at(1, fila)));
+            item->setText(2, recortado(tabla.at(2, fila)));
+            item->setText(3, recortado(tabla.at(3, fila)));
+            item->setText(4, GeneralKR::Recortar(GeneralKR::ObtenerNombreProvincia(tabla.at(4, fila).toInteger())));
+        }
+        GeneralKR::OrdenarLista(lsvDeclarantes_, 1, this, picOrden_);
+        GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
+        MarcarSeleccionado();
+    });
+}
+
+void frmKRListaDeclarantes::AnadirCaptions() {
+    enContexto("AnadirCaptions", [this] {
+        const bool borrar = Borrando();
+        setWindowTitle(GeneralKR::Texto(borrar ? 7 : 6));
+        cmdAceptar_->setText(GeneralKR::Texto(borrar ? 30 : 28));
+        cmdCancelar_->setText(GeneralKR::Texto(20));
+        lblDeclarantes_->setText(GeneralKR::Texto(31));
+        lblCabecera_->setText(GeneralKR::Texto(1));
+        for (int i = 0; i < 4; ++i) lblCol_[i]->setText(QLatin1Char(' ') + GeneralKR::Texto(kTextosCabecera[i]));
+        // The hint may need another line in the other language.
+        colocarControles();
+    });
+}
+
+void frmKRListaDeclarantes::PresentaBotones() {
+    enContexto("PresentaBotones", [this] {
+        const bool hay = lsvDeclarantes_->topLevelItemCount() > 0;
+        const bool borrar = Borrando();
+        const int imagen = hay ? (borrar ? kBorrar : kAbrir) : (borrar ? kBorrarGris : kAbrirGris);
+        cmdAceptar_->setEnabled(hay);
+        picAceptar_->setEnabled(hay);
+        picAceptar_->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
+        picAceptar_->setProperty("imagen", imagen);
+    });
+}
+
+bool frmKRListaDeclarantes::Borrando() const {
+    return GeneralKR::objListaDeclarantes().Modo() != listadeclarantes::Abrir;
+}
+
+// ---- commands --------------------------------------------------------------------------------------
+
+void frmKRListaDeclarantes::cmdAceptar_Click() {
+    enContexto("cmdAceptar_Click", [this] {
+        Reloj reloj;
+        QTreeWidgetItem* fila = lsvDeclarantes_->currentItem();
+        if (!fila) return;
+        cKRDeclarante& declarante = GeneralKR::objDeclarante();
+        declarante.CSDE = static_cast<int32_t>(GeneralKR::Val(fila->text(0)));
+        if (!Borrando()) {
+            declarante.Modo = declarante::Existente;
+            declarante.InicializaDatos();
+            Descargar();
+            // The declarations list of the declarant takes over here: it is told to select the
+            // declarant's latest declaration (objListaDeclaraciones.SelCSDC = 0) and is shown as a
+            // child window of the main window. Until that window exists, control goes back to the
+            // main window, whose commands the unloading has switched on again.
+            return;
+        }
+        const QString titulo = windowTitle();
+        if (declarante.TieneDeclaraciones() || declarante.TieneEstablecimientos()) {
+            GeneralKR::Mensaje(GeneralKR::Texto(55), titulo, true);
+            lsvDeclarantes_->setFocus();
+            return;
+        }
+        GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(57) + fila->text(1), titulo, false);
+        if (GeneralKR::intRespuesta != 1) return;
+        declarante.EliminarDeclarante();
+        cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
+        lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
+        lsvDeclarantes_->setSortingEnabled(false);
+        RellenarLista();
+        PresentaBotones();
+    });
+}
+
+void frmKRListaDeclarantes::cmdCancelar_Click() {
+    enContexto("cmdCancelar_Click", [this] {
+        Reloj reloj;
+        cKRDeclarante& declarante = GeneralKR::objDeclarante();
+        declarante.Modo = declarante::Nuevo;
+        declarante.InicializaDatos();
+        Descargar();
+    });
+}
+
+void frmKRListaDeclarantes::Ordenar(int16_t intColumna) {
+    GeneralKR::OrdenarLista(lsvDeclarantes_, intColumna, this, picOrden_);
+    GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
+}
+
+// ---- the list's events -------------------------------------------------------------------------------
+
+void frmKRListaDeclarantes::MarcarSeleccionado() {
+    if (QTreeWidgetItem* fila = lsvDeclarantes_->currentItem()) fila->setSelected(true);
+}
+
+void frmKRListaDeclarantes::lsvDeclarantes_Click() { PresentaBotones(); }
+
+void frmKRListaDeclarantes::lsvDeclarantes_DblClick() { cmdAceptar_Click(); }
+
+void frmKRListaDeclarantes::lsvDeclarantes_KeyPress(int keyAscii) {
+    if (keyAscii == ' ') {
+        MarcarSeleccionado();
+        PresentaBotones();
+    } else if (keyAscii == '\r') {
+        QTreeWidgetItem* fila = lsvDeclarantes_->currentItem();
+        if (fila && fila->isSelected()) cmdAceptar_Click();
+    }
+}
+
+void frmKRListaDeclarantes::lsvDeclarantes_KeyUp(int keyCode) {
+    switch (keyCode) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        MarcarSeleccionado();
+        PresentaBotones();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmKRListaDeclarantes::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lsvDeclarantes_) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(event);
+            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+            const bool espacio = tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier;
+            if (intro || espacio) {
+                GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_KeyPress",
+                                          [this, intro] { lsvDeclarantes_KeyPress(intro ? '\r' : ' '); });
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            const int codigo = static_cast<QKeyEvent*>(event)->key();
+            GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_KeyUp",
+                                      [this, codigo] { lsvDeclarantes_KeyUp(codigo); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- activation and unloading ------------------------------------------------------------------------
+
+void frmKRListaDeclarantes::Activar() {
+    if (!descargado_) GeneralKR::SinTrampa([] { GeneralKR::Deshabilitar_menu(); });
+}
+
+bool frmKRListaDeclarantes::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Activar();
+    return QWidget::event(event);
+}
+
+void frmKRListaDeclarantes::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (colocado_) return;
+    colocado_ = true;
+    if (auto* hija = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        hija->adjustSize();
+        if (QMdiArea* area = hija->mdiArea()) {
+            connect(area, &QMdiArea::subWindowActivated, this, [this, hija](QMdiSubWindow* activa) {
+                if (activa == hija) Activar();
+            });
+        }
+    } else {
+        FormKit::centerOnScreen(this);
+    }
+    GeneralKR::SinTrampa([this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
+    lsvDeclarantes_->setFocus();
+    Activar();
+}
+
+// Unloading the chooser, however it is closed, switches the main window's commands on again.
+void frmKRListaDeclarantes::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (descargado_) return;
+    descargado_ = true;
+    MousePointer::setDefault();
+    GeneralKR::SinTrampa([] { GeneralKR::Habilitar_menu(); });
+}
+
+void frmKRListaDeclarantes::Descargar() {
+    if (auto* hija = qobject_cast<QMdiSubWindow*>(parentWidget())) hija->close();
+    else close();
+}

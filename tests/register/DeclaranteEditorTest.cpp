@@ -1,0 +1,394 @@
+// The declarant editor, opened by the main window's New command: typing into the record, pick
+// lists and code lookups, OK and Cancel, texts in both languages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/MainWindowTestKit.h"
+#include "register/cKRDeclarante.h"
+#include "register/frmKRDeclarante.h"
+#include "shell/GeneralKR.h"
+#include "shell/ListViews.h"
+#include "shell/PickLists.h"
+#include "shell/StringTable.h"
+#include "shell/cKRActOnline.h"
+
+namespace {
+
+using shelltest::ModalAnswer;
+
+class DeclaranteEditor : public mainwindowtest::MainWindowTest {
+protected:
+    cKRDeclarante& dec = GeneralKR::objDeclarante();
+    QPointer<frmKRDeclarante> editor;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        GeneralKR::objActOnline().ActOnline = 0;  // the language is not asked
+        openMain();
+        ASSERT_TRUE(shelltest::activate(principal));
+        QApplication::processEvents();  // the first activation's handling
+    }
+
+    // The New command of the main window; the editor it shows.
+    frmKRDeclarante* nuevo() {
+        action("mnuNuedec")->trigger();
+        editor = principal->findChild<frmKRDeclarante*>(QStringLiteral("frmKRDeclarante"));
+        EXPECT_NE(editor, nullptr);
+        if (editor) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return editor->isActiveWindow() || editor->isVisible(); }));
+        }
+        return editor;
+    }
+
+    template <class W = QLineEdit>
+    W* control(const char* name) const {
+        auto* found = editor->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text(const char* name) const { return control(name)->text(); }
+
+    // Types into a box, key by key, as the user does.
+    void teclear(const char* name, const QString& keys) {
+        QLineEdit* box = control(name);
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        for (const QChar c : keys) {
+            const int key = c.toUpper().unicode();  // Qt's key codes of Latin-1 characters
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &release);
+        }
+    }
+    // Leaves a code box for `destino`, and lets the lookup run.
+    void salir(const char* codigo, const char* destino) {
+        control(codigo)->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control(codigo)->hasFocus(); }));
+        control(destino)->setFocus(Qt::TabFocusReason);
+        QTest::qWait(0);
+        QApplication::processEvents();
+    }
+    // Chooses the row of `key` in the open list `name` with Enter.
+    void elegirConIntro(const char* name, const QString& key) {
+        auto* lista = control<QTreeWidget>(name);
+        ASSERT_TRUE(lista->isVisible()) << name;
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            if (ListViews::Key(lista->topLevelItem(i)) == key) lista->setCurrentItem(lista->topLevelItem(i));
+        ASSERT_EQ(ListViews::Key(lista->currentItem()), key);
+        QTest::keyClick(lista, Qt::Key_Return);
+    }
+    int stored() const {
+        return std::stoi(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"));
+    }
+    bool closed() { return QTest::qWaitFor([&] { return editor.isNull(); }); }
+};
+
+TEST_F(DeclaranteEditor, ANewDeclarantShowsABlankRecordWithTheMenusOff) {
+    ASSERT_TRUE(nuevo());
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(editor->parentWidget()), nullptr);
+    EXPECT_EQ(dec.Modo, declarante::Nuevo);
+    EXPECT_EQ(dec.Procedencia, declarante::DesdeMenu);
+    for (const char* vacia : {"txtNIF", "txtNombre", "txtViaPub", "txtNumero", "txtCPost", "txtTelPre",
+                              "txtTelNum", "txtMuni", "txtNombreMunicipio"})
+        EXPECT_EQ(text(vacia), QString()) << vacia;
+    EXPECT_EQ(text("txtSiglas"), "CL");
+    EXPECT_EQ(text("txtNomVia"), GeneralKR::ObtenerNombreCalle("CL"));
+    EXPECT_FALSE(text("txtNomVia").isEmpty());
+    EXPECT_EQ(text("txtProvin"), "20");
+    EXPECT_EQ(text("txtNombreProv"), GeneralKR::ObtenerNombreProvincia(20));
+    EXPECT_FALSE(text("txtNombreProv").isEmpty());
+    EXPECT_TRUE(control("txtMuni")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("picMuni")->isEnabled());
+    EXPECT_FALSE(control("txtNombreMunicipio")->isEnabled());
+    EXPECT_FALSE(control("txtNomVia")->isEnabled());
+    EXPECT_FALSE(control("txtNombreProv")->isEnabled());
+    for (const char* codigo : {"txtSiglas", "txtProvin", "txtMuni"})
+        EXPECT_EQ(control(codigo)->focusPolicy() & Qt::TabFocus, 0) << codigo;
+    for (const char* lista : {"lsvSiglas", "lsvProvin", "lsvMunicipios"})
+        EXPECT_FALSE(control<QTreeWidget>(lista)->isVisible()) << lista;
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    EXPECT_FALSE(usable("Nueva"));
+}
+
+TEST_F(DeclaranteEditor, TypingReachesTheRecordFilteredAndMarksItModified) {
+    ASSERT_TRUE(nuevo());
+    EXPECT_FALSE(dec.Modificado);
+    struct Case {
+        const char* box;
+        QString keys;
+        QString shown;
+        std::function<QString()> field;
+    } cases[] = {
+        {"txtNIF", "12345678z", "12345678Z", [&] { return dec.NIF; }},
+        {"txtNombre", "iñaki @garcía", "IÑAKI GARCA", [&] { return dec.Nombre; }},
+        {"txtViaPub", "kale nagusia", "KALE NAGUSIA", [&] { return dec.Domicilio; }},
+        {"txtNumero", "12a3", "123", [&] { return QString::number(dec.Numero); }},
+        {"txtLetra", "b", "B", [&] { return dec.Letra; }},
+        {"txtEscalera", "2", "2", [&] { return dec.Escal; }},
+        {"txtPiso", "3º", "3º", [&] { return dec.Piso; }},
+        {"txtMano", "izq", "IZQ", [&] { return dec.Mano; }},
+        {"txtCPost", "20001", "20001", [&] { return QString::number(dec.CPost); }},
+        {"txtTelPre", "943", "943", [&] { return QString::number(dec.Telepre); }},
+        {"txtTelNum", "12-34-56", "123456", [&] { return QString::number(dec.TelNum); }},
+    };
+    for (const Case& c : cases) {
+        teclear(c.box, c.keys);
+        EXPECT_EQ(text(c.box), c.shown) << c.box;
+        EXPECT_EQ(c.field(), c.shown) << c.box;
+    }
+    EXPECT_TRUE(dec.Modificado);
+    EXPECT_TRUE(control<QPushButton>("cmdAceptar")->isEnabled());
+}
+
+TEST_F(DeclaranteEditor, PickingAProvinceFillsCodeAndNameAndSwitchesTheMunicipalityBoxes) {
+    ASSERT_TRUE(nuevo());
+    control<QToolButton>("picProvin")->click();
+    auto* lista = control<QTreeWidget>("lsvProvin");
+    EXPECT_TRUE(lista->isVisible());
+    EXPECT_EQ(ListViews::Key(lista->currentItem()), "c20");  // the row of the code in the box
+    elegirConIntro("lsvProvin", "c48");
+    EXPECT_FALSE(lista->isVisible());
+    EXPECT_EQ(text("txtProvin"), "48");
+    EXPECT_EQ(text("txtNombreProv"), GeneralKR::ObtenerNombreProvincia(48));
+    EXPECT_EQ(dec.Provin, 48);
+    EXPECT_TRUE(dec.Modificado);
+    EXPECT_TRUE(control("txtCPost")->hasFocus());
+    EXPECT_FALSE(control("txtMuni")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>("picMuni")->isEnabled());
+    EXPECT_TRUE(control("txtNombreMunicipio")->isEnabled());
+
+    // Enter on the button opens the list; 20 again switches the code box back on.
+    control<QToolButton>("picProvin")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QToolButton>("picProvin"), Qt::Key_Return);
+    elegirConIntro("lsvProvin", "c20");
+    EXPECT_EQ(text("txtProvin"), "20");
+    EXPECT_TRUE(control("txtMuni")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>("picMuni")->isEnabled());
+    EXPECT_FALSE(control("txtNombreMunicipio")->isEnabled());
+
+    // A municipality fills its code and name and moves on to the telephone.
+    control<QToolButton>("picMuni")->click();
+    auto* municipios = control<QTreeWidget>("lsvMunicipios");
+    const QString clave = ListViews::Key(ListViews::Item(municipios, 2));
+    const QString nombre = ListViews::Item(municipios, 2)->text(0).toUpper();
+    elegirConIntro("lsvMunicipios", clave);
+    EXPECT_EQ(text("txtMuni").toInt(), clave.mid(1).toInt());
+    EXPECT_EQ(text("txtMuni").size(), 2);
+    EXPECT_EQ(text("txtNombreMunicipio"), nombre);
+    EXPECT_EQ(dec.CMuni, clave.mid(1).toInt());
+    EXPECT_EQ(dec.Munici, nombre);
+    EXPECT_TRUE(control("txtTelPre")->hasFocus());
+}
+
+TEST_F(DeclaranteEditor, PickingTheCurrentRowOrEscChangesNothing) {
+    ASSERT_TRUE(nuevo());
+    control<QToolButton>("picProvin")->click();
+    elegirConIntro("lsvProvin", "c20");
+    EXPECT_FALSE(dec.Modificado);
+    control<QToolButton>("picSiglas")->click();
+    auto* siglas = control<QTreeWidget>("lsvSiglas");
+    EXPECT_TRUE(siglas->isVisible());
+    EXPECT_EQ(ListViews::Key(siglas->currentItem()), "CL");
+    siglas->setCurrentItem(ListViews::Item(siglas, 1) == siglas->currentItem() ? ListViews::Item(siglas, 2)
+                                                                                : ListViews::Item(siglas, 1));
+    QTest::keyClick(siglas, Qt::Key_Escape);
+    EXPECT_FALSE(siglas->isVisible());
+    EXPECT_TRUE(control("txtSiglas")->hasFocus());
+    EXPECT_EQ(text("txtSiglas"), "CL");
+    EXPECT_FALSE(dec.Modificado);
+}
+
+TEST_F(DeclaranteEditor, AStreetTypePickedWithTheMouseFillsCodeAndName) {
+    ASSERT_TRUE(nuevo());
+    control<QToolButton>("picSiglas")->click();
+    auto* siglas = control<QTreeWidget>("lsvSiglas");
+    QTreeWidgetItem* fila = ListViews::Key(ListViews::Item(siglas, 1)) == "CL" ? ListViews::Item(siglas, 2)
+                                                                                : ListViews::Item(siglas, 1);
+    siglas->setCurrentItem(fila);
+    const QRect celda = siglas->visualItemRect(fila);
+    QTest::mouseClick(siglas->viewport(), Qt::LeftButton, {}, celda.center());
+    EXPECT_FALSE(siglas->isVisible());
+    EXPECT_EQ(text("txtSiglas"), ListViews::Key(fila));
+    EXPECT_EQ(text("txtNomVia"), fila->text(0).toUpper());
+    EXPECT_EQ(dec.Siglas, ListViews::Key(fila));
+    EXPECT_TRUE(control("txtNumero")->hasFocus());
+}
+
+TEST_F(DeclaranteEditor, LeavingTheProvinceCodeLooksItUp) {
+    ASSERT_TRUE(nuevo());
+    struct Case {
+        QString typed;
+        bool listOpens;
+        QString boxAfter;
+        int16_t provin;  // the record's code afterwards
+    } cases[] = {
+        {"48", false, "48", 48},
+        {"99", true, "99", 48},
+        {"00", true, "", 48},
+        {"01", false, "01", 1},
+    };
+    auto* lista = control<QTreeWidget>("lsvProvin");
+    for (const Case& c : cases) {
+        control("txtProvin")->setText(c.typed);
+        salir("txtProvin", "txtCPost");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible() == c.listOpens; })) << c.typed.toStdString();
+        if (c.listOpens) {
+            EXPECT_TRUE(lista->hasFocus());
+            EXPECT_EQ(text("txtNombreProv"), QString()) << c.typed.toStdString();
+            QTest::keyClick(lista, Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(text("txtNombreProv"), GeneralKR::ObtenerNombreProvincia(c.typed.toShort()));
+        }
+        EXPECT_EQ(text("txtProvin"), c.boxAfter) << c.typed.toStdString();
+        dec.Provin = c.provin;  // the binder sees no key here; keep the case independent
+    }
+}
+
+TEST_F(DeclaranteEditor, LeavingAStreetTypeOrMunicipalityCodeNotInItsListOpensTheList) {
+    ASSERT_TRUE(nuevo());
+    struct Case {
+        const char* box;
+        QString typed;
+        const char* list;
+        const char* name;
+    } cases[] = {
+        {"txtSiglas", "ZZ", "lsvSiglas", "txtNomVia"},
+        {"txtMuni", "99", "lsvMunicipios", "txtNombreMunicipio"},
+    };
+    for (const Case& c : cases) {
+        control(c.box)->setText(c.typed);
+        salir(c.box, "txtNIF");
+        auto* lista = control<QTreeWidget>(c.list);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); })) << c.box;
+        EXPECT_EQ(text(c.name), QString()) << c.box;
+        QTest::keyClick(lista, Qt::Key_Escape);
+    }
+}
+
+TEST_F(DeclaranteEditor, OkStoresAValidNewDeclarantAndTheMenuOffersIt) {
+    ASSERT_TRUE(nuevo());
+    teclear("txtNIF", "12345678z");
+    teclear("txtNombre", "gasolinera urbeltz");
+    teclear("txtViaPub", "nagusia");
+    teclear("txtCPost", "20001");
+    control<QToolButton>("picMuni")->click();
+    elegirConIntro("lsvMunicipios", ListViews::Key(ListViews::Item(control<QTreeWidget>("lsvMunicipios"), 1)));
+    control<QPushButton>("cmdAceptar")->click();
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(stored(), 1);
+    const int csde = std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
+    EXPECT_EQ(dec.CSDE, csde);
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT T01_NOMBRE FROM T01_DECLARANTES"), "GASOLINERA URBELTZ");
+    EXPECT_FALSE(dec.Modificado);
+    EXPECT_TRUE(usable("mnuDeclarante"));
+    EXPECT_EQ(recent(), QStringList{QStringLiteral("12345678Z - GASOLINERA URBELTZ|%1").arg(csde)});
+}
+
+TEST_F(DeclaranteEditor, OkWithoutAnyKeyClosesWithoutValidatingOrStoring) {
+    ASSERT_TRUE(nuevo());
+    ModalAnswer unexpected(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });
+    control<QToolButton>("picAceptar")->click();
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(unexpected.times(), 0);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_TRUE(usable("mnuDeclarante"));
+}
+
+TEST_F(DeclaranteEditor, OkOnAnInvalidDeclarantShowsTheErrorsAndKeepsTheWindow) {
+    ASSERT_TRUE(nuevo());
+    teclear("txtNombre", "solo nombre");
+    ModalAnswer answer(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });
+    control<QPushButton>("cmdAceptar")->click();
+    EXPECT_EQ(answer.times(), 1);
+    QApplication::processEvents();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(text("txtNombre"), "SOLO NOMBRE");
+    EXPECT_TRUE(dec.Modificado);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_FALSE(usable("mnuDeclarante"));
+}
+
+TEST_F(DeclaranteEditor, CancelDiscardsTheTypedValues) {
+    ASSERT_TRUE(nuevo());
+    teclear("txtNIF", "12345678Z");
+    teclear("txtNombre", "descartado");
+    QTest::mouseClick(control<QPushButton>("cmdCancelar"), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(dec.Nombre, QString());
+    EXPECT_EQ(dec.NIF, QString());
+    EXPECT_EQ(dec.Siglas, "CL");
+    EXPECT_FALSE(dec.Modificado);
+    EXPECT_TRUE(usable("mnuDeclarante"));
+}
+
+// Counts how often a widget is shown.
+struct Apariciones : QObject {
+    int veces = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++veces;
+        return false;
+    }
+};
+
+TEST_F(DeclaranteEditor, GoingToCancelFromACodeBoxOpensNoList) {
+    ASSERT_TRUE(nuevo());
+    Apariciones lista;
+    control<QTreeWidget>("lsvProvin")->installEventFilter(&lista);
+    control("txtProvin")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control("txtProvin")->hasFocus(); }));
+    control("txtProvin")->setText("99");
+    QTest::mouseClick(control<QPushButton>("cmdCancelar"), Qt::LeftButton);
+    ASSERT_TRUE(closed());
+    QApplication::processEvents();
+    EXPECT_EQ(lista.veces, 0);
+    EXPECT_EQ(dec.Provin, 20);
+}
+
+TEST_F(DeclaranteEditor, TheCaptionsFollowTheLanguage) {
+    const struct {
+        const char* name;
+        int id;  // 0: the fixed text "Letra"
+        const char* suffix;
+    } captions[] = {
+        {"lblDatosDte", 74, ""}, {"lblNIF", 59, ":"},   {"lblNombre", 60, ":"},  {"lblSiglas", 61, ""},
+        {"lblViaPub", 62, ""},   {"lblNumero", 63, ""}, {"lblEscalera", 65, ""}, {"lblPiso", 66, ""},
+        {"lblMano", 67, ""},     {"lblCPost", 68, ""},  {"lblProvin", 69, ""},   {"lblNombreProvincia", 70, ""},
+        {"lblMuni", 71, ""},     {"lblMunici", 72, ""}, {"lblTelNum", 73, ""},   {"lblLetra", 0, ""},
+    };
+    for (int16_t idioma : {int16_t(0), int16_t(1000)}) {
+        GeneralKR::intIdioma = idioma;
+        ASSERT_TRUE(nuevo());
+        EXPECT_EQ(editor->windowTitle(), StringTable::LoadResString(74 + idioma));
+        for (const auto& c : captions) {
+            const QString expected = c.id ? StringTable::LoadResString(c.id + idioma) + QString::fromLatin1(c.suffix)
+                                          : QStringLiteral("Letra");
+            EXPECT_EQ(control<QLabel>(c.name)->text(), expected) << c.name << " " << idioma;
+        }
+        EXPECT_EQ(control<QPushButton>("cmdAceptar")->text(), StringTable::LoadResString(28 + idioma));
+        EXPECT_EQ(control<QPushButton>("cmdCancelar")->text(), StringTable::LoadResString(29 + idioma));
+        control<QPushButton>("cmdCancelar")->click();
+        ASSERT_TRUE(closed());
+    }
+    GeneralKR::intIdioma = 0;
+    // The Spanish texts themselves.
+    ASSERT_TRUE(nuevo());
+    EXPECT_EQ(editor->windowTitle(), "Datos Declarante");
+    EXPECT_EQ(control<QLabel>("lblViaPub")->text(), "Nombre de la vía pública");
+    EXPECT_EQ(control<QLabel>("lblNIF")->text(), "NIF:");
+    EXPECT_EQ(control<QPushButton>("cmdAceptar")->text(), "&Aceptar");
+}
+
+}  // namespace

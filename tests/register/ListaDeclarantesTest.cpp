@@ -1,0 +1,543 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <filesystem>
+
+#include "app/MainWindowTestKit.h"
+#include "register/cKRDeclarante.h"
+#include "register/cKRListaDeclarantes.h"
+#include "shell/GeneralKR.h"
+#include "shell/Images.h"
+#include "shell/StringTable.h"
+#include "shell/cKRActOnline.h"
+
+using shelltest::ModalAnswer;
+using testsupport::querySingle;
+using testsupport::runSql;
+
+namespace {
+
+// A declarant as stored: key, NIF, name, municipality name, province code.
+struct Stored {
+    int csde;
+    const char* nif;
+    const char* nombre;
+    const char* munici;
+    int provin;
+};
+
+// What the program's message box showed.
+struct Shown {
+    QString titulo;
+    QString mensaje;
+    bool conCancelar = false;
+};
+
+class ListaDeclarantes : public mainwindowtest::MainWindowTest {
+protected:
+    // Stored out of NIF order and out of name order, with blanks around the texts.
+    const std::vector<Stored> tres{{12345, "33333333P", " ANA ", "TOLOSA", 20},
+                                   {7, "11111111H", "CARMEN", " BILBAO ", 48},
+                                   {9, "22222222J", "BEGOÑA", "ZARAUTZ", 20}};
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        GeneralKR::objActOnline().ActOnline = 0;
+        GeneralKR::intIdioma = 0;
+    }
+    void TearDown() override {
+        GeneralKR::intIdioma = 0;
+        MainWindowTest::TearDown();
+    }
+
+    void store(const std::vector<Stored>& rows) const {
+        for (const Stored& r : rows)
+            runSql(mdbmod, "INSERT INTO T01_DECLARANTES (T01_CSDE, T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB,"
+                           " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS,"
+                           " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES (" +
+                               std::to_string(r.csde) + ", '" + r.nif + "', '" + r.nombre +
+                               "', 'CL', 'NAGUSIA', 7, '', '', '2', '', " + std::to_string(r.provin) +
+                               ", 20001, 3, '" + r.munici + "', 943, 123456)");
+    }
+    int stored(int csde) const {
+        return std::stoi(querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_CSDE = " +
+                                                 std::to_string(csde)));
+    }
+    QString province(int code) const {
+        return QString::fromStdString(querySingle(
+            mdblec, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = " + std::to_string(code))).toUpper();
+    }
+
+    // Shows the main window and lets its first activation (which reads the data file and
+    // switches the commands on) end, as it has long ended when the user picks a command.
+    void openActive() {
+        EXPECT_TRUE(shelltest::activate(openMain()));
+        QApplication::processEvents();
+    }
+
+    // Runs the main window's command `name` and gives the chooser it shows (null when none).
+    QWidget* chooser(const char* name) {
+        if (!principal) openActive();
+        action(name)->trigger();
+        return principal->findChild<QWidget*>(QStringLiteral("frmKRListaDeclarantes"));
+    }
+
+    template <class W>
+    static W* control(QWidget* frm, const char* name) {
+        auto* found = frm->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QTreeWidget* list(QWidget* frm) { return control<QTreeWidget>(frm, "lsvDeclarantes"); }
+
+    // Each row's five texts joined by "|", in the order shown.
+    static QStringList rows(QWidget* frm) {
+        QStringList shown;
+        QTreeWidget* lsv = list(frm);
+        for (int i = 0; i < lsv->topLevelItemCount(); ++i) {
+            QStringList texts;
+            for (int c = 0; c < 5; ++c) texts << lsv->topLevelItem(i)->text(c);
+            shown << texts.join('|');
+        }
+        return shown;
+    }
+    static QString selectedNif(QWidget* frm) {
+        QTreeWidgetItem* item = list(frm)->currentItem();
+        return item && item->isSelected() ? item->text(1) : QString();
+    }
+    static void selectRow(QWidget* frm, int index) {
+        QTreeWidget* lsv = list(frm);
+        lsv->setCurrentItem(lsv->topLevelItem(index));
+    }
+    // Whether picAceptar shows picture `index` of ilsMDI16_.
+    static bool showsImage(QWidget* frm, int index) {
+        const QImage shown =
+            control<QToolButton>(frm, "picAceptar")->icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = MDIKRImages::ilsMDI16_().ListImage(index).toImage().convertToFormat(QImage::Format_ARGB32);
+        return shown == expected;
+    }
+
+    // Clicks OK of the chooser and answers the message box it shows with `button`.
+    Shown okAnswering(QWidget* frm, const char* button) {
+        Shown shown;
+        ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
+            shown.titulo = control<QLabel>(box, "lblTitulo")->text();
+            shown.mensaje = control<QPlainTextEdit>(box, "txtMensaje")->toPlainText();
+            shown.conCancelar = control<QPushButton>(box, "cmdCancelar")->isVisible();
+            control<QPushButton>(box, button)->click();
+        });
+        control<QPushButton>(frm, "cmdAceptar")->click();
+        EXPECT_EQ(answer.times(), 1);
+        return shown;
+    }
+
+    // Whether the chooser has been unloaded.
+    static bool closes(QWidget* frm) {
+        QPointer<QWidget> window(frm);
+        return QTest::qWaitFor([&] { return window.isNull(); });
+    }
+};
+
+// ---- the list --------------------------------------------------------------------------------
+
+TEST_F(ListaDeclarantes, ListsEveryDeclarantByNifWithPaddedKeysTrimmedTextsAndProvinceNames) {
+    store(tres);
+    QWidget* frm = chooser("mnuAbrDec");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|BILBAO|" + province(48),
+                                      "0009|22222222J|BEGOÑA|ZARAUTZ|" + province(20),
+                                      "12345|33333333P|ANA|TOLOSA|" + province(20)}));
+    EXPECT_FALSE(province(48).isEmpty());
+    EXPECT_EQ(selectedNif(frm), "11111111H");
+    EXPECT_TRUE(list(frm)->isColumnHidden(0));
+}
+
+TEST_F(ListaDeclarantes, TheHeaderLabelsStandOverTheirColumns) {
+    store(tres);
+    QWidget* frm = chooser("mnuAbrDec");
+    ASSERT_NE(frm, nullptr);
+    QTreeWidget* lsv = list(frm);
+    const char* const labels[] = {"lblCol1", "lblCol2", "lblCol3", "lblCol4"};
+    for (int c = 1; c <= 4; ++c) {
+        auto* label = control<QLabel>(frm, labels[c - 1]);
+        const int columnLeft = lsv->mapTo(frm, lsv->viewport()->pos()).x() + lsv->header()->sectionViewportPosition(c);
+        EXPECT_EQ(label->x(), columnLeft) << labels[c - 1];
+        EXPECT_EQ(label->width(), lsv->columnWidth(c)) << labels[c - 1];
+        EXPECT_EQ(label->y() + label->height(), lsv->y()) << labels[c - 1];
+    }
+    EXPECT_EQ(lsv->columnWidth(2), 300);  // 4500 twips
+    EXPECT_EQ(lsv->columnWidth(3), 133);  // 2000 twips
+}
+
+struct Sorting {
+    const char* label;
+    QStringList nifs;  // the NIFs in the order shown after the click
+    const char* marked;  // the label whose right end shows picOrden
+};
+
+TEST_F(ListaDeclarantes, ClickingTheNifOrNameLabelSortsAscendingAndSelectsTheFirstRow) {
+    store(tres);
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    const Sorting cases[] = {
+        {"lblCol2", {"33333333P", "22222222J", "11111111H"}, "lblCol2"},  // ANA, BEGOÑA, CARMEN
+        {"lblCol3", {"33333333P", "22222222J", "11111111H"}, "lblCol2"},  // municipality: nothing
+        {"lblCol4", {"33333333P", "22222222J", "11111111H"}, "lblCol2"},  // province: nothing
+        {"lblCol1", {"11111111H", "22222222J", "33333333P"}, "lblCol1"},
+        {"lblCol2", {"33333333P", "22222222J", "11111111H"}, "lblCol2"},  // no descending order
+        {"lblCol2", {"33333333P", "22222222J", "11111111H"}, "lblCol2"},
+    };
+    auto* picOrden = control<QLabel>(frm, "picOrden");
+    for (const Sorting& c : cases) {
+        selectRow(frm, 2);
+        QTest::mouseClick(control<QLabel>(frm, c.label), Qt::LeftButton);
+        QStringList nifs;
+        for (const QString& row : rows(frm)) nifs << row.section('|', 1, 1);
+        EXPECT_EQ(nifs, c.nifs) << c.label;
+        if (QString::fromLatin1(c.label) != "lblCol3" && QString::fromLatin1(c.label) != "lblCol4") {
+            EXPECT_EQ(list(frm)->currentItem(), list(frm)->topLevelItem(0)) << c.label;
+        }
+        auto* marked = control<QLabel>(frm, c.marked);
+        EXPECT_TRUE(picOrden->isVisible());
+        EXPECT_LE(picOrden->x() + picOrden->width(), marked->x() + marked->width()) << c.label;
+        EXPECT_GE(picOrden->x(), marked->x()) << c.label;
+    }
+}
+
+// ---- open mode -------------------------------------------------------------------------------
+
+enum class Via { Button, Picture, DoubleClick, Enter };
+
+TEST_F(ListaDeclarantes, OpenLoadsThePickedDeclarantAndGivesTheCommandsBack) {
+    store(tres);
+    for (Via via : {Via::Button, Via::Picture, Via::DoubleClick, Via::Enter}) {
+        GeneralKR::objDeclarante().Modo = declarante::Nuevo;
+        GeneralKR::objDeclarante().InicializaDatos();
+        QWidget* frm = chooser("mnuAbrDec");
+        ASSERT_NE(frm, nullptr);
+        EXPECT_FALSE(usable("mnuDeclarante"));
+        EXPECT_FALSE(usable("Abrir"));
+        QTreeWidget* lsv = list(frm);
+        selectRow(frm, 1);
+        QTreeWidgetItem* row = lsv->topLevelItem(1);
+        switch (via) {
+        case Via::Button: control<QPushButton>(frm, "cmdAceptar")->click(); break;
+        case Via::Picture: control<QToolButton>(frm, "picAceptar")->click(); break;
+        case Via::DoubleClick:
+            QTest::mouseClick(lsv->viewport(), Qt::LeftButton, {}, lsv->visualItemRect(row).center());
+            QTest::mouseDClick(lsv->viewport(), Qt::LeftButton, {}, lsv->visualItemRect(row).center());
+            break;
+        case Via::Enter: QTest::keyClick(lsv, Qt::Key_Return); break;
+        }
+        EXPECT_TRUE(closes(frm)) << static_cast<int>(via);
+        const cKRDeclarante& dec = GeneralKR::objDeclarante();
+        EXPECT_EQ(dec.CSDE, 9);
+        EXPECT_EQ(dec.Modo, declarante::Existente);
+        EXPECT_EQ(dec.NIF, "22222222J");
+        EXPECT_EQ(dec.Nombre, "BEGOÑA");
+        EXPECT_EQ(dec.Munici, "ZARAUTZ");
+        EXPECT_TRUE(usable("mnuDeclarante"));
+        EXPECT_TRUE(usable("Abrir"));
+        EXPECT_EQ(recent().size(), 3);
+        EXPECT_EQ(stored(9), 1);
+    }
+}
+
+TEST_F(ListaDeclarantes, EnterOpensOnlyARowMarkedSelectedAndSpaceMarksIt) {
+    store(tres);
+    QWidget* frm = chooser("mnuAbrDec");
+    ASSERT_NE(frm, nullptr);
+    QTreeWidget* lsv = list(frm);
+    EXPECT_EQ(QApplication::focusWidget(), lsv);
+    selectRow(frm, 2);
+    lsv->currentItem()->setSelected(false);
+    QTest::keyClick(lsv, Qt::Key_Return);
+    EXPECT_TRUE(frm->isVisible());  // nothing marked: Enter does nothing
+    QTest::keyClick(lsv, Qt::Key_Space);
+    EXPECT_TRUE(lsv->currentItem()->isSelected());
+    QTest::keyClick(lsv, Qt::Key_Enter);
+    EXPECT_TRUE(closes(frm));
+    EXPECT_EQ(GeneralKR::objDeclarante().CSDE, 12345);
+    EXPECT_EQ(GeneralKR::objDeclarante().NIF, "33333333P");
+}
+
+TEST_F(ListaDeclarantes, ArrowKeysMoveTheMarkedRow) {
+    store(tres);
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    QTreeWidget* lsv = list(frm);
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Down, "22222222J"}, {Qt::Key_Down, "33333333P"}, {Qt::Key_Down, "33333333P"}, {Qt::Key_Up, "22222222J"}};
+    for (const auto& [key, nif] : steps) {
+        QTest::keyClick(lsv, key);
+        EXPECT_EQ(selectedNif(frm), nif);
+    }
+}
+
+TEST_F(ListaDeclarantes, CancelInEitherModeBlanksTheCurrentDeclarant) {
+    store(tres);
+    for (const char* command : {"mnuAbrDec", "mnuEliDec"}) {
+        GeneralKR::objDeclarante().CSDE = 7;
+        GeneralKR::objDeclarante().Modo = declarante::Existente;
+        GeneralKR::objDeclarante().InicializaDatos();
+        QWidget* frm = chooser(command);
+        ASSERT_NE(frm, nullptr);
+        control<QPushButton>(frm, "cmdCancelar")->click();
+        EXPECT_TRUE(closes(frm)) << command;
+        const cKRDeclarante& dec = GeneralKR::objDeclarante();
+        EXPECT_EQ(dec.CSDE, 0) << command;
+        EXPECT_EQ(dec.NIF, "") << command;
+        EXPECT_EQ(dec.Siglas, "CL") << command;
+        EXPECT_EQ(dec.Modo, declarante::Nuevo) << command;
+        EXPECT_TRUE(usable("mnuDeclarante")) << command;
+        EXPECT_EQ(stored(7) + stored(9) + stored(12345), 3) << command;
+    }
+}
+
+TEST_F(ListaDeclarantes, ClosingTheWindowGivesTheCommandsBack) {
+    store(tres);
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_FALSE(usable("mnuUtil"));
+    EXPECT_EQ(recent(), QStringList());
+    principal->findChild<QMdiArea*>()->closeAllSubWindows();
+    EXPECT_TRUE(closes(frm));
+    EXPECT_TRUE(usable("mnuUtil"));
+    EXPECT_EQ(recent().size(), 3);
+}
+
+// ---- delete mode -----------------------------------------------------------------------------
+
+struct Refusal {
+    const char* what;
+    const char* sql;
+};
+
+TEST_F(ListaDeclarantes, ADeclarantWithDeclarationsOrEstablishmentsIsRefused) {
+    store(tres);
+    const Refusal cases[] = {
+        {"declarations only", "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (9, 2004, 2)"},
+        {"one establishment", "INSERT INTO T02_ESTABLECIMIENTOS VALUES (70, 9, 'ZZ1', 'Kale 1', 20, 3, 'Urbeltz')"},
+    };
+    for (const Refusal& c : cases) {
+        runSql(mdbmod, "DELETE FROM T03_DECLARACIONES");
+        runSql(mdbmod, "DELETE FROM T02_ESTABLECIMIENTOS");
+        runSql(mdbmod, c.sql);
+        QWidget* frm = chooser("mnuEliDec");
+        ASSERT_NE(frm, nullptr);
+        selectRow(frm, 1);
+        const Shown shown = okAnswering(frm, "cmdAceptar");
+        EXPECT_EQ(shown.mensaje, "Para eliminar este declarante debe eliminar primero las declaraciones y "
+                                 "establecimientos asociados.") << c.what;
+        EXPECT_EQ(shown.titulo, "Borrar declarante") << c.what;
+        EXPECT_FALSE(shown.conCancelar) << c.what;
+        EXPECT_EQ(stored(9), 1) << c.what;
+        EXPECT_EQ(rows(frm).size(), 3) << c.what;
+        EXPECT_TRUE(frm->isVisible()) << c.what;
+        EXPECT_EQ(GeneralKR::objDeclarante().CSDE, 9) << c.what;
+        control<QPushButton>(frm, "cmdCancelar")->click();
+        EXPECT_TRUE(closes(frm)) << c.what;
+    }
+}
+
+TEST_F(ListaDeclarantes, ConfirmingDeletesAndTheRecentMenuShowsTheRestOnLeaving) {
+    store(tres);
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    QTest::mouseClick(control<QLabel>(frm, "lblCol2"), Qt::LeftButton);  // by name: ANA first
+    selectRow(frm, 1);                                                    // BEGOÑA
+    const Shown shown = okAnswering(frm, "cmdAceptar");
+    EXPECT_EQ(shown.mensaje, "¿Está seguro de querer borrar el declarante 22222222J");
+    EXPECT_EQ(shown.titulo, "Borrar declarante");
+    EXPECT_TRUE(shown.conCancelar);
+    EXPECT_EQ(stored(9), 0);
+    // Sorted by NIF again, first row selected, the window still open.
+    EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|BILBAO|" + province(48),
+                                      "12345|33333333P|ANA|TOLOSA|" + province(20)}));
+    EXPECT_EQ(selectedNif(frm), "11111111H");
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_TRUE(control<QPushButton>(frm, "cmdAceptar")->isEnabled());
+    EXPECT_TRUE(showsImage(frm, 9));
+    EXPECT_EQ(recent(), QStringList());
+
+    control<QPushButton>(frm, "cmdCancelar")->click();
+    EXPECT_TRUE(closes(frm));
+    EXPECT_EQ(recent(), (QStringList{"33333333P -  ANA |12345", "11111111H - CARMEN|7"}));
+}
+
+TEST_F(ListaDeclarantes, CancellingTheQuestionKeepsTheDeclarant) {
+    store(tres);
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    const Shown shown = okAnswering(frm, "cmdCancelar");
+    EXPECT_EQ(shown.mensaje, "¿Está seguro de querer borrar el declarante 11111111H");
+    EXPECT_EQ(stored(7), 1);
+    EXPECT_EQ(rows(frm).size(), 3);
+    EXPECT_TRUE(frm->isVisible());
+}
+
+TEST_F(ListaDeclarantes, DeletingTheLastDeclarantLeavesAnEmptyListWithOkOff) {
+    store({tres[0]});
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_TRUE(showsImage(frm, 9));
+    okAnswering(frm, "cmdAceptar");
+    EXPECT_EQ(stored(12345), 0);
+    EXPECT_EQ(rows(frm), QStringList());
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_FALSE(control<QPushButton>(frm, "cmdAceptar")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(frm, "picAceptar")->isEnabled());
+    EXPECT_TRUE(showsImage(frm, 15));
+    control<QPushButton>(frm, "cmdCancelar")->click();
+    EXPECT_TRUE(closes(frm));
+    EXPECT_FALSE(usable("mnuAbrDec"));
+    EXPECT_FALSE(usable("mnuEliDec"));
+}
+
+TEST_F(ListaDeclarantes, WithoutDeclarantsTheCommandsShowNoChooser) {
+    openActive();
+    for (auto [command, modo] : {std::pair{"mnuAbrDec", 0}, std::pair{"mnuEliDec", 1}}) {
+        action(command)->setEnabled(true);
+        EXPECT_EQ(chooser(command), nullptr) << command;
+        EXPECT_TRUE(GeneralKR::objListaDeclarantes().vBufferDeclarantes().isNull()) << command;
+        (void)modo;
+    }
+}
+
+// ---- errors ----------------------------------------------------------------------------------
+
+// What the error window showed: the window's name, the event and the description.
+struct Reported {
+    QString formulario, evento, descripcion;
+};
+
+// Reads the error window that `action` opens and closes it.
+Reported reportOf(const std::function<void()>& action) {
+    Reported reported;
+    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
+        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
+        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
+        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
+        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    });
+    action();
+    EXPECT_EQ(answer.times(), 1);
+    return reported;
+}
+
+class ListaDeclarantesErrors : public ListaDeclarantes {
+protected:
+    QByteArray tmp;
+    bool tmpSet = false;
+    void SetUp() override {
+        ListaDeclarantes::SetUp();
+        tmpSet = qEnvironmentVariableIsSet("TMPDIR");
+        tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", folder.toUtf8());  // the error log is written there
+        store(tres);
+        openActive();  // before the data file goes
+    }
+    void TearDown() override {
+        if (tmpSet) qputenv("TMPDIR", tmp);
+        else qunsetenv("TMPDIR");
+        ListaDeclarantes::TearDown();
+    }
+};
+
+TEST_F(ListaDeclarantesErrors, OpenAndDeleteReportAFailingTableQuery) {
+    std::filesystem::remove(mdbmod);
+    for (auto [command, evento] : {std::pair{"mnuAbrDec", "MDIKR.mnuAbrDec_Click"},
+                                   std::pair{"mnuEliDec", "MDIKR.mnuEliminarD_Click"}}) {
+        QWidget* frm = nullptr;
+        const Reported reported = reportOf([&] { frm = chooser(command); });
+        EXPECT_EQ(frm, nullptr) << command;
+        EXPECT_EQ(reported.formulario, "MDIKR");
+        EXPECT_EQ(reported.evento, evento);
+        EXPECT_TRUE(reported.descripcion.startsWith("cListaDeclarantes.ObtenerDeclarantes"))
+            << reported.descripcion.toStdString();
+    }
+}
+
+TEST_F(ListaDeclarantesErrors, OkFailingFromTheListReachesTheReportThroughTheListHandler) {
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    const std::string kept = mdbmod + ".kept";
+    std::filesystem::rename(mdbmod, kept);
+    QTreeWidget* lsv = list(frm);
+    const QPoint centre = lsv->visualItemRect(lsv->topLevelItem(0)).center();
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"frmKRListaDeclarantes.lsvDeclarantes_DblClick",
+         [&] {
+             QTest::mouseClick(lsv->viewport(), Qt::LeftButton, {}, centre);
+             QTest::mouseDClick(lsv->viewport(), Qt::LeftButton, {}, centre);
+         }},
+        {"frmKRListaDeclarantes.lsvDeclarantes_KeyPress", [&] { QTest::keyClick(lsv, Qt::Key_Return); }},
+        {"frmKRListaDeclarantes.cmdAceptar_Click",
+         [&] { control<QPushButton>(frm, "cmdAceptar")->click(); }},
+    };
+    for (const auto& [evento, action] : cases) {
+        const Reported reported = reportOf(action);
+        EXPECT_EQ(reported.formulario, "frmKRListaDeclarantes");
+        EXPECT_EQ(reported.evento, evento);
+        EXPECT_TRUE(reported.descripcion.startsWith("frmKRListaDeclarantes.cmdAceptar_Click"))
+            << reported.descripcion.toStdString();
+        EXPECT_TRUE(frm->isVisible()) << evento;  // the chooser stays open
+    }
+    std::filesystem::rename(kept, mdbmod);
+    control<QPushButton>(frm, "cmdCancelar")->click();
+    EXPECT_TRUE(closes(frm));
+}
+
+// ---- texts -----------------------------------------------------------------------------------
+
+struct Captions {
+    int idioma;
+    const char* command;
+    QString titulo, aceptar, salir, declarantes, col1, col2, col3, col4;
+    int imagen;
+};
+
+TEST_F(ListaDeclarantes, CaptionsFollowTheModeAndTheLanguage) {
+    store(tres);
+    const Captions cases[] = {
+        {0, "mnuAbrDec", "Abrir declarante", "&Aceptar", "Salir", "Declarantes", " NIF", " Nombre", " Municipio",
+         " Provincia", 6},
+        {0, "mnuEliDec", "Borrar declarante", "&Borrar", "Salir", "Declarantes", " NIF", " Nombre", " Municipio",
+         " Provincia", 9},
+        {1000, "mnuAbrDec", "Ireki aitortzilea", "&Ados", "Irten", "Aitortzaileak", " IFK", " Izena", " Udalerria",
+         " Probintzia", 6},
+        {1000, "mnuEliDec", "Deuseztatu aitortzailea", "&Ezabatu", "Irten", "Aitortzaileak", " IFK", " Izena",
+         " Udalerria", " Probintzia", 9},
+    };
+    for (const Captions& c : cases) {
+        GeneralKR::intIdioma = static_cast<int16_t>(c.idioma);
+        QWidget* frm = chooser(c.command);
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(frm->windowTitle(), c.titulo);
+        EXPECT_EQ(control<QPushButton>(frm, "cmdAceptar")->text(), c.aceptar);
+        EXPECT_EQ(control<QPushButton>(frm, "cmdCancelar")->text(), c.salir);
+        EXPECT_EQ(control<QLabel>(frm, "lblDeclarantes")->text(), c.declarantes);
+        EXPECT_EQ(control<QLabel>(frm, "lblCabecera")->text(), GeneralKR::Texto(1));
+        EXPECT_EQ(control<QLabel>(frm, "lblCol1")->text(), c.col1);
+        EXPECT_EQ(control<QLabel>(frm, "lblCol2")->text(), c.col2);
+        EXPECT_EQ(control<QLabel>(frm, "lblCol3")->text(), c.col3);
+        EXPECT_EQ(control<QLabel>(frm, "lblCol4")->text(), c.col4);
+        EXPECT_TRUE(showsImage(frm, c.imagen)) << c.command;
+        control<QPushButton>(frm, "cmdCancelar")->click();
+        EXPECT_TRUE(closes(frm));
+    }
+}
+
+}  // namespace
