@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QPalette>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QHBoxLayout>
@@ -64,8 +65,26 @@ void setUpWindow(QWidget* window, const char* name, const QString& caption) {
 
 // ---- list views, picture buttons, positions and colours ----------------------------------
 
+namespace {
+// Rows a little taller than the font, so the accents of capital letters ("Ñ", "Á") are not cut
+// off: names are shown in upper case.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(size.height() + kExtraRowHeight);
+        return size;
+    }
+
+private:
+    static constexpr int kExtraRowHeight = 4;
+};
+}  // namespace
+
 QTreeWidget* listView(QWidget* parent, const char* name, int columns) {
     auto* widget = named<QTreeWidget>(parent, name);
+    widget->setItemDelegate(new RowDelegate(widget));
     widget->setColumnCount(columns);
     widget->setRootIsDecorated(false);
     widget->setUniformRowHeights(true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -103,3 +104,13 @@ TEST_F(Lista, SortingAnEmptyListLeavesTheMarkerAlone) {
 }
 
 }  // namespace
+
+// Names are shown in upper case: a row must leave room above the capitals for their accents.
+TEST(ListaFilas, RowsAreTallerThanALineOfTheirFont) {
+    QWidget ventana;
+    QTreeWidget* lsv = FormKit::listView(&ventana, "lsvPrueba", 1);
+    auto* item = new QTreeWidgetItem(lsv, QStringList{QStringLiteral("IÑARRAGA ÁLAVA")});
+    ventana.resize(300, 200);
+    ventana.show();
+    EXPECT_GE(lsv->visualItemRect(item).height(), QFontMetrics(lsv->font()).height() + 4);
+}
