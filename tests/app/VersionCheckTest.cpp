@@ -383,6 +383,13 @@ TEST(LeerINI, ValuesBySectionAndKeyTrimmed) {
     EXPECT_EQ(Act::LeerINI("informacion", "currentversion", path + "-missing"), QString());
 }
 
+// A version file whose section "informacion" holds `clave` = the bytes `valor`.
+void escribirValor(const QString& path, const QByteArray& clave, const QByteArray& valor) {
+    QFile ini(path);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[informacion]\r\n" + clave + "=" + valor + "\r\n");
+}
+
 // One pair of double quotes that encloses the whole value is no part of it.
 TEST(LeerINI, OnePairOfEnclosingQuotesIsRemoved) {
     testsupport::TempFolder temp;
@@ -405,10 +412,7 @@ TEST(LeerINI, OnePairOfEnclosingQuotesIsRemoved) {
         {R"('simples')", "'simples'"},
     };
     for (const Case& c : cases) {
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[informacion]\r\nclave=" + c.written + "\r\n");
-        ini.close();
+        escribirValor(path, "clave", c.written);
         EXPECT_EQ(Act::LeerINI("informacion", "clave", path), c.value) << c.written.toStdString();
     }
 }
@@ -428,10 +432,7 @@ TEST(LeerINI, AFileThatIsNotUtf8IsReadInTheWindowsCodePage) {
         {"\xD1\xE1\xFC\x81\x8D", QStringLiteral("Ñáü\u0081\u008D")},
     };
     for (const Case& c : cases) {
-        QFile ini(path);
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[informacion]\r\ndescripcion=" + c.written + "\r\n");
-        ini.close();
+        escribirValor(path, "descripcion", c.written);
         EXPECT_EQ(Act::LeerINI("informacion", "descripcion", path), c.value)
             << c.written.toHex().toStdString();
     }
