@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
@@ -27,12 +28,22 @@ ChooseFile& chooseFileSeam() {
     return seam;
 }
 
+// Qt's own file dialog (in the program's language), wide enough for its columns, which fit
+// their contents while the name column takes the rest.
 QString askWithDialog(const FileQuestion& question) {
-    const QString proposed = QDir(question.folder).filePath(question.fileName);
-    QWidget* parent = QApplication::activeWindow();
-    return question.save
-               ? QFileDialog::getSaveFileName(parent, question.title, proposed, qtFilter(question.filter))
-               : QFileDialog::getOpenFileName(parent, question.title, proposed, qtFilter(question.filter));
+    QFileDialog dialog(QApplication::activeWindow(), question.title, question.folder, qtFilter(question.filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.selectFile(question.fileName);
+    dialog.resize(820, 480);
+    for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "FormBinder.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <map>
@@ -62,11 +63,31 @@ dispatch::Variant ActualizarCampo(int16_t intPantalla, const QString& sCampo, co
     return anterior;
 }
 
+namespace {
+// Whether a key is down in a box: an edit made by a key is left to the window's key-release
+// handling, which runs the binder once the key comes up.
+class TeclaPulsada : public QObject {
+public:
+    using QObject::QObject;
+    bool pulsada = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) pulsada = true;
+        if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut) pulsada = false;
+        return false;
+    }
+};
+}  // namespace
+
 void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* evento) {
     const QByteArray nombre(evento);
     for (QLineEdit* caja : frm.findChildren<QLineEdit*>()) {
         if (!caja->objectName().startsWith(u"txt")) continue;
-        QObject::connect(caja, &QLineEdit::textEdited, &frm, [intPantalla, &frm, nombre] {
+        auto* tecla = new TeclaPulsada(caja);
+        caja->installEventFilter(tecla);
+        QObject::connect(caja, &QLineEdit::textEdited, &frm, [intPantalla, &frm, nombre, tecla] {
+            if (tecla->pulsada) return;
             AtraparErrores(frm, nombre.constData(), [&] { ComprobarCambios(intPantalla, frm); });
         });
     }

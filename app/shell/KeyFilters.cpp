@@ -30,6 +30,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || reenviando_) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // Shortcuts (Ctrl+V, Ctrl+C, ...) are no typed characters.
+        const auto modificadores = key->modifiers();
+        if ((modificadores & Qt::ControlModifier) && !(modificadores & Qt::AltModifier)) return false;
         const QString text = key->text();
         if (text.isEmpty() || (text.size() == 1 && text[0].unicode() < 32 && text[0] != u'\b'))
             return false;

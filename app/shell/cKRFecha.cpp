@@ -1,5 +1,7 @@
 #include "cKRFecha.h"
 
+#include "TraduccionesQt.h"
+
 #include <QDate>
 
 #include "Conversions.h"
@@ -74,6 +76,7 @@ void cKRFecha::IDI(const QString& codigo) {
     idioma_ = codigo;
     ModificarIdioma(codigo);
     GeneralKR::intIdioma = codigo == kEuskera ? 1000 : 0;
+    GeneralKR::CargarTraduccionesQt();
 }
 
 QString cKRFecha::IDI() {

@@ -48,10 +48,9 @@ frmKRAbout::frmKRAbout(QWidget* parent) : QDialog(parent) {
         this, "lblVersion",
         texto(QStringLiteral("Versión ") + GeneralKR::strVersion,
               GeneralKR::strVersion + QStringLiteral(" bertsioa")));
-    auto* picAceptar = FormKit::pictureButton(this, "picAceptar");
-    picAceptar->setIcon(Imagen(QStringLiteral("buttons/aceptar")));
     auto* cmdAceptar = FormKit::commandButton(
         this, "cmdAceptar", texto(QStringLiteral("Aceptar"), QStringLiteral("&Ados")));
+    FormKit::pictureOnButton(cmdAceptar, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
     cmdAceptar->setDefault(true);
 
     auto* textos = new QVBoxLayout;
@@ -65,7 +64,6 @@ frmKRAbout::frmKRAbout(QWidget* parent) : QDialog(parent) {
     arriba->addLayout(textos, 1);
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    botones->addWidget(picAceptar);
     botones->addWidget(cmdAceptar);
     auto* todo = new QVBoxLayout(this);
     todo->addLayout(arriba, 1);
@@ -73,7 +71,6 @@ frmKRAbout::frmKRAbout(QWidget* parent) : QDialog(parent) {
     setFixedSize(480, 230);
 
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    connect(picAceptar, &QToolButton::clicked, this, [this] { cmdAceptar_Click(); });
 }
 
 void frmKRAbout::cmdAceptar_Click() {

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -159,6 +161,19 @@ std::vector<std::string> ProgramTest::switchAfterEachClick(QWidget* dialog, cons
         stored.push_back(setting("T00_ActOnline"));
     }
     return stored;
+}
+
+Reported reportOf(const std::function<void()>& action) {
+    Reported reported;
+    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
+        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
+        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
+        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
+        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    });
+    action();
+    EXPECT_EQ(answer.times(), 1);
+    return reported;
 }
 
 }  // namespace shelltest

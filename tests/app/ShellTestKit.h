@@ -46,6 +46,13 @@ private:
     int times_ = 0;
 };
 
+// What the error window showed: the window's name, the event and the description.
+struct Reported {
+    QString formulario, evento, descripcion;
+};
+// Reads the error window that `action` opens (expected exactly once) and closes it.
+Reported reportOf(const std::function<void()>& action);
+
 // Shows `window` and lets events run until it is the active window; false when it never is.
 bool activate(QWidget* window);
 

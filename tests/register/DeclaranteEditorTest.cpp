@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <cmath>
+#include <functional>
+
+#include "dispatch/ComError.h"
+#include "shell/FormBinder.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -392,3 +398,131 @@ TEST_F(DeclaranteEditor, TheCaptionsFollowTheLanguage) {
 }
 
 }  // namespace
+
+// ---- pasted text, errors in handlers, readable boxes, lists inside the window ----------------
+
+TEST_F(DeclaranteEditor, PastedTextPassesTheKeyFiltersAndReachesTheRecord) {
+    ASSERT_TRUE(nuevo());
+    struct Case {
+        const char* box;
+        QString pasted, kept;
+        std::function<QString()> field;
+    } cases[] = {
+        {"txtNumero", "12a3", "123", [&] { return QString::number(dec.Numero); }},
+        {"txtTelNum", "9 8-7\n6", "9876", [&] { return QString::number(dec.TelNum); }},
+        {"txtNombre", "añb#c@ d", "AÑBC D", [&] { return dec.Nombre; }},
+        {"txtNumero", "x\t-", "", [&] { return QString::number(dec.Numero); }},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* box = control(c.box);
+        QApplication::clipboard()->setText(c.pasted);
+        // Ctrl+V, typed; then the context menu's Paste, which comes without a key.
+        box->setFocus();
+        box->clear();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), c.kept) << c.box;
+        box->clear();
+        box->paste();
+        EXPECT_EQ(box->text(), c.kept) << c.box;
+        EXPECT_EQ(c.field(), c.kept.isEmpty() ? "0" : c.kept) << c.box;
+    }
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(dec.Modificado);
+}
+
+TEST_F(DeclaranteEditor, AnErrorInAHandlerIsReportedWithItsContextAndTheWindowStays) {
+    ASSERT_TRUE(nuevo());
+    // The next store into the province or the number fails once, as a failing call would.
+    // After that failure the fields are stored as the record binds them.
+    int fallos = 0;
+    const auto falla = [&fallos] {
+        if (fallos-- > 0) throw dispatch::ComError(3014, "svrKIRU", "sin fichero");
+    };
+    GeneralKR::EnlazarCampo(GeneralKR::Pantalla::Declarante, "PROVIN",
+                            {[&] { return dispatch::Variant(dec.Provin); },
+                             [&, falla](const dispatch::Variant& v) {
+                                 falla();
+                                 dec.Provin = v.toInteger();
+                             },
+                             true});
+    GeneralKR::EnlazarCampo(GeneralKR::Pantalla::Declarante, "NUMERO",
+                            {[&] { return dispatch::Variant(dec.Numero); },
+                             [&, falla](const dispatch::Variant& v) {
+                                 falla();
+                                 dec.Numero = v.toLong();
+                             },
+                             true});
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"frmKRDeclarante.Form_KeyUp", [&] { teclear("txtNumero", "5"); }},
+        {"frmKRDeclarante.txtProvin_KeyPress",
+         [&] {
+             control<QToolButton>("picProvin")->click();
+             elegirConIntro("lsvProvin", "c48");
+         }},
+        {"frmKRDeclarante.txtProvin_LostFocus",
+         [&] {
+             control("txtProvin")->setText("01");
+             salir("txtProvin", "txtCPost");
+         }},
+    };
+    for (const auto& [evento, action] : cases) {
+        ASSERT_TRUE(shelltest::activate(principal));  // back from the error window
+        fallos = 1;
+        const shelltest::Reported reported = shelltest::reportOf(action);
+        EXPECT_EQ(reported.formulario, "frmKRDeclarante");
+        EXPECT_EQ(reported.evento, evento);
+        EXPECT_TRUE(reported.descripcion.contains("sin fichero")) << reported.descripcion.toStdString();
+        EXPECT_TRUE(editor->isVisible()) << evento;
+    }
+}
+
+// WCAG's contrast ratio of two colours.
+double contraste(const QColor& a, const QColor& b) {
+    auto luminancia = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(DeclaranteEditor, DisabledBoxesKeepTheirTextReadable) {
+    ASSERT_TRUE(nuevo());
+    for (const char* name : {"txtNomVia", "txtNombreProv", "txtNombreMunicipio"}) {
+        QLineEdit* box = control(name);
+        ASSERT_FALSE(box->isEnabled()) << name;
+        const QPalette& p = box->palette();
+        EXPECT_EQ(p.color(QPalette::Disabled, QPalette::Base), QColor(0xFF, 0xFF, 0xC0)) << name;
+        EXPECT_GE(contraste(p.color(QPalette::Disabled, QPalette::Text), p.color(QPalette::Disabled, QPalette::Base)),
+                  4.5)
+            << name;
+    }
+}
+
+TEST_F(DeclaranteEditor, APickListOpenedOnAnyPathLiesInsideTheWindow) {
+    ASSERT_TRUE(nuevo());
+    auto* lista = control<QTreeWidget>("lsvProvin");
+    auto dentro = [&] { return editor->rect().contains(lista->geometry()); };
+    control("txtProvin")->setText("99");  // unknown: leaving the box opens the list
+    salir("txtProvin", "txtCPost");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lista->isVisible(); }));
+    EXPECT_TRUE(dentro()) << "lookup";
+    QTest::keyClick(lista, Qt::Key_Escape);
+    control<QToolButton>("picProvin")->click();
+    ASSERT_TRUE(lista->isVisible());
+    EXPECT_TRUE(dentro()) << "button";
+}
+
+TEST_F(DeclaranteEditor, AfterAPickNoOtherBoxKeepsAHighlightedText) {
+    ASSERT_TRUE(nuevo());
+    teclear("txtNIF", "12345678Z");
+    control<QToolButton>("picProvin")->click();
+    elegirConIntro("lsvProvin", "c48");
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(control("txtCPost")->hasFocus());
+    for (QLineEdit* box : editor->findChildren<QLineEdit*>())
+        if (!box->hasFocus()) {
+            EXPECT_FALSE(box->hasSelectedText()) << box->objectName().toStdString();
+        }
+}

@@ -418,24 +418,8 @@ TEST_F(ListaDeclarantes, WithoutDeclarantsTheCommandsShowNoChooser) {
 
 // ---- errors ----------------------------------------------------------------------------------
 
-// What the error window showed: the window's name, the event and the description.
-struct Reported {
-    QString formulario, evento, descripcion;
-};
-
-// Reads the error window that `action` opens and closes it.
-Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
-}
+using shelltest::Reported;
+using shelltest::reportOf;
 
 class ListaDeclarantesErrors : public ListaDeclarantes {
 protected:
