@@ -81,6 +81,7 @@ TEST_F(NuevaDecTest, TheYearBoxRules) {
         {"2001", 200, Regla::Rechazado, 0, "El ejercicio debe ser igual o superior al año 2002"},
         {"0200", 20, Regla::Rechazado, 0, "El ejercicio debe ser igual o superior al año 2002"},
         {"2013", 201, Regla::Rechazado, 0, "El ejercicio debe ser igual o anterior al año 2012"},
+        {"9999999", 201, Regla::Rechazado, 0, "El ejercicio debe ser igual o anterior al año 2012"},
     };
     const QString titulo = "Se perderán las modificaciones realizadas, ¿Desea continuar?";
     for (const Case& c : cases) {
