@@ -27,6 +27,8 @@ struct Regional {
     }
 };
 
+void PrintTo(const Regional& regional, std::ostream* os) { *os << regional.nombre; }
+
 class ValboxTest : public testing::TestWithParam<Regional> {
 protected:
     QWidget window;
