@@ -27,6 +27,11 @@ ChooseFile& chooseFileSeam() {
     return seam;
 }
 
+ChooseFolder& chooseFolderSeam() {
+    static ChooseFolder seam;
+    return seam;
+}
+
 QString askWithDialog(const FileQuestion& question) {
     const QString proposed = QDir(question.folder).filePath(question.fileName);
     QWidget* parent = QApplication::activeWindow();
@@ -51,6 +56,12 @@ QString chooseFile(const FileQuestion& question) {
     return chooseFileSeam() ? chooseFileSeam()(question) : askWithDialog(question);
 }
 
+QString chooseFolder(const FolderQuestion& question) {
+    if (chooseFolderSeam()) return chooseFolderSeam()(question);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), question.title,
+                                             question.folder);
+}
+
 QString qtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList filters;
@@ -68,5 +79,6 @@ QString qtFilter(const QString& filter) {
 void setOpenUrl(OpenUrl replacement) { openUrlSeam() = std::move(replacement); }
 void setQuitNow(QuitNow replacement) { quitNowSeam() = std::move(replacement); }
 void setChooseFile(ChooseFile replacement) { chooseFileSeam() = std::move(replacement); }
+void setChooseFolder(ChooseFolder replacement) { chooseFolderSeam() = std::move(replacement); }
 
 }  // namespace Desktop
