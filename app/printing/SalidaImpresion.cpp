@@ -27,7 +27,7 @@ struct ArchivoTemporal {
     QTemporaryFile temporal;
     QPrinter printer{QPrinter::HighResolution};
 
-    explicit ArchivoTemporal(const QString& carpeta)
+    ArchivoTemporal(const QString& carpeta, const QString& documento)
         : temporal(QDir(carpeta).filePath(QStringLiteral(".kiru-XXXXXX.pdf.part"))) {
         if (!temporal.open())
             RaisePrinterError(QStringLiteral("the file could not be created in ") + carpeta);
@@ -36,6 +36,7 @@ struct ArchivoTemporal {
         printer.setPageLayout(actual.pageLayout());
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(temporal.fileName());
+        printer.setDocName(documento);
     }
 };
 
@@ -50,10 +51,8 @@ bool pdfCompleto(const QString& ruta) {
 class PdfPageDevice : private ArchivoTemporal, public QtPageDevice {
 public:
     PdfPageDevice(const QString& carpeta, QString documento)
-        : ArchivoTemporal(carpeta), QtPageDevice(printer), carpeta_(carpeta),
-          documento_(std::move(documento)) {
-        printer.setDocName(documento_);
-    }
+        : ArchivoTemporal(carpeta, documento), QtPageDevice(printer), carpeta_(carpeta),
+          documento_(std::move(documento)) {}
 
     void EndJob() override {
         QtPageDevice::EndJob();
