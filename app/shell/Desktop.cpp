@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,11 @@ ChooseFile& chooseFileSeam() {
 
 ChooseFolder& chooseFolderSeam() {
     static ChooseFolder seam;
+    return seam;
+}
+
+ChoosePrinter& choosePrinterSeam() {
+    static ChoosePrinter seam;
     return seam;
 }
 
@@ -62,6 +68,12 @@ QString chooseFolder(const FolderQuestion& question) {
                                              question.folder);
 }
 
+void choosePrinter(QPrinter& printer) {
+    if (choosePrinterSeam()) return choosePrinterSeam()(printer);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.exec();
+}
+
 QString qtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList filters;
@@ -80,5 +92,6 @@ void setOpenUrl(OpenUrl replacement) { openUrlSeam() = std::move(replacement); }
 void setQuitNow(QuitNow replacement) { quitNowSeam() = std::move(replacement); }
 void setChooseFile(ChooseFile replacement) { chooseFileSeam() = std::move(replacement); }
 void setChooseFolder(ChooseFolder replacement) { chooseFolderSeam() = std::move(replacement); }
+void setChoosePrinter(ChoosePrinter replacement) { choosePrinterSeam() = std::move(replacement); }
 
 }  // namespace Desktop
