@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include "PrintTestKit.h"
 #include "printing/SalidaImpresion.h"
+#include "printing/frmKRImp.h"
 #include "shell/Desktop.h"
 
 using namespace printtest;
@@ -116,8 +118,13 @@ TEST_F(PdfOutputTest, TextsLandAtTheirMillimetresOnThePaper) {
     const Word form = find(page, "913");
     EXPECT_NEAR((form.xMin + form.xMax) / 2, 181, 0.5);
     EXPECT_NEAR(form.yMin, 22, 0.5);
-    // Left edges and right edges.
-    EXPECT_NEAR(find(page, "IFZ").xMin, 21, 0.5);
+    // Left edges and right edges, raised by 0.35 of the text's height (Liberation Sans is
+    // 1.117 em high: ascent and descent).
+    const double raised8 = 0.35 * 1.117 * 8 * kMmPerPoint;
+    const Word ifz = find(page, "IFZ");
+    EXPECT_NEAR(ifz.xMin, 21, 0.5);
+    EXPECT_NEAR(ifz.yMin, 46 - raised8, 0.5);
+    EXPECT_NEAR(find(page, "Data").yMin, 153 - raised8, 0.5);
     EXPECT_NEAR(find(page, "12345678Z").xMin, 22, 0.5);
     EXPECT_NEAR(find(page, "510.85").xMax, 187, 0.5);
     EXPECT_NEAR(find(page, "20,000.00").xMax, 115, 0.5);
@@ -146,6 +153,19 @@ TEST_F(PdfOutputTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsShownAsPri
     EXPECT_FALSE(printed);
     EXPECT_THAT(report.toStdString(), testing::HasSubstr("Printer error"));
     EXPECT_FALSE(QDir(folder).exists());
+}
+
+// The road through the print options dialog on a machine without a printer.
+TEST_F(PdfOutputTest, AcceptingThePrintOptionsWritesTheChosenCopies) {
+    frmKRImp dialog(csdc);
+    ASSERT_TRUE(shelltest::activate(&dialog));
+    shelltest::clickCheckBox(&dialog, "chkadm");
+    shelltest::clickCheckBox(&dialog, "chkEntBan");
+    dialog.findChild<QLineEdit*>("txtFechaPresentacion")->setText("15/04/2003");
+    shelltest::click(&dialog, "cmdAceptar");
+    EXPECT_THAT(files(), ElementsAre("913_12345678Z_2003-2T_Administracion.pdf",
+                                     "913_12345678Z_2003-2T_EntidadBancaria.pdf"));
+    EXPECT_NE(find(words(path("913_12345678Z_2003-2T_Administracion.pdf")), "2003/04/15ean").text, "");
 }
 
 TEST_F(PdfOutputTest, AJobCancelledHalfWayLeavesNoFile) {
