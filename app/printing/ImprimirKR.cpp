@@ -204,7 +204,7 @@ void ImprimirBloqueCartaPago(PageDevice& d) {
     Fuente(d, kArial, 8);
 }
 
-// Ends the program's print run however it ends, so that another can start.
+// Marks a print run as in progress while it lives; a run started meanwhile finds it taken.
 class RunGuard {
 public:
     RunGuard() : libre_(!enCurso_) { enCurso_ = true; }
