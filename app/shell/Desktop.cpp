@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPrintDialog>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <cstdio>
@@ -25,6 +26,16 @@ QuitNow& quitNowSeam() {
 
 ChooseFile& chooseFileSeam() {
     static ChooseFile seam;
+    return seam;
+}
+
+ChooseFolder& chooseFolderSeam() {
+    static ChooseFolder seam;
+    return seam;
+}
+
+ChoosePrinter& choosePrinterSeam() {
+    static ChoosePrinter seam;
     return seam;
 }
 
@@ -62,6 +73,18 @@ QString chooseFile(const FileQuestion& question) {
     return chooseFileSeam() ? chooseFileSeam()(question) : askWithDialog(question);
 }
 
+QString chooseFolder(const FolderQuestion& question) {
+    if (chooseFolderSeam()) return chooseFolderSeam()(question);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), question.title,
+                                             question.folder);
+}
+
+void choosePrinter(QPrinter& printer) {
+    if (choosePrinterSeam()) return choosePrinterSeam()(printer);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.exec();
+}
+
 QString qtFilter(const QString& filter) {
     const QStringList parts = filter.split('|');
     QStringList filters;
@@ -79,5 +102,7 @@ QString qtFilter(const QString& filter) {
 void setOpenUrl(OpenUrl replacement) { openUrlSeam() = std::move(replacement); }
 void setQuitNow(QuitNow replacement) { quitNowSeam() = std::move(replacement); }
 void setChooseFile(ChooseFile replacement) { chooseFileSeam() = std::move(replacement); }
+void setChooseFolder(ChooseFolder replacement) { chooseFolderSeam() = std::move(replacement); }
+void setChoosePrinter(ChoosePrinter replacement) { choosePrinterSeam() = std::move(replacement); }
 
 }  // namespace Desktop

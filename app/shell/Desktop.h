@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <functional>
 
+class QPrinter;
+
 namespace Desktop {
 
 using OpenUrl = std::function<bool(const QUrl&)>;
@@ -21,6 +23,14 @@ struct FileQuestion {
     QString filter;  // "description|pattern;pattern|..." as the windows and libraries write it
 };
 using ChooseFile = std::function<QString(const FileQuestion&)>;
+// A question for a folder to write files into.
+struct FolderQuestion {
+    QString title;
+    QString folder;
+};
+using ChooseFolder = std::function<QString(const FolderQuestion&)>;
+// The system's printer dialog on a printer, which keeps what the user chose in it.
+using ChoosePrinter = std::function<void(QPrinter&)>;
 
 // Opens `url` in the program the desktop uses for it; false when none could be started.
 bool openUrl(const QUrl& url);
@@ -29,6 +39,10 @@ void quitNow(int exitCode = 0);
 
 // The file the user chose, or an empty string when the user cancelled.
 QString chooseFile(const FileQuestion& question);
+// The folder the user chose, or an empty string when the user cancelled.
+QString chooseFolder(const FolderQuestion& question);
+// Shows the system's printer dialog on `printer`.
+void choosePrinter(QPrinter& printer);
 // A filter written "description|pattern;pattern|..." in the form the file dialogs take
 // ("archivos mdb (*.mdb;*.mdb)|*.mdb;mdb" gives "archivos mdb (*.mdb)").
 QString qtFilter(const QString& filter);
@@ -37,5 +51,7 @@ QString qtFilter(const QString& filter);
 void setOpenUrl(OpenUrl replacement);
 void setQuitNow(QuitNow replacement);
 void setChooseFile(ChooseFile replacement);
+void setChooseFolder(ChooseFolder replacement);
+void setChoosePrinter(ChoosePrinter replacement);
 
 }  // namespace Desktop

@@ -1,0 +1,173 @@
+// What the printed pages show, gathered in one place before anything is drawn.
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "ImprimirKR.h"
+#include "cKRImprimir.h"
+#include "dataserver/contract/BufferSlots.h"
+#include "dispatch/CreateObject.h"
+#include "register/cKRDeclarante.h"
+#include "shell/Conversions.h"
+#include "shell/DataServer.h"
+#include "shell/FormHelpers.h"
+#include "shell/GeneralKR.h"
+#include "shell/Importes.h"
+#include "shell/PickLists.h"
+#include "shell/cKRFecha.h"
+
+namespace ImprimirKR {
+
+namespace {
+
+// A stored amount or rate (a whole number held as a Double) as the whole number it is.
+int64_t entero(const dispatch::Variant& valor) {
+    const auto numero = Importes::Escalar(valor.toDouble(), 1);
+    if (!numero) throw dispatch::runtimeError(dispatch::err::Overflow);
+    return *numero;
+}
+
+void copiarDeclarante(DatosImpresion& datos) {
+    const cKRDeclarante& dte = GeneralKR::objDeclarante();
+    datos.NIF = dte.NIF;
+    datos.Nombre = dte.Nombre;
+    datos.Siglas = dte.Siglas;
+    datos.Domicilio = dte.Domicilio;
+    datos.Piso = dte.Piso;
+    datos.Mano = dte.Mano;
+    datos.Munici = dte.Munici;
+    datos.NombreProvincia = GeneralKR::ObtenerNombreProvincia(dte.Provin);
+    datos.Numero = dte.Numero;
+    datos.CPost = dte.CPost;
+    datos.Telepre = dte.Telepre;
+    datos.TelNum = dte.TelNum;
+}
+
+void copiarOpciones(DatosImpresion& datos) {
+    const cKRImprimir& opciones = GeneralKR::objImprimir();
+    datos.Ejercicio = opciones.Ejercicio;
+    datos.Periodo = opciones.Periodo;
+    datos.TextoPeriodo = GeneralKR::DameStringPeriodo(opciones.Periodo);
+    datos.LineaFecha = LineaFecha(opciones.FechaPresentacion);
+}
+
+// The declaration's sums as stored (the record of the declaration store).
+void cargarDeclaracion(DatosImpresion& datos, int32_t CSDC) {
+    namespace R = KRBuffer::RegistroDeclaracion;
+    const dispatch::Variant registro =
+        GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)
+            ->call("CargarDeclaracion", CSDC);
+    if (registro.isNull()) throw dispatch::runtimeError(dispatch::err::InvalidUseOfNull);
+    const dispatch::VariantArray& fila = registro.array();
+    for (int32_t p = 0; p < KRBuffer::Productos; ++p) {
+        const int32_t b = R::PrimerProducto + R::ValoresProducto * p;
+        datos.Productos[p] = {entero(fila.at(b + R::Exentas)), entero(fila.at(b + R::Base)),
+                              entero(fila.at(b + R::Tipo)), entero(fila.at(b + R::Cuota))};
+    }
+    datos.TotalCuota = entero(fila.at(R::TotalCuota));
+}
+
+// The annex print table: one line per annex line with its establishment.
+void cargarAnexos(DatosImpresion& datos, int32_t CSDC) {
+    namespace A = KRBuffer::ImpresionAnexos;
+    const dispatch::Variant tabla = GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
+                                        ->call("CargarEstablecimientos", CSDC);
+    if (tabla.isNull()) return;
+    const dispatch::VariantArray& t = tabla.array();
+    for (int32_t r = 1; r <= t.ubound(2); ++r) {
+        LineaAnexo linea;
+        linea.CIM = toQString(t.at(A::CIM, r));
+        linea.Domicilio = toQString(t.at(A::Domicilio, r));
+        linea.NombreProvincia = GeneralKR::ObtenerNombreProvincia(t.at(A::Provincia, r).toInteger());
+        linea.Municipio = toQString(t.at(A::NombreMunicipio, r));
+        linea.Producto = t.at(A::Producto, r).toLong();
+        linea.Exentas = entero(t.at(A::Exentas, r));
+        linea.Cuota = entero(t.at(A::Cuota, r));
+        datos.Anexos.push_back(std::move(linea));
+    }
+}
+
+// The tax department's name in both languages, from the maker's library.
+void cargarHacienda(DatosImpresion& datos) {
+    struct Soltar {
+        ~Soltar() { GeneralKR::objMiscelaneos.reset(); }
+    } soltar;
+    GeneralKR::objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
+    GeneralKR::objMiscelaneos->put("idioma", int32_t{1000});
+    datos.HaciendaEuskera = toQString(GeneralKR::objMiscelaneos->get("HaciendaFiscalidad"));
+    GeneralKR::objMiscelaneos->put("idioma", int32_t{0});
+    datos.HaciendaCastellano = toQString(GeneralKR::objMiscelaneos->get("HaciendaFiscalidad"));
+}
+
+}  // namespace
+
+DatosImpresion CargarDatosImpresion(int32_t CSDC) {
+    DatosImpresion datos;
+    copiarDeclarante(datos);
+    copiarOpciones(datos);
+    cargarDeclaracion(datos, CSDC);
+    cargarAnexos(datos, CSDC);
+    cargarHacienda(datos);
+    datos.DireccionWeb = kDireccionWeb;
+    return datos;
+}
+
+QString LineaFecha(const QString& fecha) {
+    cKRFecha& objFecha = GeneralKR::objFecha();
+    const int32_t d = objFecha.StringToLong(fecha);
+    const QString euskera = objFecha.LongToString(d, false, QStringLiteral("E")) +
+                            cKRFecha::SufijoFecha(d % 100);
+    return euskera + QStringLiteral(" /// ") + objFecha.LongToString(d, false, QStringLiteral("C"));
+}
+
+int NumeroEstablecimientos(const std::vector<LineaAnexo>& anexos) {
+    int numero = 0;
+    QString anterior;
+    for (const LineaAnexo& linea : anexos) {
+        if (linea.CIM == anterior) continue;
+        ++numero;
+        anterior = linea.CIM;
+    }
+    return numero;
+}
+
+QString EtiquetaEjemplar(int32_t tipo) {
+    switch (tipo) {
+        case Borrador: return QStringLiteral("ZIRRIBORROA / BORRADOR");
+        case Administracion:
+            return QStringLiteral("ADMINISTRAZIOARENTZAKO ALEA / EJEMPLAR PARA LA ADMINISTRACION");
+        case Interesado: return QStringLiteral("AITORTZAILEAREN ALEA / EJEMPLAR PARA EL INTERESADO");
+        case EntidadBancaria:
+            return QStringLiteral("BANKUARENTZAKO ALEA / EJEMPLAR PARA LA ENTIDAD BANCARIA");
+        default: return {};
+    }
+}
+
+QString NombreDocumento(const DatosImpresion& datos, int32_t tipo) {
+    static const char* const copias[] = {"Borrador", "Administracion", "Interesado",
+                                         "EntidadBancaria"};
+    static const QRegularExpression noSeguro(QStringLiteral("[^A-Za-z0-9-]"));
+    QString nif = datos.NIF.trimmed();
+    nif.replace(noSeguro, QStringLiteral("_"));
+    return QStringLiteral("913_%1_%2-%3T_%4")
+        .arg(nif)
+        .arg(datos.Ejercicio)
+        .arg(datos.Periodo)
+        .arg(QLatin1String(tipo >= 0 && tipo <= 3 ? copias[tipo] : "Ejemplar"));
+}
+
+QString Importe(int64_t centesimas) { return Importes::Formatear(centesimas); }
+
+QString ImporteOBlanco(int64_t centesimas) { return centesimas == 0 ? QString() : Importe(centesimas); }
+
+QString TextoTipo(int64_t millonesimas) {
+    const bool negativo = millonesimas < 0;
+    const uint64_t magnitud = negativo ? 0 - static_cast<uint64_t>(millonesimas)
+                                       : static_cast<uint64_t>(millonesimas);
+    QString texto = QString::number(magnitud / Importes::Millonesimas);
+    QString decimales = QStringLiteral("%1").arg(magnitud % Importes::Millonesimas, 6, 10, QLatin1Char('0'));
+    while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
+    if (!decimales.isEmpty()) texto += QLocale::system().decimalPoint() + decimales;
+    return (negativo ? QLocale::system().negativeSign() : QString()) + texto;
+}
+
+}  // namespace ImprimirKR

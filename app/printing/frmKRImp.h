@@ -1,0 +1,45 @@
+// The print options dialog: which copies to print (administration, taxpayer, draft, bank) and the
+// presentation date printed on them; the Printer button opens the system's printer dialog.
+// Accepting stores the choices in objImprimir, closes the dialog and prints the declaration.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class frmKRImp : public QDialog {
+public:
+    // The dialog for printing declaration `CSDC`.
+    explicit frmKRImp(int32_t CSDC, QWidget* parent = nullptr);
+
+private:
+    void crearControles();
+    void Form_Load();
+    void AnadirCaptions();
+    void HabilitarOpciones();
+    // True when the date is refused (its message has been shown).
+    bool ValidarFecha();
+    void GuardarOpciones();
+    void cmdAceptar_Click();
+    void cmdOpcImp_Click();
+    void aviso(const QString& texto);
+
+    int32_t CSDC_;
+    // The empty-date mask, set whenever no copy is chosen.
+    QString mascara_;
+    QCheckBox* chkBor_;
+    QCheckBox* chkint_;
+    QCheckBox* chkadm_;
+    QCheckBox* chkEntBan_;
+    QLineEdit* txtFechaPresentacion_;
+    QLabel* lblFechaPresentacion_;
+    QPushButton* cmdAceptar_;
+    QPushButton* cmdOpcImp_;
+    QPushButton* cmdCancelar_;
+    QToolButton* picAceptar_;
+};
