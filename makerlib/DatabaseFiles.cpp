@@ -68,7 +68,9 @@ int32_t readFormatVersion(const std::string& path, const std::string& table, con
     return sqlite3_column_int(stmt.get(), 0);
 }
 
-void copyDatabase(const std::string& from, const std::string& to) {
+namespace {
+
+void copyPages(const std::string& from, const std::string& to) {
     if (!std::filesystem::exists(from)) throw FileProblem("file not found: " + from);
     auto source = open(from, SQLITE_OPEN_READONLY);
     auto target = open(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -81,6 +83,23 @@ void copyDatabase(const std::string& from, const std::string& to) {
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) throw FileProblem(sqlite3_errstr(rc));
+}
+
+}  // namespace
+
+void copyDatabase(const std::string& from, const std::string& to) {
+    try {
+        copyPages(from, to);
+    } catch (...) {
+        removeDatabaseFile(to);  // a copy that failed leaves nothing behind
+        throw;
+    }
+}
+
+void removeDatabaseFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path + "-journal", ignored);
 }
 
 void stampFormatVersion(const std::string& path, int32_t version) {
