@@ -1,0 +1,115 @@
+// The fault VFS itself: the faults it injects reach SQLite, and its power cut loses what a real
+// disk would lose, so the loops that rely on it can fail.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "FaultLoop.h"
+#include "support/Fixtures.h"
+
+namespace {
+
+using faultvfs::Step;
+using faultvfs::Survivors;
+
+class FaultVfsTest : public testing::Test {
+protected:
+    testsupport::TempFolder folder;
+    std::string path = folder.file("KIRUMOD.mdb");
+
+    void SetUp() override {
+        faultvfs::install();
+        testsupport::buildDatabase(path, {"user_schema.sql", "user_defaults.sql"});
+        faultvfs::reset();
+    }
+    void TearDown() override { faultvfs::reset(); }
+
+    // Runs SQL through the default VFS (the shim) with the given sync level; SQLite's result.
+    int exec(const std::string& synchronous, const std::string& sql) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA synchronous=" + synchronous).c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc;
+    }
+    // Declarants named "D0".."D<n-1>", with names long enough to fill several pages.
+    static std::string insertDeclarants(int n) {
+        std::string sql = "BEGIN;";
+        for (int i = 0; i < n; ++i)
+            sql += "INSERT INTO T01_DECLARANTES (T01_NOMBRE, T01_VIAPUB) VALUES ('D" + std::to_string(i) +
+                   "', '" + std::string(300, 'x') + "');";
+        return sql + "COMMIT;";
+    }
+    std::string count() { return testsupport::querySingle(path, "SELECT COUNT(*) FROM T01_DECLARANTES"); }
+};
+
+TEST_F(FaultVfsTest, CountsTheStepsAndFailsTheChosenOne) {
+    ASSERT_EQ(exec("FULL", insertDeclarants(1)), SQLITE_OK);
+    const faultvfs::Counts clean = faultvfs::counts();
+    EXPECT_GT(clean[Step::Write], 0);
+    EXPECT_EQ(clean[Step::Sync], 3);  // journal twice, then the file
+    EXPECT_EQ(clean[Step::Open], 2);
+    EXPECT_EQ(clean[Step::Delete], 1);
+
+    struct Case {
+        Step step;
+        int code;
+        int expected;
+    } cases[] = {{Step::Write, SQLITE_FULL, SQLITE_FULL},
+                 {Step::Write, SQLITE_IOERR, SQLITE_IOERR},
+                 {Step::Sync, SQLITE_IOERR, SQLITE_IOERR},
+                 {Step::Open, SQLITE_IOERR, SQLITE_CANTOPEN}};
+    for (const Case& c : cases) {
+        faultvfs::reset();
+        faultvfs::failAt(c.step, 1, c.code, false);
+        EXPECT_EQ(exec("FULL", insertDeclarants(1)) & 0xff, c.expected) << faultvfs::nameOf(c.step);
+        EXPECT_TRUE(faultvfs::faultMet());
+    }
+    faultvfs::reset();
+    EXPECT_EQ(count(), "1");  // only the fault-free insert is in the file
+}
+
+TEST_F(FaultVfsTest, APowerCutLosesWhatWasNeverSynced) {
+    struct Case {
+        const char* synchronous;
+        Survivors survivors;
+        const char* rows;
+    } cases[] = {
+        {"OFF", Survivors::None, "0"},  // nothing was synced
+        {"OFF", Survivors::All, "5"},
+        // The commit is the journal's delete, which only EXTRA syncs: without it the journal
+        // comes back and rolls the committed change back.
+        {"FULL", Survivors::None, "0"},
+        {"FULL", Survivors::All, "5"},
+        {"EXTRA", Survivors::None, "5"},
+    };
+    for (const Case& c : cases) {
+        testsupport::buildDatabase(path, {"user_schema.sql", "user_defaults.sql"});
+        faultvfs::reset();
+        ASSERT_EQ(exec(c.synchronous, insertDeclarants(5)), SQLITE_OK);
+        faultvfs::cutPowerNow(c.survivors);
+        faultvfs::reset();
+        EXPECT_EQ(faults::dump(path).rfind("integrity: 3:ok|", 0), 0u) << c.synchronous;
+        EXPECT_EQ(count(), c.rows) << c.synchronous << ", " << faultvfs::nameOf(c.survivors);
+    }
+}
+
+TEST_F(FaultVfsTest, SectorsKeptInPartCorruptAFileWrittenWithoutSyncs) {
+    ASSERT_EQ(exec("OFF", insertDeclarants(40)), SQLITE_OK);
+    faultvfs::cutPowerNow(Survivors::Alternate);
+    faultvfs::reset();
+    EXPECT_NE(faults::dump(path).rfind("integrity: 3:ok|", 0), 0u);
+}
+
+TEST_F(FaultVfsTest, AfterAPowerCutNothingReachesTheDisk) {
+    faultvfs::cutPowerAtSync(1, Survivors::All);
+    EXPECT_NE(exec("FULL", insertDeclarants(1)), SQLITE_OK);
+    EXPECT_TRUE(faultvfs::faultMet());
+    EXPECT_NE(exec("OFF", insertDeclarants(1)), SQLITE_OK);
+    faultvfs::reset();
+    EXPECT_EQ(count(), "0");
+}
+
+}  // namespace
