@@ -15,20 +15,28 @@ using faultvfs::Survivors;
 
 namespace {
 
-struct Injection {
-    Step step;
+struct Failure {
     int code;
     bool persistent;
     const char* what;
 };
 
+// How the steps of one kind fail: the odd and the even ones may fail differently, so that both
+// ways are met along the loop without running it twice.
+struct Injection {
+    Step step;
+    Failure odd, even;
+    const Failure& at(int n) const { return n % 2 ? odd : even; }
+};
+
+constexpr Failure kOnce = {SQLITE_IOERR, false, "fails once with an I/O error"};
+constexpr Failure kDiskFull = {SQLITE_FULL, true, "finds the disk full, and so does every later write"};
+constexpr Failure kFromThenOn = {SQLITE_IOERR, true, "fails with an I/O error, and so does every later one"};
+
 constexpr Injection kInjections[] = {
-    {Step::Write, SQLITE_IOERR, false, "fails once with an I/O error"},
-    {Step::Write, SQLITE_FULL, true, "finds the disk full, and so does every later write"},
-    {Step::Sync, SQLITE_IOERR, true, "fails, and so does every later sync"},
-    {Step::Truncate, SQLITE_IOERR, false, "fails once"},
-    {Step::Open, SQLITE_IOERR, false, "fails once"},
-    {Step::Delete, SQLITE_IOERR, false, "fails once"},
+    {Step::Write, kOnce, kDiskFull}, {Step::Sync, kFromThenOn, kFromThenOn},
+    {Step::Truncate, kOnce, kOnce},  {Step::Open, kOnce, kOnce},
+    {Step::Delete, kOnce, kOnce},
 };
 
 constexpr Survivors kPowerCuts[] = {Survivors::None, Survivors::Alternate, Survivors::NewestHalf};
@@ -53,9 +61,10 @@ Armed runArmed(Scenario& scenario, const std::function<void()>& arm) {
 // never reaches.
 int errorLoop(Scenario& scenario, const Injection& injection, int points) {
     for (int n = 1; n <= kMostSteps; ++n) {
-        const Armed armed = runArmed(scenario, [&] { faultvfs::failAt(injection.step, n, injection.code, injection.persistent); });
+        const Failure& failure = injection.at(n);
+        const Armed armed = runArmed(scenario, [&] { faultvfs::failAt(injection.step, n, failure.code, failure.persistent); });
         faultvfs::reset();
-        const std::string fault = std::string(faultvfs::nameOf(injection.step)) + " " + std::to_string(n) + " " + injection.what;
+        const std::string fault = std::string(faultvfs::nameOf(injection.step)) + " " + std::to_string(n) + " " + failure.what;
         scenario.check({fault, armed.met ? FaultKind::Error : FaultKind::None, armed.outcome});
         if (!armed.met) {
             EXPECT_EQ(n, points + 1) << scenario.name() << ": the " << faultvfs::nameOf(injection.step)

@@ -25,7 +25,8 @@ protected:
     }
     void TearDown() override { faultvfs::reset(); }
 
-    // Runs SQL through the default VFS (the shim) with the given sync level; SQLite's result.
+    // Runs SQL through the default VFS (the shim) with the given sync level (and any further
+    // settings after it); SQLite's result.
     int exec(const std::string& synchronous, const std::string& sql) {
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -67,7 +68,13 @@ TEST_F(FaultVfsTest, CountsTheStepsAndFailsTheChosenOne) {
         EXPECT_EQ(exec("FULL", insertDeclarants(1)) & 0xff, c.expected) << faultvfs::nameOf(c.step);
         EXPECT_TRUE(faultvfs::faultMet());
     }
+    // A journal that is truncated instead of deleted.
     faultvfs::reset();
+    faultvfs::failAt(Step::Truncate, 1, SQLITE_IOERR, false);
+    EXPECT_EQ(exec("FULL; PRAGMA journal_mode=TRUNCATE", insertDeclarants(1)) & 0xff, SQLITE_IOERR);
+    EXPECT_TRUE(faultvfs::faultMet());
+    faultvfs::reset();
+    EXPECT_EQ(faults::dump(path).rfind("integrity: 3:ok|", 0), 0u);  // rolls back a journal left hot
     EXPECT_EQ(count(), "1");  // only the fault-free insert is in the file
 }
 
@@ -94,6 +101,20 @@ TEST_F(FaultVfsTest, APowerCutLosesWhatWasNeverSynced) {
         EXPECT_EQ(faults::dump(path).rfind("integrity: 3:ok|", 0), 0u) << c.synchronous;
         EXPECT_EQ(count(), c.rows) << c.synchronous << ", " << faultvfs::nameOf(c.survivors);
     }
+}
+
+TEST_F(FaultVfsTest, APowerCutUndoesATruncationThatWasNeverSynced) {
+    ASSERT_EQ(exec("FULL", insertDeclarants(40)), SQLITE_OK);
+    for (Survivors survivors : {Survivors::None, Survivors::All}) {
+        const std::string before = faults::dump(path);
+        faultvfs::reset();  // what the file holds now is on the disk
+        ASSERT_EQ(exec("OFF", "DELETE FROM T01_DECLARANTES; VACUUM"), SQLITE_OK);
+        EXPECT_GT(faultvfs::counts()[Step::Truncate], 0);
+        faultvfs::cutPowerNow(survivors);
+        faultvfs::reset();
+        EXPECT_EQ(faults::dump(path) == before, survivors == Survivors::None) << faultvfs::nameOf(survivors);
+    }
+    EXPECT_EQ(count(), "0");
 }
 
 TEST_F(FaultVfsTest, SectorsKeptInPartCorruptAFileWrittenWithoutSyncs) {

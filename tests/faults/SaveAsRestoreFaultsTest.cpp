@@ -46,15 +46,17 @@ struct Direction {
     const char* replaced;  // the file the operation replaces, under the program's folders
     const char* kept;      // the file it copies from, which it must never change
     const char* failure;   // the start of its failure message
+    const char* previous;  // where it keeps the file it replaced, if it keeps it
 };
 
 void PrintTo(const Direction& direction, std::ostream* out) { *out << direction.name; }
 
 const Direction kDirections[] = {
     {"CrearBackup", true, "backups/KIRUMod_bak.mdb", "data/KIRUMOD.mdb",
-     "Guardar copia de seguridad: No se ha podido hacer la copia de seguridad.\n"},
+     "Guardar copia de seguridad: No se ha podido hacer la copia de seguridad.\n", nullptr},
     {"CrearRestore", false, "data/KIRUMOD.mdb", "backups/KIRUMod_bak.mdb",
-     "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"},
+     "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n",
+     "data/KIRUMOD_anterior.mdb"},
 };
 
 // The data folder (user-data and reference files) and the backups folder with an earlier backup
@@ -90,6 +92,7 @@ public:
             std::ofstream(root_.path() / name, std::ios::binary) << bytes;
         }
         host_.messages.clear();
+        if (before_.empty()) before_ = faults::dump(path(direction_.replaced));
     }
 
     Outcome run() override {
@@ -133,6 +136,9 @@ public:
             EXPECT_EQ(host_.messages[0].rfind(direction_.failure, 0), 0u) << where << ": " << host_.messages[0];
         } else {
             EXPECT_TRUE(replaced) << where << ": reported success but the file is not the checked copy";
+            if (direction_.previous) {
+                EXPECT_EQ(faults::dump(path(direction_.previous)), before_) << where << ": the replaced file is not kept";
+            }
             if (run.kind != FaultKind::PowerCutAfter) {
                 EXPECT_EQ(namesOf(now), namesAfter_) << where << ": files left behind";
             }
@@ -146,7 +152,7 @@ private:
     const Files& pristine_;
     FakeHost& host_;
     testsupport::TempFolder root_;
-    std::string after_;
+    std::string before_, after_;
     std::set<std::string> namesAfter_;
 };
 
