@@ -1,6 +1,8 @@
 #include "DatabaseFiles.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -142,7 +144,19 @@ std::string temporaryBeside(const std::string& target) {
 void replaceFile(const std::string& temporary, const std::string& target) {
     std::error_code error;
     std::filesystem::rename(temporary, target, error);
-    if (error) throw FileProblem(error.message() + ": " + target);
+    if (error) {
+        removeDatabaseFile(temporary);  // a replacement that failed leaves nothing behind
+        throw FileProblem(error.message() + ": " + target);
+    }
+    // The rename reaches the disk only with its folder: without this, a power cut soon after
+    // could bring the old file back after the user was told it was replaced. The file is
+    // replaced whether or not the folder's sync succeeds, so its failure is not reported.
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace venka

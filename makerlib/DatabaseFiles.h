@@ -37,7 +37,8 @@ Soundness checkUserDataFile(const std::string& path, int32_t version);
 
 // A temporary file name beside `target`, for writing a file that will replace it.
 std::string temporaryBeside(const std::string& target);
-// Moves `temporary` over `target` in one step.
+// Moves `temporary` over `target` in one step and syncs their folder; a move that fails removes
+// `temporary`.
 void replaceFile(const std::string& temporary, const std::string& target);
 
 }  // namespace venka
