@@ -36,7 +36,7 @@ constexpr Failure kFromThenOn = {SQLITE_IOERR, true, "fails with an I/O error, a
 constexpr Injection kInjections[] = {
     {Step::Write, kOnce, kDiskFull}, {Step::Sync, kFromThenOn, kFromThenOn},
     {Step::Truncate, kOnce, kOnce},  {Step::Open, kOnce, kOnce},
-    {Step::Delete, kOnce, kOnce},
+    {Step::Delete, kOnce, kOnce},   {Step::Rename, kOnce, kOnce},
 };
 
 constexpr Survivors kPowerCuts[] = {Survivors::None, Survivors::Alternate, Survivors::NewestHalf};
@@ -156,8 +156,9 @@ void runFaultLoops(Scenario& scenario) {
     int runs = 0;
     for (const Injection& injection : kInjections) runs += errorLoop(scenario, injection, points[injection.step]);
     for (Survivors survivors : kPowerCuts) runs += powerCutLoop(scenario, survivors, points[Step::Sync]);
-    std::cout << "[fault points] " << scenario.name() << ": " << points.describe() << "; " << runs
-              << " faulted runs" << std::endl;
+    const std::string summary = points.describe() + "; " + std::to_string(runs) + " faulted runs";
+    std::cout << "[fault points] " << scenario.name() << ": " << summary << std::endl;
+    testing::Test::RecordProperty("fault_points", summary);
 }
 
 }  // namespace faults

@@ -1,8 +1,13 @@
 // The fault VFS itself: the faults it injects reach SQLite, and its power cut loses what a real
 // disk would lose, so the loops that rely on it can fail.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FaultLoop.h"
@@ -115,6 +120,34 @@ TEST_F(FaultVfsTest, APowerCutUndoesATruncationThatWasNeverSynced) {
         EXPECT_EQ(faults::dump(path) == before, survivors == Survivors::None) << faultvfs::nameOf(survivors);
     }
     EXPECT_EQ(count(), "0");
+}
+
+TEST_F(FaultVfsTest, APowerCutUndoesARenameWhoseFolderWasNotSynced) {
+    const std::string from = folder.file("new"), to = folder.file("old");
+    for (const bool folderSynced : {false, true}) {
+        std::ofstream(from) << "new";
+        std::ofstream(to) << "old";
+        faultvfs::reset();
+        std::filesystem::rename(from, to);
+        if (folderSynced) {
+            const int fd = open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+            EXPECT_EQ(fsync(fd), 0);
+            close(fd);
+            EXPECT_EQ(faultvfs::counts()[Step::Sync], 1);
+        }
+        EXPECT_EQ(faultvfs::counts()[Step::Rename], 1);
+        faultvfs::cutPowerNow(Survivors::None);
+        faultvfs::reset();
+        std::string text;
+        std::ifstream(to) >> text;
+        EXPECT_EQ(text, folderSynced ? "new" : "old");
+        EXPECT_EQ(std::filesystem::exists(from), !folderSynced);
+    }
+    faultvfs::failAt(Step::Rename, 1, SQLITE_IOERR, false);
+    std::error_code error;
+    std::filesystem::rename(to, from, error);
+    EXPECT_EQ(error.value(), EIO);
+    EXPECT_TRUE(std::filesystem::exists(to));
 }
 
 TEST_F(FaultVfsTest, SectorsKeptInPartCorruptAFileWrittenWithoutSyncs) {

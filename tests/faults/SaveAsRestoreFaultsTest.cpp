@@ -130,7 +130,11 @@ public:
             EXPECT_NE(run.kind, FaultKind::None) << where;
             EXPECT_TRUE(untouched) << where << ": failed but replaced the file";
             if (run.kind == FaultKind::Error) {
-                EXPECT_EQ(namesOf(now), namesOf(pristine_)) << where << ": files left behind";
+                std::set<std::string> names = namesOf(now);
+                if (direction_.previous && names.erase(direction_.previous)) {  // kept before the failure
+                    EXPECT_EQ(faults::dump(path(direction_.previous)), before_) << where;
+                }
+                EXPECT_EQ(names, namesOf(pristine_)) << where << ": files left behind";
             }
             ASSERT_EQ(host_.messages.size(), 1u) << where;
             EXPECT_EQ(host_.messages[0].rfind(direction_.failure, 0), 0u) << where << ": " << host_.messages[0];

@@ -1,11 +1,14 @@
 #include "FaultVfs.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,6 +34,12 @@ struct Deleted {
     Unsynced unsynced;
 };
 
+// A rename since its folder was last synced: a power cut may undo it.
+struct Renamed {
+    std::string from, to;
+    std::optional<std::string> replaced;  // the bytes of the file it replaced, if there was one
+};
+
 struct Fault {
     Step step;
     int at;
@@ -52,6 +61,7 @@ struct State {
     bool powerOff = false;
     std::map<std::string, Unsynced> files;
     std::map<std::string, Deleted> deleted;
+    std::vector<Renamed> renamed;
 };
 
 State& state() {
@@ -130,10 +140,20 @@ void loseUnsynced(const std::string& path, const Unsynced& file, Survivors survi
     close(fd);
 }
 
+int realRename(const char* from, const char* to) {
+    using Rename = int (*)(const char*, const char*);
+    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    return next(from, to);
+}
+
 void cutPower(Survivors survivors) {
     State& s = state();
     for (const auto& [path, file] : s.files) loseUnsynced(path, file, survivors);
     if (survivors != Survivors::All) {
+        for (auto undone = s.renamed.rbegin(); undone != s.renamed.rend(); ++undone) {
+            realRename(undone->to.c_str(), undone->from.c_str());
+            if (undone->replaced) std::ofstream(undone->to, std::ios::binary | std::ios::trunc) << *undone->replaced;
+        }
         for (const auto& [path, gone] : s.deleted) {
             std::ofstream(path, std::ios::binary | std::ios::trunc) << gone.bytes;
             loseUnsynced(path, gone.unsynced, survivors);
@@ -141,13 +161,15 @@ void cutPower(Survivors survivors) {
     }
     s.files.clear();
     s.deleted.clear();
+    s.renamed.clear();
     s.powerOff = true;
     s.met = true;
 }
 
-// The deletes in `folder` reach the disk.
+// The deletes and renames in `folder` reach the disk.
 void syncFolder(const std::string& folder) {
     std::erase_if(state().deleted, [&](const auto& entry) { return folderOf(entry.first) == folder; });
+    std::erase_if(state().renamed, [&](const Renamed& r) { return folderOf(r.to) == folder || folderOf(r.from) == folder; });
 }
 
 // Counts a step; the code it fails with, or SQLITE_OK.
@@ -326,7 +348,7 @@ int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return PASS(xCurrent
 }  // namespace
 
 const char* nameOf(Step step) {
-    static constexpr const char* names[] = {"write", "sync", "truncate", "open", "delete"};
+    static constexpr const char* names[] = {"write", "sync", "truncate", "open", "delete", "rename"};
     return names[static_cast<size_t>(step)];
 }
 
@@ -379,4 +401,51 @@ void cutPowerNow(Survivors survivors) { cutPower(survivors); }
 
 bool faultMet() { return state().met; }
 
+// ---- renames and folder syncs of the process ----------------------------------------------
+
+namespace {
+
+int errnoOf(int code) { return code == SQLITE_FULL ? ENOSPC : EIO; }
+
+std::optional<std::string> bytesIfAny(const char* path) {
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return bytesOf(path);
+}
+
+int renameFile(const char* from, const char* to) {
+    if (!state().plain) return realRename(from, to);
+    if (const int rc = meet(Step::Rename, SQLITE_IOERR)) {
+        errno = errnoOf(rc);
+        return -1;
+    }
+    State& s = state();
+    Renamed renamed{from, to, bytesIfAny(to)};
+    if (realRename(from, to) != 0) return -1;
+    if (const auto found = s.files.find(from); found != s.files.end()) {
+        s.files[to] = found->second;  // the unsynced sectors go with the file
+        s.files.erase(from);
+    }
+    s.renamed.push_back(std::move(renamed));
+    return 0;
+}
+
+int syncFile(int fd) {
+    using Fsync = int (*)(int);
+    static const auto next = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
+    struct stat info {};
+    if (!state().plain || fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode)) return next(fd);
+    if (const int rc = meet(Step::Sync, SQLITE_IOERR)) {
+        errno = errnoOf(rc);
+        return -1;
+    }
+    syncFolder(std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).string());
+    return 0;
+}
+
+}  // namespace
+
 }  // namespace faultvfs
+
+// The process's renames and syncs go through the simulated disk once the shim is installed.
+extern "C" int rename(const char* from, const char* to) noexcept { return faultvfs::renameFile(from, to); }
+extern "C" int fsync(int fd) { return faultvfs::syncFile(fd); }

@@ -2,12 +2,13 @@
 // the process's default, so every connection the program's libraries open in the test process
 // goes through it.
 //
-// It counts the writes, syncs, truncates, opens and deletes it passes on, and can
+// It counts the writes, syncs, truncates, opens and deletes it passes on, and the renames and
+// folder syncs (fsync of a folder) of the whole process, which it also takes over, and can
 //   - fail the Nth of one kind with SQLITE_IOERR or SQLITE_FULL, once or from then on;
 //   - cut the power at the Nth sync (or at once): what was written since each file's last sync is
 //     dropped or kept sector by sector as the test picks, a file deleted since its folder was
-//     last synced comes back (unless everything is kept), and from then on nothing reaches any
-//     file: every step fails.
+//     last synced comes back and a rename since then is undone (unless everything is kept), and
+//     from then on nothing reaches any file: every step fails.
 //
 // The disk is simulated: a sync or a folder sync only marks what a power cut keeps, and never
 // waits for the real disk. Files are laid and read back with the plain VFS (plainVfs()) or with
@@ -20,8 +21,10 @@
 
 namespace faultvfs {
 
-enum class Step : uint8_t { Write, Sync, Truncate, Open, Delete };
-inline constexpr std::array kSteps = {Step::Write, Step::Sync, Step::Truncate, Step::Open, Step::Delete};
+// A sync is a file's or a folder's.
+enum class Step : uint8_t { Write, Sync, Truncate, Open, Delete, Rename };
+inline constexpr std::array kSteps = {Step::Write, Step::Sync,   Step::Truncate,
+                                      Step::Open,  Step::Delete, Step::Rename};
 const char* nameOf(Step step);
 
 // Steps passed on (or failed) since the last reset(), by kind.
@@ -36,7 +39,7 @@ struct Counts {
 // What the disk keeps of the sectors written since a file's last sync when the power is cut.
 enum class Survivors : uint8_t {
     None,        // nothing
-    All,         // every sector (and every delete)
+    All,         // every sector (and every delete and rename)
     Alternate,   // every other sector, by position in the file
     NewestHalf,  // the half written last
 };
@@ -56,8 +59,8 @@ void reset();
 Counts counts();
 
 // Fails the `at`-th step of `step` since reset() with `code` (SQLITE_IOERR, given as the step's
-// own extended code, SQLITE_CANTOPEN for an open; or SQLITE_FULL); when `persistent`, every
-// later step of that kind fails too.
+// own extended code, SQLITE_CANTOPEN for an open, EIO for a rename or a folder's sync; or
+// SQLITE_FULL, ENOSPC); when `persistent`, every later step of that kind fails too.
 void failAt(Step step, int at, int code, bool persistent);
 // Cuts the power at the `at`-th sync since reset(); that sync fails.
 void cutPowerAtSync(int at, Survivors survivors);
