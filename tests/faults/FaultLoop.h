@@ -1,7 +1,7 @@
 // The fault loop: an operation that writes is run once without a fault, to count its fault points
 // and learn the state it leaves, and then once per fault point of every kind (a write, sync,
-// truncate, open or delete that fails, a power cut at each sync and one right after the operation
-// returns), each time on files laid afresh, which the operation's scenario then checks.
+// truncate, open, delete or rename that fails, a power cut at each sync and one right after the
+// operation returns), each time on files laid afresh, which the operation's scenario then checks.
 #pragma once
 
 #include <string>

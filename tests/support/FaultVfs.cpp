@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -110,9 +111,16 @@ bool keeps(const Unsynced& file, Survivors survivors, int64_t sector) {
     return false;
 }
 
+// The simulated disk cannot go on when the real one fails it; this runs inside SQLite's calls,
+// which nothing may be thrown through.
+[[noreturn]] void giveUp(const char* what) {
+    std::perror(what);
+    std::abort();
+}
+
 void writeAt(int fd, const char* bytes, int64_t length, int64_t offset) {
     if (length > 0 && pwrite(fd, bytes, static_cast<size_t>(length), offset) != length)
-        throw std::runtime_error("power cut: cannot write back");
+        giveUp("power cut: cannot write back");
 }
 
 // Puts back what the disk loses of a file's unsynced sectors. A change of size is kept when the
@@ -136,7 +144,7 @@ void loseUnsynced(const std::string& path, const Unsynced& file, Survivors survi
         const int64_t rest = std::min(start + kSectorSize, finalSize) - start - static_cast<int64_t>(bytes.size());
         writeAt(fd, zeros.data(), rest, start + static_cast<int64_t>(bytes.size()));
     }
-    if (ftruncate(fd, finalSize) != 0) throw std::runtime_error("power cut: cannot resize");
+    if (ftruncate(fd, finalSize) != 0) giveUp("power cut: cannot resize");
     close(fd);
 }
 
