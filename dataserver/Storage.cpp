@@ -140,8 +140,10 @@ Database::Database(const std::string& path) : path_(path) {
     sqlite3_extended_result_codes(db_, 1);
     registerAlphabeticalCollation(db_);
     // Every commit reaches the disk before the call returns (rollback journal, the default mode,
-    // measured fastest for a file opened and closed on every call).
-    sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // measured fastest for a file opened and closed on every call). EXTRA also syncs the folder
+    // once the journal is deleted: that delete is the commit, and a power cut before it reaches
+    // the disk would bring the journal back and undo a change the caller was told was saved.
+    sqlite3_exec(db_, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
 }
 
 Database::~Database() {

@@ -1,6 +1,8 @@
 #include "DatabaseFiles.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -68,7 +70,9 @@ int32_t readFormatVersion(const std::string& path, const std::string& table, con
     return sqlite3_column_int(stmt.get(), 0);
 }
 
-void copyDatabase(const std::string& from, const std::string& to) {
+namespace {
+
+void copyPages(const std::string& from, const std::string& to) {
     if (!std::filesystem::exists(from)) throw FileProblem("file not found: " + from);
     auto source = open(from, SQLITE_OPEN_READONLY);
     auto target = open(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -81,6 +85,23 @@ void copyDatabase(const std::string& from, const std::string& to) {
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) throw FileProblem(sqlite3_errstr(rc));
+}
+
+}  // namespace
+
+void copyDatabase(const std::string& from, const std::string& to) {
+    try {
+        copyPages(from, to);
+    } catch (...) {
+        removeDatabaseFile(to);  // a copy that failed leaves nothing behind
+        throw;
+    }
+}
+
+void removeDatabaseFile(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(path + "-journal", ignored);
 }
 
 void stampFormatVersion(const std::string& path, int32_t version) {
@@ -123,7 +144,19 @@ std::string temporaryBeside(const std::string& target) {
 void replaceFile(const std::string& temporary, const std::string& target) {
     std::error_code error;
     std::filesystem::rename(temporary, target, error);
-    if (error) throw FileProblem(error.message() + ": " + target);
+    if (error) {
+        removeDatabaseFile(temporary);  // a replacement that failed leaves nothing behind
+        throw FileProblem(error.message() + ": " + target);
+    }
+    // The rename reaches the disk only with its folder: without this, a power cut soon after
+    // could bring the old file back after the user was told it was replaced. The file is
+    // replaced whether or not the folder's sync succeeds, so its failure is not reported.
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 }  // namespace venka

@@ -21,8 +21,10 @@ std::string joinPath(const std::string& folder, const std::string& name);
 int32_t readFormatVersion(const std::string& path, const std::string& table, const std::string& field);
 
 // A consistent copy of the database `from` (also while another connection uses it) into the new
-// file `to`.
+// file `to`. A copy that fails leaves neither `to` nor its journal behind.
 void copyDatabase(const std::string& from, const std::string& to);
+// Removes a database file and its rollback journal, if there are any; never raises.
+void removeDatabaseFile(const std::string& path);
 
 // Stamps a copy with its format version, and reads it back.
 void stampFormatVersion(const std::string& path, int32_t version);
@@ -35,7 +37,8 @@ Soundness checkUserDataFile(const std::string& path, int32_t version);
 
 // A temporary file name beside `target`, for writing a file that will replace it.
 std::string temporaryBeside(const std::string& target);
-// Moves `temporary` over `target` in one step.
+// Moves `temporary` over `target` in one step and syncs their folder; a move that fails removes
+// `temporary`.
 void replaceFile(const std::string& temporary, const std::string& target);
 
 }  // namespace venka

@@ -75,8 +75,7 @@ bool cSaveAsRestore::backup() {
         venka::replaceFile(temporary, target);
         return true;
     });
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    venka::removeDatabaseFile(temporary);
     if (done) tell(dispatch::MessageKind::Information, Text::BackupTitle, venka::text(Text::BackupDone, idioma, target));
     return done;
 }
@@ -112,8 +111,7 @@ bool cSaveAsRestore::restore() {
         venka::replaceFile(temporary, live);
         return true;
     });
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    venka::removeDatabaseFile(temporary);
     if (done) tell(dispatch::MessageKind::Information, Text::RestoreTitle, venka::text(Text::RestoreDone, idioma, chosen));
     return done;
 }
