@@ -15,7 +15,7 @@
 #include <functional>
 #include <filesystem>
 
-#include "app/MainWindowTestKit.h"
+#include "MainWindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
 #include "shell/GeneralKR.h"
