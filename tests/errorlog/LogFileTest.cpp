@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "shell/LogFile.h"
 #include "shell/frmKRGestErrores.h"
@@ -18,12 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 class LogFile : public testing::Test {
 protected:
@@ -55,8 +49,8 @@ TEST_F(LogFile, WhatLiesAtTheNameIsLeftAloneAndTheLogGoesToTheNextFreeName) {
         c.plant(log, victim);
         const fs::file_type planted = fs::symlink_status(log).type();
         EXPECT_EQ(write().toStdString(), second.string()) << c.what;
-        EXPECT_EQ(contents(second), "el log") << c.what;
-        EXPECT_EQ(contents(victim), "ajeno") << c.what;
+        EXPECT_EQ(readFile(second), "el log") << c.what;
+        EXPECT_EQ(readFile(victim), "ajeno") << c.what;
         EXPECT_FALSE(fs::exists(victim.string() + ".nuevo")) << c.what;
         EXPECT_EQ(fs::symlink_status(log).type(), planted) << c.what;  // still there, as it was
     }
@@ -67,15 +61,15 @@ TEST_F(LogFile, TheNextNameSkipsEveryTakenOne) {
     fs::create_symlink(victim, second);
     std::ofstream(folder.path() / "Error24-03-09 15-04-05 (3).log") << "anterior";
     EXPECT_EQ(write().toStdString(), (folder.path() / "Error24-03-09 15-04-05 (4).log").string());
-    EXPECT_EQ(contents(folder.path() / "Error24-03-09 15-04-05 (3).log"), "anterior");
-    EXPECT_EQ(contents(victim), "ajeno");
+    EXPECT_EQ(readFile(folder.path() / "Error24-03-09 15-04-05 (3).log"), "anterior");
+    EXPECT_EQ(readFile(victim), "ajeno");
 }
 
 // The program's own log of the same second is replaced, as before, and stays private.
 TEST_F(LogFile, TheProgramsOwnLogIsReplaced) {
     EXPECT_EQ(write("primero que es más largo").toStdString(), log.string());
     EXPECT_EQ(write("segundo").toStdString(), log.string());
-    EXPECT_EQ(contents(log), "segundo");
+    EXPECT_EQ(readFile(log), "segundo");
     EXPECT_EQ(fs::status(log).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
     EXPECT_FALSE(fs::exists(second));
 }
@@ -85,7 +79,7 @@ TEST_F(LogFile, AFileOfAnotherUserIsLeftAlone) {
     std::ofstream(log) << "de otro";
     ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
     EXPECT_EQ(write().toStdString(), second.string());
-    EXPECT_EQ(contents(log), "de otro");
+    EXPECT_EQ(readFile(log), "de otro");
 }
 
 // Through the error report's own function: a link planted at the name it will use.
@@ -98,8 +92,8 @@ TEST_F(LogFile, TheErrorReportNeverWritesThroughALink) {
         QDateTime(QDate(2024, 3, 9), QTime(15, 4, 5)));
     qputenv("TMPDIR", before);
     EXPECT_EQ(written.toStdString(), second.string());
-    EXPECT_NE(contents(second).find("Type mismatch"), std::string::npos);
-    EXPECT_EQ(contents(victim), "ajeno");
+    EXPECT_NE(readFile(second).find("Type mismatch"), std::string::npos);
+    EXPECT_EQ(readFile(victim), "ajeno");
     EXPECT_TRUE(fs::is_symlink(log));
 }
 
