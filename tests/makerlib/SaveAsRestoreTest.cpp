@@ -222,16 +222,26 @@ TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
     EXPECT_NO_THROW(object->call("BorrarTemporales"));
 }
 
-// Leaves beside the database `path` the journal of a change that never finished, as a crash in
-// the middle of a save does.
+// Leaves the database `path` as a crash in the middle of a save leaves it: changed pages written
+// and the journal that undoes them beside it (a hot journal, which only a writer may roll back).
 void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolder& scratch) {
     const std::string copy = scratch.file("a-medias.mdb");
     std::filesystem::copy_file(path, copy);
+    runSql(copy, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                 "INSERT INTO T01_DECLARANTES (T01_NOMBRE) SELECT printf('%0200d', i) FROM n");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "BEGIN; DELETE FROM T01_DECLARANTES;", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A cache of one page makes the change spill into the file before it commits.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(copy, path, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(copy + "-journal", path + "-journal");
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    // Reading it without the right to write fails with the engine's own words.
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM T01_DECLARANTES", nullptr, nullptr, nullptr), SQLITE_READONLY);
     sqlite3_close(db);
 }
 
