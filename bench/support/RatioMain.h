@@ -1,12 +1,15 @@
 // A main() for benchmarks that compare an operation with its bare SQLite floor.
 //
 // Name each pair "<Case>/Floor" and "<Case>/Server" (or any "<Case>/<Label>" against
-// "<Case>/Floor"); after the usual report, one line per case prints the ratio of its mean real
-// time to the floor's, and the goal it is held to.
+// "<Case>/Floor"); after the usual report, one line per case prints the ratio of its real time
+// per iteration to the floor's, and the goal it is held to. With --benchmark_repetitions=N the
+// times compared are the medians of the N repetitions, which a noisy machine disturbs less than
+// any one repetition; the ratios' heading says so.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <string>
@@ -17,33 +20,55 @@ namespace benchsupport {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            repetitions_ = std::max(repetitions_, run.repetitions);
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime();  // per iteration, in the run's unit
+                times_[name].push_back(run.GetAdjustedRealTime());  // per iteration, in the run's unit
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedRealTime();  // all that is reported with aggregates only
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printRatios(const std::map<std::string, double>& goals) const {
-        std::cout << "\nRatios to the bare SQLite floor (lower is better):\n";
-        for (const auto& [name, time] : seconds_) {
+    void printRatios(const std::map<std::string, double>& goals, std::ostream& out = std::cout) const {
+        const std::map<std::string, double> times = medianTimes();
+        out << "\nRatios to the bare SQLite floor (lower is better)";
+        if (repetitions_ > 1) out << ", medians of " << repetitions_ << " repetitions";
+        out << ":\n";
+        for (const auto& [name, time] : times) {
             const size_t slash = name.find('/');
             if (slash == std::string::npos || name.substr(slash + 1) == "Floor") continue;
             const std::string caseName = name.substr(0, slash);
-            const auto floor = seconds_.find(caseName + "/Floor");
-            if (floor == seconds_.end() || floor->second <= 0) continue;
+            const auto floor = times.find(caseName + "/Floor");
+            if (floor == times.end() || floor->second <= 0) continue;
             const double ratio = time / floor->second;
-            std::cout << "  " << name << ": " << ratio << " x floor";
+            out << "  " << name << ": " << ratio << " x floor";
             const auto goal = goals.find(caseName);
             if (goal != goals.end())
-                std::cout << " (goal " << goal->second << ": "
+                out << " (goal " << goal->second << ": "
                           << (ratio <= goal->second ? "met" : "NOT met") << ")";
-            std::cout << "\n";
+            out << "\n";
         }
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+
+    // Each benchmark's median time over its repetitions (its one time without repetitions).
+    std::map<std::string, double> medianTimes() const {
+        std::map<std::string, double> times = medians_;
+        for (const auto& [name, runs] : times_) times.try_emplace(name, median(runs));
+        return times;
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
+    int64_t repetitions_ = 1;  // the most any benchmark ran
 };
 
 // Runs the registered benchmarks and prints the ratios against the given goals.
