@@ -24,23 +24,19 @@
 #include "shell/ErrorReport.h"
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
-#include "shell/FormKit.h"
+#include "toolkit/FormKit.h"
 #include "shell/Images.h"
 #include "shell/KeyFilters.h"
 #include "shell/ListViews.h"
-#include "shell/MDIKR.h"
-#include "shell/MousePointer.h"
+#include "toolkit/MousePointer.h"
+#include "toolkit/SelectorCodigo.h"
+#include "toolkit/Ventanas.h"
 #include "shell/PickLists.h"
-#include "shell/Startup.h"
 #include "shell/StringTable.h"
 
 namespace {
 
 using GeneralKR::objDeclarante;
-
-// Pictures of the pick-list buttons in the main window's 32-pixel image list.
-constexpr int kBotonSinFoco = 4;
-constexpr int kBotonConFoco = 5;
 
 // The width of a box that holds `caracteres` characters.
 int anchoPara(const QLineEdit* box, int caracteres) {
@@ -56,28 +52,12 @@ QLineEdit* anchoMinimo(QLineEdit* box, int caracteres) {
     return box;
 }
 
-// A box that is never typed into: disabled, light yellow.
-void cajaDeshabilitada(QLineEdit* box) {
-    box->setEnabled(false);
-    FormKit::setBackground(box, FormKit::disabledBackground());
-}
-
 // A number as text with `digitos` digits and leading zeros.
 QString conCeros(int valor, int digitos) {
     return QStringLiteral("%1").arg(valor, digitos, 10, QLatin1Char('0'));
 }
 // A number as text, empty when 0.
 QString numeroOVacio(int valor) { return valor == 0 ? QString() : QString::number(valor); }
-
-// "c" and the number a code box begins with: the key of its code in a pick list.
-QString claveDeCodigo(const QLineEdit* box) {
-    return QStringLiteral("c") + QString::number(static_cast<int>(GeneralKR::Val(box->text())));
-}
-
-// A row's numeric code: its key without the leading "c".
-int codigoDeFila(const QTreeWidgetItem* fila) {
-    return static_cast<int>(GeneralKR::Val(ListViews::Key(fila).mid(1)));
-}
 
 bool esIntro(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
@@ -150,23 +130,12 @@ void frmKRDeclarante::construir() {
             GeneralKR::FiltrarAceptables(c.caja);
         FormKit::setBackground(c.caja, FormKit::enabledBackground());
     }
-    cajaDeshabilitada(txtNomVia_);
-    cajaDeshabilitada(txtNombreProv_);
-    // The code boxes are reached by the mouse; Tab goes through their picture buttons.
-    for (QLineEdit* codigo : {txtSiglas_, txtProvin_, txtMuni_}) codigo->setFocusPolicy(Qt::ClickFocus);
-
-    const int alto = txtNIF_->sizeHint().height();
-    for (QToolButton* boton : {picSiglas_, picProvin_, picMuni_}) {
-        boton->setIconSize(QSize(alto - 4, alto - 4));
-        boton->setFixedSize(alto, alto);
-    }
-
+    FormKit::disabledBox(txtNomVia_);
+    FormKit::disabledBox(txtNombreProv_);
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    picAceptar_ = FormKit::pictureButton(this, "picAceptar");
-    picAceptar_->setIcon(Imagen(QStringLiteral("buttons/aceptar")));
-    picCancelar_ = FormKit::pictureButton(this, "picCancelar");
-    picCancelar_->setIcon(Imagen(QStringLiteral("buttons/cancelar")));
+    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
+    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
 
     // Labels above their boxes, in a grid.
     auto fila = [](std::initializer_list<QWidget*> widgets) {
@@ -223,10 +192,8 @@ void frmKRDeclarante::construir() {
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();
-    botones->addWidget(picAceptar_);
     botones->addWidget(cmdAceptar_);
     botones->addSpacing(12);
-    botones->addWidget(picCancelar_);
     botones->addWidget(cmdCancelar_);
 
     auto* todo = new QVBoxLayout(this);
@@ -239,31 +206,14 @@ void frmKRDeclarante::construir() {
 
     QWidget* const orden[] = {txtNIF_, txtNombre_, txtSiglas_, picSiglas_, txtViaPub_, txtNumero_, txtLetra_,
                  txtEscalera_, txtPiso_, txtMano_, txtProvin_, picProvin_, txtCPost_, txtMuni_, picMuni_,
-                 txtNombreMunicipio_, txtTelPre_, txtTelNum_, picAceptar_, cmdAceptar_, picCancelar_,
-                 cmdCancelar_};
+                 txtNombreMunicipio_, txtTelPre_, txtTelNum_, cmdAceptar_, cmdCancelar_};
     for (size_t i = 1; i < std::size(orden); ++i)
         setTabOrder(orden[i - 1], orden[i]);
 
-    // The pick lists float over the window (outside the grid) and stay hidden until opened.
-    for (auto [lista, nombre] : {std::pair{&lsvSiglas_, "lsvSiglas"}, std::pair{&lsvProvin_, "lsvProvin"},
-                                 std::pair{&lsvMunicipios_, "lsvMunicipios"}}) {
-        *lista = FormKit::listView(this, nombre, 1);
-        (*lista)->setHeaderHidden(true);
-        (*lista)->setFixedSize(260, 180);
-        (*lista)->setColumnWidth(0, 236);
-        (*lista)->hide();
-        GeneralKR::FiltrarAceptables(*lista);
-        QTreeWidget* l = *lista;
-        connect(l, &QTreeWidget::itemClicked, this, [this, l] { elegir(l, false); });
-    }
-
-    connect(picSiglas_, &QToolButton::clicked, this, [this] { abrirLista(lsvSiglas_); });
-    connect(picProvin_, &QToolButton::clicked, this, [this] { abrirLista(lsvProvin_); });
-    connect(picMuni_, &QToolButton::clicked, this, [this] { abrirLista(lsvMunicipios_); });
+    crearSelectores();
+    GeneralKR::ComprobarAlEditar(GeneralKR::Pantalla::Declarante, *this, "frmKRDeclarante.txt_Change");
     connect(cmdAceptar_, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
-    connect(picAceptar_, &QToolButton::clicked, this, [this] { cmdAceptar_Click(); });
     connect(cmdCancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
-    connect(picCancelar_, &QToolButton::clicked, this, [this] { cmdCancelar_Click(); });
 
     // The window previews keys and focus changes of every control.
     for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
@@ -272,7 +222,7 @@ void frmKRDeclarante::construir() {
 void frmKRDeclarante::Form_Load() {
     GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_Load", [this] {
         GeneralKR::Deshabilitar_menu();
-        GeneralKR::InicializarListas(lsvSiglas_, lsvProvin_, lsvMunicipios_);
+        GeneralKR::InicializarListas(siglas_->lista(), provincia_->lista(), municipio_->lista());
         AnadirCaptions();
         MostrarDatos();
         PresentaBotones();
@@ -335,162 +285,74 @@ void frmKRDeclarante::MostrarDatos() {
 }
 
 void frmKRDeclarante::PresentaBotones() {
-    const QPixmap imagen = MDIKRImages::ilsMDI32().ListImage(kBotonSinFoco);
-    for (QToolButton* boton : {picSiglas_, picProvin_, picMuni_}) boton->setIcon(imagen);
+    for (SelectorCodigo* selector : {siglas_, provincia_, municipio_}) selector->mostrarBoton(false);
 }
 
-void frmKRDeclarante::abrirLista(QTreeWidget* lista) {
-    GeneralKR::SinTrampa([&] {
-        if (lista == lsvProvin_) {
-            GeneralKR::MostrarListaDesplegable(lsvProvin_, picProvin_, txtProvin_);
-        } else if (lista == lsvMunicipios_) {
-            GeneralKR::MostrarListaDesplegable(lsvMunicipios_, picMuni_, txtMuni_);
-        } else {
-            const QPoint en = FormKit::positionIn(picSiglas_, this);
-            GeneralKR::ActivarLista(lsvSiglas_, en.x(), en.y());
-            QTreeWidgetItem* elegida = nullptr;
-            for (int i = 0; i < lsvSiglas_->topLevelItemCount() && !elegida; ++i)
-                if (ListViews::Key(lsvSiglas_->topLevelItem(i)) == txtSiglas_->text())
-                    elegida = lsvSiglas_->topLevelItem(i);
-            ListViews::Select(lsvSiglas_, elegida ? elegida : ListViews::Item(lsvSiglas_, 1), true);
-            lsvSiglas_->setFocus();
-        }
-        // A list dropped near the window's edge is kept inside the window.
-        const QPoint dentro(std::clamp(lista->x(), 0, std::max(0, width() - lista->width())),
-                            std::clamp(lista->y(), 0, std::max(0, height() - lista->height())));
-        lista->move(dentro);
-    });
-}
+void frmKRDeclarante::crearSelectores() {
+    using Clave = SelectorCodigo::Clave;
+    const auto cambiar = [this] { GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this); };
+    siglas_ = new SelectorCodigo(this, {txtSiglas_, txtNomVia_, picSiglas_, "lsvSiglas", "frmKRDeclarante.txtSiglas"},
+                                 Clave::Texto);
+    siglas_->codigoActual = [] { return objDeclarante().Siglas; };
+    siglas_->alCambiar = cambiar;
+    siglas_->siguiente = [this](bool conIntro) -> QWidget* { return conIntro ? txtViaPub_ : txtNumero_; };
 
-void frmKRDeclarante::elegir(QTreeWidget* lista, bool conIntro) {
-    QTreeWidgetItem* fila = lista->currentItem();
-    lista->hide();
-    if (!fila) return;
-    GeneralKR::SinTrampa([&] {
-        cKRDeclarante& dec = objDeclarante();
-        if (lista == lsvProvin_) {
-            const int codigo = codigoDeFila(fila);
-            if (codigo != dec.Provin) {
-                txtNombreProv_->setText(fila->text(0).toUpper());
-                txtProvin_->setText(conCeros(codigo, 2));
-                GeneralKR::HabilitarMunicipio(*this);
-                GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this);
-            }
-            txtCPost_->setFocus();
-        } else if (lista == lsvMunicipios_) {
-            const int codigo = codigoDeFila(fila);
-            if (codigo != dec.CMuni) {
-                txtNombreMunicipio_->setText(fila->text(0).toUpper());
-                txtMuni_->setText(conCeros(codigo, 2));
-                GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this);
-            }
-            txtTelPre_->setFocus();
-        } else {
-            const QString clave = ListViews::Key(fila);
-            if (clave != dec.Siglas) {
-                txtSiglas_->setText(clave);
-                txtNomVia_->setText(fila->text(0).toUpper());
-                GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this);
-            }
-            (conIntro ? txtViaPub_ : txtNumero_)->setFocus();
-        }
-    });
-}
+    provincia_ = new SelectorCodigo(
+        this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin", "frmKRDeclarante.txtProvin"}, Clave::Numerica);
+    provincia_->codigoActual = [] { return QStringLiteral("%1").arg(objDeclarante().Provin, 2, 10, QLatin1Char('0')); };
+    // A province that changes switches the municipality boxes, as a pick does.
+    provincia_->alCambiar = [this, cambiar] {
+        GeneralKR::HabilitarMunicipio(*this);
+        cambiar();
+    };
+    provincia_->siguiente = [this](bool) -> QWidget* { return txtCPost_; };
+    provincia_->introAbre = true;
 
-void frmKRDeclarante::cerrarLista(QTreeWidget* lista) {
-    lista->hide();
-    QLineEdit* codigo = lista == lsvProvin_ ? txtProvin_ : lista == lsvMunicipios_ ? txtMuni_ : txtSiglas_;
-    codigo->setFocus();
-}
+    municipio_ = new SelectorCodigo(
+        this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios", "frmKRDeclarante.txtMuni"}, Clave::Numerica);
+    municipio_->codigoActual = [] { return QStringLiteral("%1").arg(objDeclarante().CMuni, 2, 10, QLatin1Char('0')); };
+    municipio_->alCambiar = cambiar;
+    municipio_->siguiente = [this](bool) -> QWidget* { return txtTelPre_; };
+    municipio_->introAbre = true;
 
-void frmKRDeclarante::txtProvin_LostFocus() {
-    if (cancelando_ || descargado_) return;
-    GeneralKR::SinTrampa([this] {
-        const QString nombre = GeneralKR::ExisteValorLista(lsvProvin_, claveDeCodigo(txtProvin_));
-        txtNombreProv_->setText(nombre.toUpper());
-        if (!nombre.isEmpty()) {
-            objDeclarante().Provin = static_cast<int16_t>(GeneralKR::Val(txtProvin_->text()));
-        } else {
-            GeneralKR::MostrarListaDesplegable(lsvProvin_, picProvin_, txtProvin_);
-            if (txtProvin_->text() == QLatin1String("00")) txtProvin_->clear();
-        }
-    });
-}
-
-void frmKRDeclarante::txtMuni_LostFocus() {
-    if (cancelando_ || descargado_) return;
-    GeneralKR::SinTrampa([this] {
-        const QString nombre = GeneralKR::ExisteValorLista(lsvMunicipios_, claveDeCodigo(txtMuni_));
-        txtNombreMunicipio_->setText(nombre.toUpper());
-        if (!nombre.isEmpty()) {
-            objDeclarante().Munici = txtNombreMunicipio_->text();
-        } else {
-            GeneralKR::MostrarListaDesplegable(lsvMunicipios_, picMuni_, txtMuni_);
-            if (txtMuni_->text() == QLatin1String("00")) txtMuni_->clear();
-        }
-    });
-}
-
-void frmKRDeclarante::txtSiglas_LostFocus() {
-    if (cancelando_ || descargado_) return;
-    GeneralKR::SinTrampa([this] {
-        const QString nombre = GeneralKR::ExisteValorLista(lsvSiglas_, txtSiglas_->text());
-        txtNomVia_->setText(nombre.toUpper());
-        if (!nombre.isEmpty())
-            objDeclarante().Siglas = txtSiglas_->text();
-        else
-            abrirLista(lsvSiglas_);
-    });
+    for (SelectorCodigo* selector : {siglas_, provincia_, municipio_}) selector->silenciarCon(cmdCancelar_);
 }
 
 void frmKRDeclarante::cmdAceptar_Click() {
-    MousePointer::setBusy();
+    MousePointer::Reloj reloj;
     GeneralKR::AtraparErrores(*this, "frmKRDeclarante.cmdAceptar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
         if (dec.Modificado) {
-            if (!dec.ValidarDatos()) {
-                MousePointer::setDefault();
-                return;
-            }
+            if (!dec.ValidarDatos()) return;
             dec.CSDE = dec.GuardarDeclarante();
         }
-        if (MDIKR* principal = MDIKR::actual()) principal->show();
+        Ventanas::MostrarPrincipal();
         QApplication::processEvents();
-        Descargar();
-        MousePointer::setDefault();
+        Ventanas::Descargar(this);
     });
 }
 
 void frmKRDeclarante::cmdCancelar_Click() {
-    MousePointer::setBusy();
+    MousePointer::Reloj reloj;
     GeneralKR::AtraparErrores(*this, "frmKRDeclarante.cmdCancelar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
         if (dec.Procedencia == declarante::DesdeMenu) {
             dec.Modo = declarante::Nuevo;
             dec.InicializaDatos();
-            Descargar();
+            Ventanas::Descargar(this);
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
             // The stored record replaces the edits. Clearing the declarations list's selected
             // declaration (CSDC = 0) and showing that list again belong here once the list exists.
             dec.CargarDeclarante(dec.CSDE);
             QApplication::processEvents();
-            Descargar();
+            Ventanas::Descargar(this);
         }
-        MousePointer::setDefault();
     });
-}
-
-void frmKRDeclarante::Descargar() {
-    if (auto* hija = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        hija->close();
-    else
-        close();
 }
 
 void frmKRDeclarante::closeEvent(QCloseEvent* event) {
     if (!descargado_) {
         descargado_ = true;
-        cancelando_ = false;
         cKRDeclarante& dec = objDeclarante();
         dec.Modificado = false;
         if (dec.Procedencia == declarante::DesdeMenu) {
@@ -504,83 +366,33 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
 }
 
 bool frmKRDeclarante::eventFilter(QObject* watched, QEvent* event) {
-    auto* tecla = static_cast<QKeyEvent*>(event);
     switch (event->type()) {
     case QEvent::KeyRelease:
-        GeneralKR::SinTrampa([this] { GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this); });
+        GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_KeyUp", [this] {
+            GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this);
+        });
         break;
     case QEvent::KeyPress:
-        if (watched == lsvSiglas_ || watched == lsvProvin_ || watched == lsvMunicipios_) {
-            auto* lista = static_cast<QTreeWidget*>(watched);
-            if (esIntro(tecla)) {
-                elegir(lista, true);
-                return true;
-            }
-            if (tecla->key() == Qt::Key_Escape) {
-                cerrarLista(lista);
-                return true;
-            }
-        } else if (esIntro(tecla) && (watched == picProvin_ || watched == picMuni_)) {
-            abrirLista(watched == picProvin_ ? lsvProvin_ : lsvMunicipios_);
-            return true;
-        } else if (esIntro(tecla) && watched == cmdCancelar_) {
-            cancelando_ = true;
-            cmdCancelar_->click();
-            return true;
-        } else if (esIntro(tecla) && watched == cmdAceptar_) {
-            cmdAceptar_->click();
+        if (esIntro(static_cast<QKeyEvent*>(event)) && (watched == cmdCancelar_ || watched == cmdAceptar_)) {
+            static_cast<QPushButton*>(watched)->click();
             return true;
         }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == cmdCancelar_) cancelando_ = true;
         break;
     case QEvent::FocusIn:
-        if (auto* caja = qobject_cast<QLineEdit*>(watched)) {
-            QTimer::singleShot(0, caja, [caja] { GeneralKR::SeleccionarTexto(caja); });
-        } else if (watched == picSiglas_ || watched == picProvin_ || watched == picMuni_) {
-            static_cast<QToolButton*>(watched)->setIcon(MDIKRImages::ilsMDI32().ListImage(kBotonConFoco));
-        }
+        if (auto* caja = qobject_cast<QLineEdit*>(watched)) GeneralKR::SeleccionarAlEntrar(caja);
         break;
-    case QEvent::FocusOut: {
-        const auto razon = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == picSiglas_ || watched == picProvin_ || watched == picMuni_) {
-            static_cast<QToolButton*>(watched)->setIcon(MDIKRImages::ilsMDI32().ListImage(kBotonSinFoco));
-        } else if (watched == lsvSiglas_ || watched == lsvProvin_ || watched == lsvMunicipios_) {
-            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-                static_cast<QWidget*>(watched)->hide();
-        } else if ((watched == txtProvin_ || watched == txtMuni_ || watched == txtSiglas_) &&
-                   razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) {
-            // Run once the event that moved the focus is delivered: a mouse button going down on
-            // Cancel mutes the lookup.
-            void (frmKRDeclarante::*buscar)() = watched == txtProvin_ ? &frmKRDeclarante::txtProvin_LostFocus
-                                               : watched == txtMuni_  ? &frmKRDeclarante::txtMuni_LostFocus
-                                                                      : &frmKRDeclarante::txtSiglas_LostFocus;
-            QTimer::singleShot(0, this, [this, buscar] { (this->*buscar)(); });
-        }
-        break;
-    }
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void NuevoDeclarante(QMdiArea* area) {
-    MousePointer::setBusy();
+void NuevoDeclarante() {
+    MousePointer::Reloj reloj;
     cKRDeclarante& dec = GeneralKR::objDeclarante();
     dec.Modo = declarante::Nuevo;
     dec.InicializaDatos();
     dec.Procedencia = declarante::DesdeMenu;
-    auto* editor = new frmKRDeclarante;
-    QMdiSubWindow* hija = area ? area->addSubWindow(editor) : nullptr;
-    if (hija) {
-        hija->setAttribute(Qt::WA_DeleteOnClose);
-        hija->adjustSize();
-        hija->show();
-    } else {
-        editor->show();
-    }
+    Ventanas::MostrarHija(new frmKRDeclarante);
     QApplication::processEvents();
-    MousePointer::setDefault();
 }

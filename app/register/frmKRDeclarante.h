@@ -13,6 +13,7 @@ class QMdiArea;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
+class SelectorCodigo;
 
 class frmKRDeclarante : public QWidget {
     Q_OBJECT
@@ -20,6 +21,7 @@ class frmKRDeclarante : public QWidget {
 public:
     explicit frmKRDeclarante(QWidget* parent = nullptr);
     ~frmKRDeclarante() override;
+
 
     // Shows the three pick-list buttons with their picture without focus; the binder calls it by
     // name when it finds a changed box.
@@ -38,30 +40,17 @@ private:
     void AnadirCaptions();
     void MostrarDatos();
 
-    // Drops a pick list down at its button.
-    void abrirLista(QTreeWidget* lista);
-    // A row picked from a list (by Enter or by the mouse).
-    void elegir(QTreeWidget* lista, bool conIntro);
-    // Esc in a list: hidden, focus back in its code box, nothing changed.
-    void cerrarLista(QTreeWidget* lista);
-    // The lookups when a code box is left.
-    void txtProvin_LostFocus();
-    void txtMuni_LostFocus();
-    void txtSiglas_LostFocus();
-    // Closes the window (its MDI subwindow when it has one).
-    void Descargar();
+    void crearSelectores();
 
     QLineEdit *txtNIF_, *txtNombre_, *txtSiglas_, *txtNomVia_, *txtViaPub_, *txtNumero_, *txtLetra_,
         *txtEscalera_, *txtPiso_, *txtMano_, *txtProvin_, *txtNombreProv_, *txtCPost_, *txtMuni_,
         *txtNombreMunicipio_, *txtTelPre_, *txtTelNum_;
     QToolButton *picSiglas_, *picProvin_, *picMuni_, *picAceptar_, *picCancelar_;
     QPushButton *cmdAceptar_, *cmdCancelar_;
-    QTreeWidget *lsvSiglas_, *lsvProvin_, *lsvMunicipios_;
-    // Set while the user is on the way to Cancel: mutes the lookups of the code boxes.
-    bool cancelando_ = false;
+    SelectorCodigo *siglas_ = nullptr, *provincia_ = nullptr, *municipio_ = nullptr;
     bool descargado_ = false;
 };
 
 // The main window's New command: a blank new declarant (Modo 2, Procedencia 0) in the editor,
-// shown as a child of `area`, with the hourglass while it loads.
-void NuevoDeclarante(QMdiArea* area);
+// shown as a child window of the main window, with the hourglass while it loads.
+void NuevoDeclarante();

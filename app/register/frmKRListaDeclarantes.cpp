@@ -20,13 +20,13 @@
 #include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
-#include "shell/FormKit.h"
+#include "toolkit/FormKit.h"
 #include "shell/Images.h"
 #include "shell/ListViews.h"
-#include "shell/MDIKR.h"
-#include "shell/MousePointer.h"
+#include "toolkit/ListaConCabeceras.h"
+#include "toolkit/MousePointer.h"
+#include "toolkit/Ventanas.h"
 #include "shell/PickLists.h"
-#include "shell/Startup.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
 
@@ -37,31 +37,17 @@ namespace {
 constexpr int kColumnas = 5;
 constexpr int32_t kAnchos[kColumnas] = {0, 1440, 4500, 2000, 2000};
 constexpr int kTitulos[kColumnas] = {0, 35, 36, 71, 69};
-// The header labels lblCol1 to lblCol4 and their texts.
-constexpr const char* kCabeceras[4] = {"lblCol1", "lblCol2", "lblCol3", "lblCol4"};
+// The texts of the header labels lblCol1 to lblCol4.
 constexpr int kTextosCabecera[4] = {59, 60, 71, 69};
 
 // Pictures of picAceptar (ilsMDI16_): enabled and disabled, to open and to delete.
 constexpr int kAbrir = 6, kAbrirGris = 14, kBorrar = 9, kBorrarGris = 15;
 
 constexpr int kMargen = 8;
-constexpr int kAltoCabecera = 20;
 constexpr int kAltoLista = 270;
 constexpr int kAnchoBoton = 120;
 constexpr int kAltoBoton = 30;
 
-// The hourglass while a command runs, the default pointer after it (also after an error).
-struct Reloj {
-    Reloj() { MousePointer::setBusy(); }
-    ~Reloj() { MousePointer::setDefault(); }
-    Reloj(const Reloj&) = delete;
-    Reloj& operator=(const Reloj&) = delete;
-};
-
-template <class F>
-decltype(auto) enContexto(const char* procedimiento, F&& body) {
-    return GeneralKR::ConContexto(std::string("frmKRListaDeclarantes.") + procedimiento, std::forward<F>(body));
-}
 
 QString recortado(const dispatch::Variant& valor) { return GeneralKR::Recortar(toQString(valor)); }
 
@@ -74,17 +60,6 @@ frmKRListaDeclarantes::frmKRListaDeclarantes(QWidget* parent) : QWidget(parent) 
     GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Load", [this] { Form_Load(); });
 }
 
-frmKRListaDeclarantes* frmKRListaDeclarantes::Mostrar(QMdiArea* area) {
-    auto* frm = new frmKRListaDeclarantes;
-    if (area) {
-        QMdiSubWindow* hija = area->addSubWindow(
-            frm, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        hija->setObjectName(QStringLiteral("frmKRListaDeclarantes_hija"));
-    }
-    frm->show();
-    return frm;
-}
-
 // ---- controls -----------------------------------------------------------------------------------
 
 void frmKRListaDeclarantes::crearControles() {
@@ -95,35 +70,16 @@ void frmKRListaDeclarantes::crearControles() {
     lblCabecera_ = FormKit::label(this, "lblCabecera");
     lblCabecera_->setWordWrap(true);
 
-    lsvDeclarantes_ = FormKit::listView(this, "lsvDeclarantes", kColumnas);
-    lsvDeclarantes_->setHeaderHidden(true);  // the labels lblCol1 to lblCol4 are its headings
-    lsvDeclarantes_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lsvDeclarantes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lista_ = new ListaConCabeceras(this, "lsvDeclarantes", {std::begin(kAnchos), std::end(kAnchos)});
+    lsvDeclarantes_ = lista_->lista();
     lsvDeclarantes_->installEventFilter(this);
-
-    for (int i = 0; i < 4; ++i) {
-        QLabel* cabecera = FormKit::label(this, kCabeceras[i]);
-        cabecera->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        cabecera->setAutoFillBackground(true);
-        cabecera->setBackgroundRole(QPalette::Button);
-        cabecera->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        lblCol_[i] = cabecera;
-    }
-    FormKit::onClick(lblCol_[0], [this] { GeneralKR::SinTrampa([this] { Ordenar(1); }); });
-    FormKit::onClick(lblCol_[1], [this] { GeneralKR::SinTrampa([this] { Ordenar(2); }); });
-    picOrden_ = FormKit::label(this, "picOrden");
-    picOrden_->setPixmap(Imagen(QStringLiteral("buttons/orden")));
-    picOrden_->setFixedSize(16, 16);
+    lista_->alPulsar(1, "frmKRListaDeclarantes.lblCol1_Click", [this] { Ordenar(1); });
+    lista_->alPulsar(2, "frmKRListaDeclarantes.lblCol2_Click", [this] { Ordenar(2); });
 
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    picAceptar_ = FormKit::pictureButton(this, "picAceptar");
-    picCancelar_ = FormKit::pictureButton(this, "picCancelar");
-    picCancelar_->setIcon(Imagen(QStringLiteral("buttons/cerrar")));
-    for (QToolButton* pic : {picAceptar_, picCancelar_}) {
-        pic->setIconSize(QSize(16, 16));
-        pic->setFocusPolicy(Qt::NoFocus);  // the button under it takes the focus
-    }
+    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
+    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
 
     const auto aceptar = [this] {
         GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.cmdAceptar_Click", [this] { cmdAceptar_Click(); });
@@ -132,9 +88,7 @@ void frmKRListaDeclarantes::crearControles() {
         GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.cmdCancelar_Click", [this] { cmdCancelar_Click(); });
     };
     connect(cmdAceptar_, &QPushButton::clicked, this, aceptar);
-    connect(picAceptar_, &QToolButton::clicked, this, aceptar);
     connect(cmdCancelar_, &QPushButton::clicked, this, cancelar);
-    connect(picCancelar_, &QToolButton::clicked, this, cancelar);
 
     connect(lsvDeclarantes_, &QTreeWidget::itemClicked, this, [this] {
         GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_Click",
@@ -149,41 +103,17 @@ void frmKRListaDeclarantes::crearControles() {
 // The list is as wide as its four visible columns and the scroll bar; the header labels stand
 // above its columns, the two command buttons (each with its picture on it) below its right end.
 void frmKRListaDeclarantes::colocarControles() {
-    int anchoColumnas = 0;
-    for (int c = 1; c < kColumnas; ++c) anchoColumnas += FormKit::twips(kAnchos[c]);
-    const int borde = lsvDeclarantes_->frameWidth();
-    const int barra = lsvDeclarantes_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lsvDeclarantes_);
-    const int anchoLista = anchoColumnas + 2 * borde + barra;
-
+    const int anchoLista = lista_->ancho();
     int y = kMargen;
     lblDeclarantes_->setGeometry(kMargen, y, anchoLista, lblDeclarantes_->sizeHint().height());
     y += lblDeclarantes_->height() + 4;
     lblCabecera_->setGeometry(kMargen, y, anchoLista, lblCabecera_->heightForWidth(anchoLista));
     y += lblCabecera_->height() + 6;
+    y = lista_->colocar(kMargen, y, kAltoLista) + 10;
 
-    const int yCabeceras = y;
-    y += kAltoCabecera;
-    lsvDeclarantes_->setGeometry(kMargen, y, anchoLista, kAltoLista);
-
-    int x = kMargen + borde;
-    for (int i = 0; i < 4; ++i) {
-        const int ancho = FormKit::twips(kAnchos[i + 1]);
-        lblCol_[i]->setGeometry(x, yCabeceras, ancho, kAltoCabecera);
-        x += ancho;
-    }
-    // The sort marker at the right end of lblCol1 until the list is sorted.
-    picOrden_->move(lsvDeclarantes_->x() + lblCol_[0]->width() - picOrden_->width(),
-                    yCabeceras + (kAltoCabecera - picOrden_->height()) / 2);
-    picOrden_->raise();
-
-    y += kAltoLista + 10;
     const int derecha = kMargen + anchoLista;
     cmdCancelar_->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
     cmdAceptar_->setGeometry(derecha - 2 * kAnchoBoton - 8, y, kAnchoBoton, kAltoBoton);
-    for (auto [pic, boton] : {std::pair{picAceptar_, cmdAceptar_}, std::pair{picCancelar_, cmdCancelar_}}) {
-        pic->setGeometry(boton->x() + 6, boton->y() + (kAltoBoton - 22) / 2, 22, 22);
-        pic->raise();
-    }
     setFixedSize(derecha + kMargen, y + kAltoBoton + kMargen);
 }
 
@@ -196,7 +126,7 @@ void frmKRListaDeclarantes::Form_Load() {
 }
 
 void frmKRListaDeclarantes::InicializarDatos() {
-    enContexto("InicializarDatos", [this] {
+    GeneralKR::ConContexto("frmKRListaDeclarantes.InicializarDatos", [this] {
         InicializarLista();
         RellenarLista();
         GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
@@ -204,19 +134,17 @@ void frmKRListaDeclarantes::InicializarDatos() {
 }
 
 void frmKRListaDeclarantes::InicializarLista() {
-    enContexto("InicializarLista", [this] {
+    GeneralKR::ConContexto("frmKRListaDeclarantes.InicializarLista", [this] {
         QStringList titulos;
         for (int c = 0; c < kColumnas; ++c)
             titulos << (kTitulos[c] ? GeneralKR::Texto(kTitulos[c]) : QString());
         lsvDeclarantes_->setHeaderLabels(titulos);
-        for (int c = 0; c < kColumnas; ++c) lsvDeclarantes_->setColumnWidth(c, FormKit::twips(kAnchos[c]));
-        lsvDeclarantes_->setColumnHidden(0, true);
         colocarControles();
     });
 }
 
 void frmKRListaDeclarantes::RellenarLista() {
-    enContexto("RellenarLista", [this] {
+    GeneralKR::ConContexto("frmKRListaDeclarantes.RellenarLista", [this] {
         lsvDeclarantes_->clear();
         const dispatch::Variant buffer = GeneralKR::objListaDeclarantes().vBufferDeclarantes();
         if (buffer.isNull() || buffer.isEmpty()) return;
@@ -229,28 +157,30 @@ void frmKRListaDeclarantes::RellenarLista() {
             item->setText(3, recortado(tabla.at(3, fila)));
             item->setText(4, GeneralKR::Recortar(GeneralKR::ObtenerNombreProvincia(tabla.at(4, fila).toInteger())));
         }
-        GeneralKR::OrdenarLista(lsvDeclarantes_, 1, this, picOrden_);
+        lista_->ordenar(1);
         GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
         MarcarSeleccionado();
     });
 }
 
 void frmKRListaDeclarantes::AnadirCaptions() {
-    enContexto("AnadirCaptions", [this] {
+    GeneralKR::ConContexto("frmKRListaDeclarantes.AnadirCaptions", [this] {
         const bool borrar = Borrando();
         setWindowTitle(GeneralKR::Texto(borrar ? 7 : 6));
         cmdAceptar_->setText(GeneralKR::Texto(borrar ? 30 : 28));
         cmdCancelar_->setText(GeneralKR::Texto(20));
         lblDeclarantes_->setText(GeneralKR::Texto(31));
         lblCabecera_->setText(GeneralKR::Texto(1));
-        for (int i = 0; i < 4; ++i) lblCol_[i]->setText(QLatin1Char(' ') + GeneralKR::Texto(kTextosCabecera[i]));
+        QStringList cabeceras;
+        for (int id : kTextosCabecera) cabeceras << GeneralKR::Texto(id);
+        lista_->ponerTextos(cabeceras);
         // The hint may need another line in the other language.
         colocarControles();
     });
 }
 
 void frmKRListaDeclarantes::PresentaBotones() {
-    enContexto("PresentaBotones", [this] {
+    GeneralKR::ConContexto("frmKRListaDeclarantes.PresentaBotones", [this] {
         const bool hay = lsvDeclarantes_->topLevelItemCount() > 0;
         const bool borrar = Borrando();
         const int imagen = hay ? (borrar ? kBorrar : kAbrir) : (borrar ? kBorrarGris : kAbrirGris);
@@ -268,8 +198,8 @@ bool frmKRListaDeclarantes::Borrando() const {
 // ---- commands --------------------------------------------------------------------------------------
 
 void frmKRListaDeclarantes::cmdAceptar_Click() {
-    enContexto("cmdAceptar_Click", [this] {
-        Reloj reloj;
+    GeneralKR::ConContexto("frmKRListaDeclarantes.cmdAceptar_Click", [this] {
+        MousePointer::Reloj reloj;
         QTreeWidgetItem* fila = lsvDeclarantes_->currentItem();
         if (!fila) return;
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
@@ -277,7 +207,7 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
         if (!Borrando()) {
             declarante.Modo = declarante::Existente;
             declarante.InicializaDatos();
-            Descargar();
+            Ventanas::Descargar(this);
             // The declarations list of the declarant takes over here: it is told to select the
             // declarant's latest declaration (objListaDeclaraciones.SelCSDC = 0) and is shown as a
             // child window of the main window. Until that window exists, control goes back to the
@@ -302,17 +232,17 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
 }
 
 void frmKRListaDeclarantes::cmdCancelar_Click() {
-    enContexto("cmdCancelar_Click", [this] {
-        Reloj reloj;
+    GeneralKR::ConContexto("frmKRListaDeclarantes.cmdCancelar_Click", [this] {
+        MousePointer::Reloj reloj;
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
         declarante.Modo = declarante::Nuevo;
         declarante.InicializaDatos();
-        Descargar();
+        Ventanas::Descargar(this);
     });
 }
 
 void frmKRListaDeclarantes::Ordenar(int16_t intColumna) {
-    GeneralKR::OrdenarLista(lsvDeclarantes_, intColumna, this, picOrden_);
+    lista_->ordenar(intColumna);
     GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
 }
 
@@ -373,7 +303,8 @@ bool frmKRListaDeclarantes::eventFilter(QObject* watched, QEvent* event) {
 // ---- activation and unloading ------------------------------------------------------------------------
 
 void frmKRListaDeclarantes::Activar() {
-    if (!descargado_) GeneralKR::SinTrampa([] { GeneralKR::Deshabilitar_menu(); });
+    if (!descargado_)
+        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Activate", [] { GeneralKR::Deshabilitar_menu(); });
 }
 
 bool frmKRListaDeclarantes::event(QEvent* event) {
@@ -395,7 +326,8 @@ void frmKRListaDeclarantes::showEvent(QShowEvent* event) {
     } else {
         FormKit::centerOnScreen(this);
     }
-    GeneralKR::SinTrampa([this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
+    GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Load",
+                              [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     lsvDeclarantes_->setFocus();
     Activar();
 }
@@ -406,10 +338,5 @@ void frmKRListaDeclarantes::closeEvent(QCloseEvent* event) {
     if (descargado_) return;
     descargado_ = true;
     MousePointer::setDefault();
-    GeneralKR::SinTrampa([] { GeneralKR::Habilitar_menu(); });
-}
-
-void frmKRListaDeclarantes::Descargar() {
-    if (auto* hija = qobject_cast<QMdiSubWindow*>(parentWidget())) hija->close();
-    else close();
+    GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Unload", [] { GeneralKR::Habilitar_menu(); });
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class ListaConCabeceras;
 class QLabel;
 class QMdiArea;
 class QPushButton;
@@ -15,9 +16,6 @@ class QTreeWidget;
 class frmKRListaDeclarantes : public QWidget {
 public:
     explicit frmKRListaDeclarantes(QWidget* parent = nullptr);
-
-    // A new chooser, shown as a child window of `area` (its own window without one).
-    static frmKRListaDeclarantes* Mostrar(QMdiArea* area);
 
 protected:
     bool event(QEvent* event) override;
@@ -38,7 +36,6 @@ private:
     void cmdAceptar_Click();
     void cmdCancelar_Click();
     void Ordenar(int16_t intColumna);
-    void Descargar();
     void Activar();
 
     void lsvDeclarantes_Click();
@@ -51,8 +48,7 @@ private:
 
     QLabel* lblDeclarantes_ = nullptr;
     QLabel* lblCabecera_ = nullptr;
-    QLabel* lblCol_[4] = {};
-    QLabel* picOrden_ = nullptr;
+    ListaConCabeceras* lista_ = nullptr;
     QTreeWidget* lsvDeclarantes_ = nullptr;
     QPushButton* cmdAceptar_ = nullptr;
     QPushButton* cmdCancelar_ = nullptr;

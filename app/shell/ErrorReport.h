@@ -14,7 +14,9 @@ namespace GeneralKR {
 void ShowError(const QString& formulario, const QString& Evento, const QString& DescError);
 
 // Runs the body of an event handler of `frm`; an error leaving it is reported by ShowError with
-// the window's name, `evento` (such as "MDIKR.mnuAbrDec_Click") and the error's description.
+// the window's name, `evento` (such as "MDIKR.mnuAbrDec_Click") and the error's description, and
+// the window stays usable. Every handler runs through it (or traps its errors itself): no error
+// of a handler ends the program.
 template <class F>
 void AtraparErrores(const QWidget& frm, const char* evento, F&& body) {
     try {

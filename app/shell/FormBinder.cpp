@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "Conversions.h"
+#include "ErrorReport.h"
 #include "FormHelpers.h"
 
 namespace GeneralKR {
@@ -59,6 +60,16 @@ dispatch::Variant ActualizarCampo(int16_t intPantalla, const QString& sCampo, co
     const dispatch::Variant nuevo = toVariant(sValor);
     campo->escribir(campo->numerico ? BC(nuevo) : nuevo);
     return anterior;
+}
+
+void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* evento) {
+    const QByteArray nombre(evento);
+    for (QLineEdit* caja : frm.findChildren<QLineEdit*>()) {
+        if (!caja->objectName().startsWith(u"txt")) continue;
+        QObject::connect(caja, &QLineEdit::textEdited, &frm, [intPantalla, &frm, nombre] {
+            AtraparErrores(frm, nombre.constData(), [&] { ComprobarCambios(intPantalla, frm); });
+        });
+    }
 }
 
 void ComprobarCambios(int16_t intPantalla, QWidget& frm) {

@@ -6,7 +6,8 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
+#include <QTimer>
 #include "GeneralKR.h"
 #include "StringTable.h"
 #include "dispatch/Text.h"
@@ -116,6 +117,12 @@ QString ObtenerPeriodo(const QString& sPeriodo) {
 void SeleccionarTexto(QLineEdit* ctl) {
     ctl->setSelection(0, static_cast<int>(ctl->text().size()));
     if (ctl->objectName().toUpper().startsWith(u"CNU")) ctl->setProperty("OldValue", ctl->text());
+}
+
+void SeleccionarAlEntrar(QLineEdit* ctl) {
+    QTimer::singleShot(0, ctl, [ctl] {
+        if (ctl->hasFocus()) SeleccionarTexto(ctl);
+    });
 }
 
 void PosicionaFormulario(QWidget* frm, int32_t lngAncho, int32_t lngAlto) {

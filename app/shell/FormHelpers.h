@@ -60,6 +60,9 @@ QString ObtenerPeriodo(const QString& sPeriodo);
 // Selects the whole text of the box; a numeric box of the annex window (name beginning with
 // "CNU") also keeps the text in its OldValue property.
 void SeleccionarTexto(QLineEdit* ctl);
+// SeleccionarTexto once the box has taken the focus, if it still has it then (a box the focus
+// only passes through keeps no highlighted text).
+void SeleccionarAlEntrar(QLineEdit* ctl);
 
 // Gives the window the width and height in twips that are not 0, then centres it in the main
 // window (`MDIKR`), moved up by the height of the main window's toolbar (`tlbMdi`). Without a

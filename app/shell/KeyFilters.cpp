@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -50,6 +51,30 @@ private:
     bool reenviando_ = false;
 };
 
+// What a filter leaves of a whole text: each character typed as the filter says, refused ones
+// dropped (a paste puts in only what typing the same characters would).
+QString filtrarTexto(const QString& texto, const FiltroTeclas& filtro) {
+    QString limpio;
+    for (const QChar c : texto) {
+        const int16_t codigo = c.unicode() <= 0x7FFF ? static_cast<int16_t>(c.unicode()) : 0;
+        const int16_t resultado = codigo == 0 || codigo == kBackspace ? 0 : filtro(codigo);
+        if (resultado > 0 && resultado != kBackspace) limpio += QChar(static_cast<char16_t>(resultado));
+    }
+    return limpio;
+}
+
+// Text that reaches the box without a key it could filter (paste by keys or menu, a drop) is
+// filtered as a whole, keeping the caret after what was put in.
+void filtrarEdiciones(QLineEdit* box, const FiltroTeclas& filtro) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, filtro](const QString& texto) {
+        const QString limpio = filtrarTexto(texto, filtro);
+        if (limpio == texto) return;
+        const int antes = static_cast<int>(filtrarTexto(texto.left(box->cursorPosition()), filtro).size());
+        box->setText(limpio);
+        box->setCursorPosition(antes);
+    });
+}
+
 }  // namespace
 
 void Keypress_Naturales(int16_t& KeyAscii) {
@@ -69,6 +94,7 @@ int16_t CaracterAceptable(int16_t KeyAscii) {
 }
 
 void FiltrarTeclas(QWidget* box, FiltroTeclas filtro) {
+    if (auto* caja = qobject_cast<QLineEdit*>(box)) filtrarEdiciones(caja, filtro);
     box->installEventFilter(new FiltroDeCaja(box, std::move(filtro)));
 }
 

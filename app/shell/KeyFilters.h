@@ -20,7 +20,8 @@ using FiltroTeclas = std::function<int16_t(int16_t KeyAscii)>;
 // Runs every key that types one character in `box` (Backspace included) through `filtro`: the
 // character is typed as the code the filter returns, or not at all when it returns 0. Keys that
 // type nothing (arrows, Delete) and the other control keys (Enter, Tab, Esc, shortcuts) pass
-// unfiltered.
+// unfiltered. Text put into a text box otherwise (pasted by Ctrl+V or the context menu, dropped)
+// passes the same filter, character by character.
 void FiltrarTeclas(QWidget* box, FiltroTeclas filtro);
 // The two filters of the editors' boxes.
 void FiltrarNaturales(QWidget* box);

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "dispatch/ComError.h"
 
 namespace ListViews {

@@ -15,7 +15,7 @@
 #include "DataServer.h"
 #include "Desktop.h"
 #include "FormHelpers.h"
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "Images.h"
 #include "Startup.h"
 #include "StringTable.h"
@@ -24,10 +24,11 @@
 #include "frmKRIdioma.h"
 #include "frmKRPreferencias.h"
 #include "ErrorReport.h"
-#include "MousePointer.h"
+#include "toolkit/MousePointer.h"
 #include "register/cKRListaDeclarantes.h"
 #include "register/frmKRDeclarante.h"
 #include "register/frmKRListaDeclarantes.h"
+#include "toolkit/Ventanas.h"
 
 namespace {
 
@@ -67,17 +68,29 @@ MDIKR::MDIKR() {
     crearBarra();
     resize(1000, 700);
     cargada = this;
+    Ventanas::registrar(this);
     try {
         AñadirCaptions();
         GeneralKR::Habilitar_menu();
     } catch (...) {
         cargada = nullptr;
+        Ventanas::retirar(this);
         throw;
     }
 }
 
 MDIKR::~MDIKR() {
     if (cargada == this) cargada = nullptr;
+    Ventanas::retirar(this);
+}
+
+void MDIKR::mostrarHija(QWidget* ventana) {
+    QMdiSubWindow* hija = area_->addSubWindow(
+        ventana, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    hija->setObjectName(ventana->objectName() + QStringLiteral("_hija"));
+    hija->setAttribute(Qt::WA_DeleteOnClose);
+    hija->adjustSize();
+    hija->show();
 }
 
 MDIKR* MDIKR::actual() { return cargada; }
@@ -93,9 +106,10 @@ QMenu* MDIKR::menu(const char* name) {
 QAction* MDIKR::item(QMenu* menu, const char* name, void (MDIKR::*command)()) {
     QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
-    // The menu commands have no error trap of their own.
-    connect(action, &QAction::triggered, this, [this, command] {
-        GeneralKR::SinTrampa([this, command] { (this->*command)(); });
+    // An error of a command goes to the error report; the main window stays usable.
+    const QByteArray evento = QByteArrayLiteral("MDIKR.") + name + "_Click";
+    connect(action, &QAction::triggered, this, [this, command, evento] {
+        GeneralKR::AtraparErrores(*this, evento.constData(), [this, command] { (this->*command)(); });
     });
     return action;
 }
@@ -111,7 +125,8 @@ void MDIKR::crearMenus() {
         d->setObjectName(QStringLiteral("d%1").arg(i + 1));
         d->setVisible(false);
         connect(d, &QAction::triggered, this, [this, d] {
-            GeneralKR::SinTrampa([this, d] { AbrirDeclarante(d->data().toString()); });
+            GeneralKR::AtraparErrores(*this, "MDIKR.mnuDeclarantes_Click",
+                                      [this, d] { AbrirDeclarante(d->data().toString()); });
         });
         recientes_[i] = d;
     }
@@ -171,7 +186,9 @@ bool MDIKR::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && sinActivar_) {
         sinActivar_ = false;
         // The dialog opens once the activation has been handled.
-        QTimer::singleShot(0, this, [this] { GeneralKR::SinTrampa([this] { primeraActivacion(); }); });
+        QTimer::singleShot(0, this, [this] {
+            GeneralKR::AtraparErrores(*this, "MDIKR.MDIForm_Activate", [this] { primeraActivacion(); });
+        });
     }
     return QMainWindow::event(event);
 }
@@ -212,7 +229,7 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
     static const Command commands[] = {&MDIKR::mnuNuedec_Click, &MDIKR::mnuAbrDec_Click,
                                        &MDIKR::mnuEliDec_Click, &MDIKR::mnucontind_Click,
                                        &MDIKR::mnuSalir_Click};
-    GeneralKR::SinTrampa([&] {
+    GeneralKR::AtraparErrores(*this, "MDIKR.tlbMdi_ButtonClick", [&] {
         try {
             for (size_t i = 0; i < botones_.size(); ++i)
                 if (key == QLatin1String(kBotones[i].name)) (this->*commands[i])();
@@ -225,31 +242,21 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
 // New opens the declarant editor; Open and Delete the declarant chooser, reporting their errors
 // through the error report. The declarations list and the export and import windows are not
 // built yet: the recent-declarant items, Export and Import have nothing to show until then.
-void MDIKR::mnuNuedec_Click() { NuevoDeclarante(area_); }
-void MDIKR::mnuAbrDec_Click() {
-    GeneralKR::AtraparErrores(*this, "MDIKR.mnuAbrDec_Click", [this] {
-        MousePointer::setBusy();
+void MDIKR::mnuNuedec_Click() { NuevoDeclarante(); }
+void MDIKR::mnuAbrDec_Click() { MostrarSelector(listadeclarantes::Abrir, "MDIKR.mnuAbrDec_Click"); }
+void MDIKR::mnuEliDec_Click() { MostrarSelector(listadeclarantes::Borrar, "MDIKR.mnuEliminarD_Click"); }
+
+// Open and Delete show the declarant chooser in their mode when there is a declarant to choose.
+void MDIKR::MostrarSelector(int32_t modo, const char* evento) {
+    GeneralKR::AtraparErrores(*this, evento, [modo] {
+        MousePointer::Reloj reloj;
         cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
         lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
         const dispatch::Variant tabla = lista.vBufferDeclarantes();
         if (!tabla.isNull() && tabla.array().ubound(2) > 0) {
-            lista.Modo(listadeclarantes::Abrir);
-            frmKRListaDeclarantes::Mostrar(area_);
+            lista.Modo(modo);
+            Ventanas::MostrarHija(new frmKRListaDeclarantes);
         }
-        MousePointer::setDefault();
-    });
-}
-void MDIKR::mnuEliDec_Click() {
-    GeneralKR::AtraparErrores(*this, "MDIKR.mnuEliminarD_Click", [this] {
-        MousePointer::setBusy();
-        cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
-        lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
-        const dispatch::Variant tabla = lista.vBufferDeclarantes();
-        if (!tabla.isNull() && tabla.array().ubound(2) > 0) {
-            lista.Modo(listadeclarantes::Borrar);
-            frmKRListaDeclarantes::Mostrar(area_);
-        }
-        MousePointer::setDefault();
     });
 }
 void MDIKR::AbrirDeclarante(const QString& csde) { (void)csde; }
@@ -303,21 +310,9 @@ void MDIKR::mostrarDeclarantes(const dispatch::Variant& recientes) {
     botones_[kNueva]->setEnabled(true);
 }
 
-namespace GeneralKR {
+void MDIKR::deshabilitarMenu() { deshabilitar(); }
 
-void Deshabilitar_menu() {
-    ConContexto("General.Deshabilitar_menu", [] {
-        if (MDIKR* principal = MDIKR::actual()) principal->deshabilitar();
-    });
+void MDIKR::habilitarMenu() {
+    habilitarGenerales();
+    mostrarDeclarantes(GeneralKR::Servidor("cKRGeneral", GeneralKR::Archivo::Usuario)->call("ExisteDec"));
 }
-
-void Habilitar_menu() {
-    ConContexto("General.Habilitar_menu", [] {
-        MDIKR* principal = MDIKR::actual();
-        if (!principal) return;
-        principal->habilitarGenerales();
-        principal->mostrarDeclarantes(Servidor("cKRGeneral", Archivo::Usuario)->call("ExisteDec"));
-    });
-}
-
-}  // namespace GeneralKR

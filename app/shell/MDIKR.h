@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <array>
 
+#include "toolkit/Ventanas.h"
+
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -16,15 +18,7 @@ namespace dispatch {
 class Variant;
 }
 
-namespace GeneralKR {
-// Switch the main window's commands off while a child window works, and on again afterwards
-// (with the newest declarants of the user-data file as menu items). Without a main window they
-// do nothing.
-void Deshabilitar_menu();
-void Habilitar_menu();
-}  // namespace GeneralKR
-
-class MDIKR : public QMainWindow {
+class MDIKR : public QMainWindow, public Ventanas::Principal {
 public:
     MDIKR();
     ~MDIKR() override;
@@ -42,14 +36,18 @@ public:
     // The main window while it is loaded; nullptr otherwise.
     static MDIKR* actual();
 
+    // What the child windows ask of the main window.
+    void deshabilitarMenu() override;
+    void habilitarMenu() override;
+    void anadirCaptions() override { AñadirCaptions(); }
+    void mostrarHija(QWidget* ventana) override;
+    void mostrarPrincipal() override { show(); }
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend void GeneralKR::Deshabilitar_menu();
-    friend void GeneralKR::Habilitar_menu();
-
     void crearMenus();
     void crearBarra();
     QMenu* menu(const char* name);
@@ -76,6 +74,7 @@ private:
     void mnucontind_Click();
     void mnuacerca_Click();
     void mnuSalir_Click();
+    void MostrarSelector(int32_t modo, const char* evento);
     // The window handle handed to the maker's library.
     int32_t handle();
 

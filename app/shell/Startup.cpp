@@ -119,11 +119,6 @@ void MostrarErrorEjecucion(const dispatch::ComError& error) {
                               .arg(QString::fromStdString(error.description())));
 }
 
-void ErrorNoTratado(const dispatch::ComError& error) {
-    MostrarErrorEjecucion(error);
-    Desktop::quitNow(1);
-}
-
 int Arranque() {
     try {
         Main();

@@ -28,17 +28,6 @@ void Main();
 int Arranque();
 // The standard run-time error message: the error's number and description.
 void MostrarErrorEjecucion(const dispatch::ComError& error);
-// An error that no procedure traps: the standard run-time error message, then the program ends.
-void ErrorNoTratado(const dispatch::ComError& error);
-// Runs an event handler that has no error trap of its own: an error leaving it is not trapped.
-template <class F>
-void SinTrampa(F&& manejador) {
-    try {
-        manejador();
-    } catch (const dispatch::ComError& error) {
-        ErrorNoTratado(error);
-    }
-}
 
 // Sets strRutaBD, strMdbMod and strMdbLec.
 void InicializarTodo();

@@ -6,10 +6,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "GeneralKR.h"
 #include "Images.h"
-#include "MousePointer.h"
+#include "toolkit/MousePointer.h"
 #include "StringTable.h"
 
 namespace {

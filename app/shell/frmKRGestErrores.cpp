@@ -19,8 +19,8 @@
 
 #include "ErrorReport.h"
 #include "FormHelpers.h"
-#include "FormKit.h"
-#include "MousePointer.h"
+#include "toolkit/FormKit.h"
+#include "toolkit/MousePointer.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include <QVBoxLayout>
 
 #include "Images.h"
-#include "FormKit.h"
-#include "MDIKR.h"
+#include "toolkit/FormKit.h"
+#include "ErrorReport.h"
+#include "toolkit/Ventanas.h"
 #include "Startup.h"
 #include "cKRActOnline.h"
 #include "cKRFecha.h"
@@ -46,7 +47,7 @@ frmKRIdioma::frmKRIdioma(QWidget* parent) : QDialog(parent) {
 
     GeneralKR::Deshabilitar_menu();
     // The box starts cleared: ticking it here stores the switch as a click does.
-    GeneralKR::SinTrampa([this] {
+    GeneralKR::AtraparErrores(*this, "frmKRIdioma.Form_Load", [this] {
         chkActualizaciones_->setChecked(GeneralKR::objActOnline().ActOnline != 0);
     });
 }
@@ -69,16 +70,16 @@ void frmKRIdioma::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmKRIdioma::guardarActOnline(bool marcada) {
-    GeneralKR::SinTrampa([marcada] {
+    GeneralKR::AtraparErrores(*this, "frmKRIdioma.chkActualizaciones_Click", [marcada] {
         GeneralKR::objActOnline().ActOnline = marcada ? 1 : 0;
         GeneralKR::objActOnline().GuardarActOnline();
     });
 }
 
 void frmKRIdioma::elegir(const QString& codigo) {
-    GeneralKR::SinTrampa([&] {
+    GeneralKR::AtraparErrores(*this, "frmKRIdioma.cmdIdioma_Click", [&] {
         GeneralKR::objFecha().IDI(codigo);
-        if (MDIKR* principal = MDIKR::actual()) principal->AñadirCaptions();
+        Ventanas::AnadirCaptionsPrincipal();
     });
     accept();
 }

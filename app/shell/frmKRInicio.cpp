@@ -10,7 +10,7 @@
 #include "ActualizacionOnlineKR.h"
 #include "Clock.h"
 #include "Images.h"
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "GeneralKR.h"
 #include "Startup.h"
 #include "StringTable.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "FormHelpers.h"
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "ListViews.h"
-#include "MousePointer.h"
+#include "toolkit/MousePointer.h"
 #include "StringTable.h"
 
 namespace {

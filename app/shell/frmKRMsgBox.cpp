@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "FormHelpers.h"
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "GeneralKR.h"
-#include "MousePointer.h"
+#include "toolkit/MousePointer.h"
 #include "StringTable.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
-#include "FormKit.h"
-#include "MDIKR.h"
+#include "toolkit/FormKit.h"
+#include "ErrorReport.h"
+#include "toolkit/Ventanas.h"
 #include "Startup.h"
 #include "StringTable.h"
 #include "cKRActOnline.h"
@@ -90,11 +91,11 @@ void frmKRPreferencias::actualizarAhora() {
 }
 
 void frmKRPreferencias::aceptar() {
-    GeneralKR::SinTrampa([this] {
+    GeneralKR::AtraparErrores(*this, "frmKRPreferencias.cmdAceptar_Click", [this] {
         GeneralKR::objActOnline().ActOnline = chkActualizaciones_->isChecked() ? 1 : 0;
         GeneralKR::objActOnline().GuardarActOnline();
         GeneralKR::objFecha().IDI(idioma_);
-        if (MDIKR* principal = MDIKR::actual()) principal->AñadirCaptions();
+        Ventanas::AnadirCaptionsPrincipal();
     });
     accept();
 }

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
-#include "FormKit.h"
-#include "Startup.h"
+#include "toolkit/FormKit.h"
+#include "ErrorReport.h"
 #include "StringTable.h"
 #include "cKRActOnline.h"
 
@@ -49,8 +49,8 @@ frmKRSinConexion::frmKRSinConexion(QWidget* parent) : QDialog(parent) {
     todo->addLayout(FormKit::buttonRow({cmdContinuar}));
     todo->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(chkNoConsultar, &QCheckBox::clicked, this, [](bool marcada) {
-        GeneralKR::SinTrampa([marcada] {
+    connect(chkNoConsultar, &QCheckBox::clicked, this, [this](bool marcada) {
+        GeneralKR::AtraparErrores(*this, "frmKRSinConexion.chkNoConsultar_Click", [marcada] {
             GeneralKR::objActOnline().ActOnline = marcada ? 0 : 1;
             GeneralKR::objActOnline().GuardarActOnline();
         });

@@ -12,7 +12,7 @@
 
 #include "ActualizacionOnlineKR.h"
 #include "Desktop.h"
-#include "FormKit.h"
+#include "toolkit/FormKit.h"
 #include "Startup.h"
 #include "cKRActOnline.h"
 

@@ -5,7 +5,7 @@
 
 #include "FormTestKit.h"
 #include "shell/FormBinder.h"
-#include "shell/FormKit.h"
+#include "toolkit/FormKit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 
 #include "FormTestKit.h"
-#include "shell/FormKit.h"
+#include "toolkit/FormKit.h"
 #include "shell/ListViews.h"
 
 namespace {

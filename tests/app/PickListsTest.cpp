@@ -6,7 +6,7 @@
 
 #include "FormTestKit.h"
 #include "shell/FormBinder.h"
-#include "shell/FormKit.h"
+#include "toolkit/FormKit.h"
 #include "shell/GeneralKR.h"
 #include "shell/ListViews.h"
 #include "shell/PickLists.h"

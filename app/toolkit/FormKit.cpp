@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <algorithm>
 
 namespace FormKit {
 
@@ -32,10 +34,54 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
     return withText<QLabel>(parent, name, text);
 }
 
+namespace {
+// A push button that makes room for a picture laid on its left end.
+class CommandButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    void setPicture(QToolButton* picture) {
+        picture_ = picture;
+        updateGeometry();
+    }
+
+    QSize sizeHint() const override {
+        QSize size = QPushButton::sizeHint();
+        if (picture_) size.setWidth(size.width() + 2 * (kPicture + kInset));
+        size.setHeight(std::max(size.height(), kPicture + 2 * kInset));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        if (picture_) picture_->setGeometry(kInset, (height() - kPicture) / 2, kPicture, kPicture);
+    }
+
+private:
+    static constexpr int kPicture = 22;
+    static constexpr int kInset = 4;
+    QToolButton* picture_ = nullptr;
+};
+}  // namespace
+
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& text) {
-    auto* widget = withText<QPushButton>(parent, name, text);
+    auto* widget = withText<CommandButton>(parent, name, text);
     widget->setAutoDefault(false);
     return widget;
+}
+
+QToolButton* pictureOnButton(QPushButton* button, const char* name, const QIcon& picture) {
+    auto* pic = named<QToolButton>(button, name);
+    pic->setAutoRaise(true);
+    pic->setFocusPolicy(Qt::NoFocus);
+    pic->setIconSize(QSize(16, 16));
+    pic->setIcon(picture);
+    QObject::connect(pic, &QToolButton::clicked, button, [button] {
+        if (button->isEnabled()) button->click();
+    });
+    if (auto* command = dynamic_cast<CommandButton*>(button)) command->setPicture(pic);
+    return pic;
 }
 
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength) {
@@ -116,7 +162,13 @@ QColor disabledBackground() { return QColor(0xFF, 0xFF, 0xC0); }
 void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x20, 0x20, 0x20));
     widget->setPalette(palette);
+}
+
+void disabledBox(QLineEdit* box) {
+    box->setEnabled(false);
+    setBackground(box, disabledBackground());
 }
 
 // ---- clickable widgets and button rows ------------------------------------------------------

@@ -12,4 +12,14 @@ void setDefault();
 // Sets the default pointer whenever `dialog` closes, however it is closed.
 void setDefaultWhenClosed(QDialog* dialog);
 
+// The hourglass while it lives, the default pointer when it goes (also when an error leaves the
+// scope).
+class Reloj {
+public:
+    Reloj() { setBusy(); }
+    ~Reloj() { setDefault(); }
+    Reloj(const Reloj&) = delete;
+    Reloj& operator=(const Reloj&) = delete;
+};
+
 }  // namespace MousePointer

@@ -21,6 +21,7 @@ class QToolButton;
 class QColor;
 class QPoint;
 class QHBoxLayout;
+class QIcon;
 
 namespace FormKit {
 
@@ -33,7 +34,11 @@ W* named(QWidget* parent, const char* name) {
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = {});
+// A command button. It is wide enough for its text and, when it carries one, its picture.
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& text = {});
+// The picture button `name` laid on the left end of a command button made by commandButton:
+// clicking the picture clicks the button; the button keeps the focus.
+QToolButton* pictureOnButton(QPushButton* button, const char* name, const QIcon& picture = {});
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0);
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text = {});
 QRadioButton* optionButton(QWidget* parent, const char* name, const QString& text = {});
@@ -55,10 +60,13 @@ int twips(int32_t value);
 QPoint positionIn(const QWidget* widget, const QWidget* container);
 
 // The text boxes' backgrounds: white when enabled, light yellow when disabled (C0FFFF in the
-// designs' blue-green-red notation).
+// designs' blue-green-red notation). A disabled box keeps its text dark, so what it shows stays
+// readable on either background.
 QColor enabledBackground();
 QColor disabledBackground();
 void setBackground(QWidget* widget, const QColor& colour);
+// A box the user never types into: disabled, light yellow, dark text.
+void disabledBox(QLineEdit* box);
 
 // Runs `action` when the left mouse button is released over `widget` (a label or text box that
 // reacts to a click). The widget shows the pointing-hand pointer.

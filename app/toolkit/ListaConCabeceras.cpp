@@ -1,0 +1,80 @@
+#include "ListaConCabeceras.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include "FormKit.h"
+#include "shell/ErrorReport.h"
+#include "shell/Images.h"
+#include "shell/ListViews.h"
+
+namespace {
+constexpr int kAltoCabecera = 20;
+constexpr int kMarcador = 16;
+}  // namespace
+
+ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos)
+    : QObject(ventana), ventana_(ventana), anchos_(std::move(anchos)) {
+    const int columnas = static_cast<int>(anchos_.size());
+    lista_ = FormKit::listView(ventana, nombre, columnas);
+    lista_->setHeaderHidden(true);  // the labels are its headings
+    lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lista_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (int c = 0; c < columnas; ++c) lista_->setColumnWidth(c, FormKit::twips(anchos_[static_cast<size_t>(c)]));
+    lista_->setColumnHidden(0, true);
+
+    for (int c = 1; c < columnas; ++c) {
+        const QByteArray etiqueta = "lblCol" + QByteArray::number(c);
+        QLabel* cabecera = FormKit::label(ventana, etiqueta.constData());
+        cabecera->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        cabecera->setAutoFillBackground(true);
+        cabecera->setBackgroundRole(QPalette::Button);
+        cabecera->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        cabeceras_.push_back(cabecera);
+    }
+    marcador_ = FormKit::label(ventana, "picOrden");
+    marcador_->setPixmap(Imagen(QStringLiteral("buttons/orden")));
+    marcador_->setFixedSize(kMarcador, kMarcador);
+}
+
+void ListaConCabeceras::ponerTextos(const QStringList& textos) {
+    for (qsizetype i = 0; i < textos.size() && i < static_cast<qsizetype>(cabeceras_.size()); ++i)
+        cabeceras_[static_cast<size_t>(i)]->setText(QLatin1Char(' ') + textos[i]);
+}
+
+void ListaConCabeceras::alPulsar(int columna, const char* evento, std::function<void()> ordenar) {
+    const QByteArray nombre(evento);
+    FormKit::onClick(cabecera(columna), [this, nombre, ordenar = std::move(ordenar)] {
+        GeneralKR::AtraparErrores(*ventana_, nombre.constData(), ordenar);
+    });
+}
+
+void ListaConCabeceras::ordenar(int16_t columna) {
+    if (columna > 0 && columna <= static_cast<int16_t>(cabeceras_.size())) columnaOrden_ = columna;
+    GeneralKR::OrdenarLista(lista_, columna, ventana_, marcador_);
+}
+
+int ListaConCabeceras::ancho() const {
+    int columnas = 0;
+    for (size_t c = 1; c < anchos_.size(); ++c) columnas += FormKit::twips(anchos_[c]);
+    const int barra = lista_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista_);
+    return columnas + 2 * lista_->frameWidth() + barra;
+}
+
+int ListaConCabeceras::colocar(int x, int y, int alto) {
+    int izquierda = x + lista_->frameWidth();
+    for (size_t c = 1; c < anchos_.size(); ++c) {
+        const int anchoColumna = FormKit::twips(anchos_[c]);
+        cabeceras_[c - 1]->setGeometry(izquierda, y, anchoColumna, kAltoCabecera);
+        izquierda += anchoColumna;
+    }
+    lista_->setGeometry(x, y + kAltoCabecera, ancho(), alto);
+    // The marker at the right end of the label of the column the list is sorted by.
+    const QLabel* ordenada = cabecera(columnaOrden_);
+    marcador_->move(ordenada->x() + ordenada->width() - marcador_->width() - lista_->frameWidth(),
+                    y + (kAltoCabecera - marcador_->height()) / 2);
+    marcador_->raise();
+    return y + kAltoCabecera + alto;
+}

@@ -1,0 +1,185 @@
+#include "SelectorCodigo.h"
+
+#include <QAbstractButton>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "FormKit.h"
+#include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
+#include "shell/Images.h"
+#include "shell/KeyFilters.h"
+#include "shell/ListViews.h"
+#include "shell/PickLists.h"
+
+namespace {
+
+// Pictures of the pick-list buttons in the main window's 32-pixel image list.
+constexpr int kBotonSinFoco = 4;
+constexpr int kBotonConFoco = 5;
+constexpr QSize kTamanoLista(260, 180);
+
+bool esIntro(const QKeyEvent* tecla) {
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
+
+// A focus change the user made inside the window (not the window losing or getting activation,
+// nor a popup menu).
+bool dentroDeLaVentana(const QEvent* event) {
+    const auto razon = static_cast<const QFocusEvent*>(event)->reason();
+    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+SelectorCodigo::SelectorCodigo(QWidget* ventana, const Controles& controles, Clave clave)
+    : QObject(ventana), ventana_(ventana), c_(controles), clave_(clave) {
+    lista_ = FormKit::listView(ventana, c_.lista, 1);
+    lista_->setHeaderHidden(true);
+    lista_->setFixedSize(kTamanoLista);
+    lista_->setColumnWidth(0, kTamanoLista.width() - 24);
+    lista_->hide();
+    GeneralKR::FiltrarAceptables(lista_);
+    connect(lista_, &QTreeWidget::itemClicked, this, [this] { elegir(false); });
+    connect(c_.boton, &QToolButton::clicked, this, [this] { manejador("_Click", [this] { abrir(); }); });
+
+    // The code box is reached by the mouse; Tab goes through the picture button instead.
+    c_.codigo->setFocusPolicy(Qt::ClickFocus);
+    const int alto = c_.codigo->sizeHint().height();
+    c_.boton->setIconSize(QSize(alto - 4, alto - 4));
+    c_.boton->setFixedSize(alto, alto);
+    mostrarBoton(false);
+
+    for (QObject* o : {static_cast<QObject*>(lista_), static_cast<QObject*>(c_.boton),
+                       static_cast<QObject*>(c_.codigo), static_cast<QObject*>(ventana)})
+        o->installEventFilter(this);
+}
+
+template <class F>
+void SelectorCodigo::manejador(const char* handler, F&& body) {
+    const QByteArray evento = QByteArray(c_.evento) + handler;
+    GeneralKR::AtraparErrores(*ventana_, evento.constData(), std::forward<F>(body));
+}
+
+void SelectorCodigo::silenciarCon(QAbstractButton* cancelar) { cancelar->installEventFilter(this); }
+
+QString SelectorCodigo::claveDelCodigo() const {
+    if (clave_ == Clave::Texto) return c_.codigo->text();
+    return QStringLiteral("c") + QString::number(static_cast<int>(GeneralKR::Val(c_.codigo->text())));
+}
+
+QString SelectorCodigo::codigoDeFila(const QTreeWidgetItem* fila) const {
+    const QString clave = ListViews::Key(fila);
+    if (clave_ == Clave::Texto) return clave;
+    return QStringLiteral("%1").arg(static_cast<int>(GeneralKR::Val(clave.mid(1))), 2, 10, QLatin1Char('0'));
+}
+
+void SelectorCodigo::abrir() {
+    if (clave_ == Clave::Numerica) {
+        GeneralKR::MostrarListaDesplegable(lista_, c_.boton, c_.codigo);
+    } else {
+        const QPoint en = FormKit::positionIn(c_.boton, ventana_);
+        GeneralKR::ActivarLista(lista_, en.x(), en.y());
+        QTreeWidgetItem* elegida = nullptr;
+        for (int i = 0; i < lista_->topLevelItemCount() && !elegida; ++i)
+            if (ListViews::Key(lista_->topLevelItem(i)) == c_.codigo->text()) elegida = lista_->topLevelItem(i);
+        ListViews::Select(lista_, elegida ? elegida : ListViews::Item(lista_, 1), true);
+        lista_->setFocus();
+    }
+    // A list dropped near the window's edge is moved up or left to lie wholly inside it.
+    const QPoint dentro(std::clamp(lista_->x(), 0, std::max(0, ventana_->width() - lista_->width())),
+                        std::clamp(lista_->y(), 0, std::max(0, ventana_->height() - lista_->height())));
+    lista_->move(dentro);
+}
+
+void SelectorCodigo::elegir(bool conIntro) {
+    manejador(conIntro ? "_KeyPress" : "_Click", [&] {
+        QTreeWidgetItem* fila = lista_->currentItem();
+        // The focus moves on before the list hides, so it never passes through another box.
+        QWidget* despues = fila && siguiente ? siguiente(conIntro) : c_.codigo;
+        if (despues) despues->setFocus();
+        lista_->hide();
+        if (!fila) return;
+        const QString codigo = codigoDeFila(fila);
+        if (!codigoActual || codigo != codigoActual()) {
+            c_.codigo->setText(codigo);
+            c_.nombre->setText(fila->text(0).toUpper());
+            if (alCambiar) alCambiar();
+        }
+    });
+}
+
+void SelectorCodigo::cerrar() {
+    c_.codigo->setFocus();
+    lista_->hide();
+}
+
+void SelectorCodigo::buscar() {
+    const QString nombre = GeneralKR::ExisteValorLista(lista_, claveDelCodigo());
+    c_.nombre->setText(nombre.toUpper());
+    if (!nombre.isEmpty()) {
+        if (alCambiar) alCambiar();
+        return;
+    }
+    abrir();
+    if (clave_ == Clave::Numerica && c_.codigo->text() == QLatin1String("00")) c_.codigo->clear();
+}
+
+void SelectorCodigo::alSalirDelCodigo() {
+    if (silenciado_) return;
+    manejador("_LostFocus", [this] { buscar(); });
+}
+
+void SelectorCodigo::mostrarBoton(bool conFoco) {
+    c_.boton->setIcon(MDIKRImages::ilsMDI32().ListImage(conFoco ? kBotonConFoco : kBotonSinFoco));
+}
+
+bool SelectorCodigo::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type tipo = event->type();
+    if (watched == ventana_) {
+        if (tipo == QEvent::Close) silenciado_ = true;
+        return false;
+    }
+    if (watched == lista_) {
+        if (tipo == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(event);
+            if (esIntro(tecla)) {
+                elegir(true);
+                return true;
+            }
+            if (tecla->key() == Qt::Key_Escape) {
+                cerrar();
+                return true;
+            }
+        } else if (tipo == QEvent::FocusOut && dentroDeLaVentana(event)) {
+            lista_->hide();
+        }
+        return false;
+    }
+    if (watched == c_.boton) {
+        if (tipo == QEvent::FocusIn) mostrarBoton(true);
+        if (tipo == QEvent::FocusOut) mostrarBoton(false);
+        if (tipo == QEvent::KeyPress && introAbre && esIntro(static_cast<QKeyEvent*>(event))) {
+            manejador("_KeyPress", [this] { abrir(); });
+            return true;
+        }
+        return false;
+    }
+    if (watched == c_.codigo) {
+        // Run once the event that moved the focus is delivered: a mouse button going down on
+        // Cancel mutes the lookup.
+        if (tipo == QEvent::FocusOut && dentroDeLaVentana(event))
+            QTimer::singleShot(0, this, [this] { alSalirDelCodigo(); });
+        return false;
+    }
+    // The window's Cancel button.
+    if (tipo == QEvent::MouseButtonPress ||
+        (tipo == QEvent::KeyPress && esIntro(static_cast<QKeyEvent*>(event))))
+        silenciado_ = true;
+    return false;
+}

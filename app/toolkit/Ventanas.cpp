@@ -1,0 +1,61 @@
+#include "Ventanas.h"
+
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "shell/FormHelpers.h"
+
+namespace Ventanas {
+
+namespace {
+Principal* registrada = nullptr;
+}  // namespace
+
+Principal* principal() { return registrada; }
+void registrar(Principal* p) { registrada = p; }
+void retirar(const Principal* p) {
+    if (registrada == p) registrada = nullptr;
+}
+
+void MostrarHija(QWidget* ventana) {
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    if (registrada) {
+        registrada->mostrarHija(ventana);
+    } else {
+        ventana->adjustSize();
+        ventana->show();
+    }
+}
+
+void Descargar(QWidget* ventana) {
+    if (auto* hija = qobject_cast<QMdiSubWindow*>(ventana->parentWidget()))
+        hija->close();
+    else
+        ventana->close();
+}
+
+void AnadirCaptionsPrincipal() {
+    if (registrada) registrada->anadirCaptions();
+}
+
+void MostrarPrincipal() {
+    if (registrada) registrada->mostrarPrincipal();
+}
+
+}  // namespace Ventanas
+
+namespace GeneralKR {
+
+void Deshabilitar_menu() {
+    ConContexto("General.Deshabilitar_menu", [] {
+        if (auto* p = Ventanas::principal()) p->deshabilitarMenu();
+    });
+}
+
+void Habilitar_menu() {
+    ConContexto("General.Habilitar_menu", [] {
+        if (auto* p = Ventanas::principal()) p->habilitarMenu();
+    });
+}
+
+}  // namespace GeneralKR

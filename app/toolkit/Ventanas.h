@@ -1,0 +1,50 @@
+// What a child window needs of the main window, without knowing it: switching the main window's
+// commands off and on, its captions after a change of language, showing a window as a child of
+// its MDI area, and unloading a child. The main window registers itself as the Principal while it
+// is loaded; without one (in tests of a single window) the calls do what makes sense alone.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace Ventanas {
+
+class Principal {
+public:
+    virtual ~Principal() = default;
+    // The Declarant and Utilities menus and the toolbar's commands off, recent declarants hidden.
+    virtual void deshabilitarMenu() = 0;
+    // The same commands on again, with the newest declarants as menu items.
+    virtual void habilitarMenu() = 0;
+    // The captions of the main window in the current language.
+    virtual void anadirCaptions() = 0;
+    // Shows `ventana` as a child of the MDI area.
+    virtual void mostrarHija(QWidget* ventana) = 0;
+    // Brings the main window itself to the front.
+    virtual void mostrarPrincipal() = 0;
+};
+
+// The registered main window (nullptr when none is loaded).
+Principal* principal();
+void registrar(Principal* principal);
+void retirar(const Principal* principal);
+
+// Shows a window that has just been created (and deletes itself when closed) as a child of the
+// main window's MDI area, sized to its contents; its own top-level window without a main window.
+void MostrarHija(QWidget* ventana);
+// Unloads a window: closes its MDI subwindow, or the window itself when it has none.
+void Descargar(QWidget* ventana);
+// Re-captions the main window, when there is one.
+void AnadirCaptionsPrincipal();
+// Brings the main window to the front, when there is one.
+void MostrarPrincipal();
+
+}  // namespace Ventanas
+
+namespace GeneralKR {
+// Switch the main window's commands off while a child window works, and on again afterwards.
+// Without a main window they do nothing. Errors come with the context "General.<procedure>".
+void Deshabilitar_menu();
+void Habilitar_menu();
+}  // namespace GeneralKR
