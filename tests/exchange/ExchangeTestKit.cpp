@@ -119,14 +119,14 @@ std::vector<std::string> ExchangeTest::declarantes() const {
     return filas;
 }
 
-int32_t ExchangeTest::guardar(const std::string& nif, const std::string& nombre) const {
+int32_t guardar(const std::string& mdbmod, const std::string& nif, const std::string& nombre) {
     testsupport::runSql(mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB,"
                                 " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS,"
                                 " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES ('" +
                                     nif + "', '" + nombre +
                                     "', 'CL', 'KALE NAGUSIA', 7, 'B', '', '2', 'IZQ', 20, 20001, 3, 'IÑARRAGA', 943,"
                                     " 123456)");
-    return std::stoi(consulta("SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
+    return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
 }
 
 std::string ExchangeTest::consulta(const std::string& sql) const { return testsupport::querySingle(mdbmod, sql); }

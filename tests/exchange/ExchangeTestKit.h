@@ -26,6 +26,10 @@ QByteArray lineaValida(const QByteArray& nif = "12345678Z");
 // `linea` with `texto` written over it from the 1-based position `posicion`.
 QByteArray con(QByteArray linea, int posicion, const QByteArray& texto);
 
+// Stores a declarant with every column filled straight into the user-data file `mdbmod`; gives
+// its key.
+int32_t guardar(const std::string& mdbmod, const std::string& nif, const std::string& nombre);
+
 // What a modal window showed.
 struct Visto {
     QString ventana;  // frmKRMsgBox or frmKRGestErrores
@@ -65,7 +69,9 @@ protected:
     // The declarants stored: "NIF|name|...|telephone" per row, by key.
     std::vector<std::string> declarantes() const;
     // Stores a declarant straight into the user-data file; gives its key.
-    int32_t guardar(const std::string& nif, const std::string& nombre) const;
+    int32_t guardar(const std::string& nif, const std::string& nombre) const {
+        return exchangetest::guardar(mdbmod, nif, nombre);
+    }
     std::string consulta(const std::string& sql) const;
 };
 
