@@ -3,9 +3,12 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 #include "shell/Desktop.h"
 #include "shell/FormHelpers.h"
+#include "shell/Images.h"
+#include "shell/StringTable.h"
 #include "shell/Startup.h"
 #include "toolkit/FormKit.h"
 
@@ -47,7 +50,45 @@ void BarraProgreso::avanzar(int64_t hechos, int64_t total) {
     shpBarra_->resize(static_cast<int>(ancho), shpFondo_->height());
 }
 
+namespace {
+constexpr int kAnchoBoton = 120;
+constexpr int kAltoBoton = 30;
+}  // namespace
+
+BotonesIntercambio::BotonesIntercambio(QWidget* ventana)
+    : cmdAceptar(FormKit::commandButton(ventana, "cmdAceptar")),
+      cmdCancelar(FormKit::commandButton(ventana, "cmdCancelar")),
+      CmdContinuar(FormKit::commandButton(ventana, "CmdContinuar")) {
+    FormKit::pictureOnButton(cmdAceptar, "picAceptar", MDIKRImages::ilsMDI16_().ListImage(6));
+    FormKit::pictureOnButton(cmdCancelar, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(CmdContinuar, "picContinuar", Imagen(QStringLiteral("buttons/continuar")));
+}
+
+void BotonesIntercambio::AnadirCaptions() {
+    cmdAceptar->setText(GeneralKR::Texto(28));
+    cmdCancelar->setText(GeneralKR::Texto(29));
+    CmdContinuar->setText(GeneralKR::Texto(111));
+}
+
+void BotonesIntercambio::colocar(int derecha, int y) {
+    cmdCancelar->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
+    cmdAceptar->setGeometry(derecha - 2 * kAnchoBoton - 8, y, kAnchoBoton, kAltoBoton);
+    CmdContinuar->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
+}
+
+void BotonesIntercambio::terminado(bool hecho) {
+    cmdAceptar->setVisible(!hecho);
+    cmdCancelar->setVisible(!hecho);
+    CmdContinuar->setVisible(hecho);
+}
+
 namespace Intercambio {
+
+QPushButton* BotonFichero(QWidget* padre) {
+    QPushButton* boton = FormKit::commandButton(padre, "cmdModificar");
+    boton->setIcon(Imagen(QStringLiteral("buttons/carpeta")));
+    return boton;
+}
 
 void CambiarFichero(QLabel* lblFichero, const QString& titulo) {
     Desktop::FileQuestion pregunta;

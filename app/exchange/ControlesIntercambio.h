@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 class BarraProgreso {
@@ -29,7 +30,25 @@ private:
     QFrame* shpBarra_;
 };
 
+// The buttons at the foot of the file window and the import window, each with its picture on it:
+// cmdAceptar and cmdCancelar while the window is ready, CmdContinuar once its work is done.
+struct BotonesIntercambio {
+    explicit BotonesIntercambio(QWidget* ventana);
+    // Aceptar, Cancelar and Continuar in the current language.
+    void AnadirCaptions();
+    // Aceptar and Cancelar with their right edge at `derecha`, Continuar in Cancelar's place.
+    void colocar(int derecha, int y);
+    // Ready (Aceptar and Cancelar) or done (Continuar).
+    void terminado(bool hecho);
+
+    QPushButton* cmdAceptar;
+    QPushButton* cmdCancelar;
+    QPushButton* CmdContinuar;
+};
+
 namespace Intercambio {
+// The command button cmdModificar, showing the folder picture, that opens the file dialog.
+QPushButton* BotonFichero(QWidget* padre);
 // Asks for another file with the dialog titled `titulo`, starting at the file `lblFichero` shows;
 // a chosen name with a folder part replaces it (without an extension it gets ".txt" unless a file
 // of that name exists), a cancelled dialog leaves it.

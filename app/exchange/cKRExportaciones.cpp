@@ -1,6 +1,7 @@
 #include "cKRExportaciones.h"
 
 #include "shell/DataServer.h"
+#include "shell/FormHelpers.h"
 
 namespace GeneralKR {
 cKRExportaciones& objExportaciones() {
@@ -10,7 +11,7 @@ cKRExportaciones& objExportaciones() {
 }  // namespace GeneralKR
 
 void cKRExportaciones::DeclaranteAExportar(int32_t csde) {
-    dispatch::withErrorContext("cKRExportaciones.DeclaranteAExportar\r\n", [&] {
+    GeneralKR::ConContexto("cKRExportaciones.DeclaranteAExportar", [&] {
         GeneralKR::Servidor("cKRDeclarante", GeneralKR::Archivo::Usuario)
             ->call("CargarDeclarante", csde, vBufferDeclarante);
     });

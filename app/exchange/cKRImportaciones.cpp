@@ -1,6 +1,7 @@
 #include "cKRImportaciones.h"
 
 #include "shell/DataServer.h"
+#include "shell/FormHelpers.h"
 
 namespace GeneralKR {
 cKRImportaciones& objImportaciones() {
@@ -10,7 +11,7 @@ cKRImportaciones& objImportaciones() {
 }  // namespace GeneralKR
 
 void cKRImportaciones::ImportarDeclarante(int32_t clave) {
-    dispatch::withErrorContext("cDeclarante.ImportarDeclarante\r\n", [&] {
+    GeneralKR::ConContexto("cDeclarante.ImportarDeclarante", [&] {
         if (clave != 0) vBufferImportados.array().at(0, 0) = clave;
         GeneralKR::Servidor("cKRDeclarante", GeneralKR::Archivo::Usuario)->call("ImportarDte", vBufferImportados);
     });

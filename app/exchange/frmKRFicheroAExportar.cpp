@@ -4,13 +4,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "exchange/ControlesIntercambio.h"
 #include "exchange/ExporacionKR.h"
 #include "register/cKRDeclarante.h"
 #include "shell/FormHelpers.h"
-#include "shell/Images.h"
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/MousePointer.h"
@@ -20,7 +18,6 @@ namespace {
 constexpr int kMargen = 8;
 constexpr int kAncho = 480;
 constexpr int kAltoBoton = 30;
-constexpr int kAnchoBoton = 120;
 }  // namespace
 
 frmKRFicheroAExportar::frmKRFicheroAExportar() : VentanaIntercambio("frmKRFicheroAExportar") {
@@ -39,21 +36,15 @@ void frmKRFicheroAExportar::crearControles() {
     fraFichero_ = FormKit::frame(this, "fraFichero");
     lblFichero_ = FormKit::label(fraFichero_, "lblFichero");
     lblFichero_->setWordWrap(true);
-    cmdModificar_ = FormKit::commandButton(fraFichero_, "cmdModificar");
-    cmdModificar_->setIcon(Imagen(QStringLiteral("buttons/carpeta")));
+    cmdModificar_ = Intercambio::BotonFichero(fraFichero_);
     lblAviso_ = FormKit::label(this, "lblAviso");
     barra_ = std::make_unique<BarraProgreso>(this);
-    cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
-    cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    CmdContinuar_ = FormKit::commandButton(this, "CmdContinuar");
-    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", MDIKRImages::ilsMDI16_().ListImage(6));
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
-    picContinuar_ = FormKit::pictureOnButton(CmdContinuar_, "picContinuar", Imagen(QStringLiteral("buttons/continuar")));
+    botones_ = std::make_unique<BotonesIntercambio>(this);
 
     alPulsar(cmdModificar_, "cmdModificar_Click", [this] { cmdModificar_Click(); });
-    alPulsar(cmdAceptar_, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
-    alPulsar(cmdCancelar_, "cmdCancelar_Click", [this] { Volver(); });
-    alPulsar(CmdContinuar_, "CmdContinuar_Click", [this] { Volver(); });
+    alPulsar(botones_->cmdAceptar, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    alPulsar(botones_->cmdCancelar, "cmdCancelar_Click", [this] { Volver(); });
+    alPulsar(botones_->CmdContinuar, "CmdContinuar_Click", [this] { Volver(); });
 }
 
 void frmKRFicheroAExportar::colocarControles() {
@@ -66,10 +57,7 @@ void frmKRFicheroAExportar::colocarControles() {
     barra_->colocar(kMargen, y, anchoMarco, 18);
     lblAviso_->setGeometry(kMargen, y + 24, anchoMarco, lblAviso_->sizeHint().height());
     y += 50;
-    const int derecha = kAncho - kMargen;
-    cmdCancelar_->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
-    cmdAceptar_->setGeometry(derecha - 2 * kAnchoBoton - 8, y, kAnchoBoton, kAltoBoton);
-    CmdContinuar_->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
+    botones_->colocar(kAncho - kMargen, y);
     setFixedSize(kAncho, y + kAltoBoton + kMargen);
 }
 
@@ -78,25 +66,17 @@ void frmKRFicheroAExportar::AnadirCaptions() {
         setWindowTitle(GeneralKR::Texto(171));
         fraFichero_->setTitle(GeneralKR::Texto(86));
         lblAviso_->setText(GeneralKR::Texto(174));
-        cmdAceptar_->setText(GeneralKR::Texto(28));
-        cmdCancelar_->setText(GeneralKR::Texto(29));
-        CmdContinuar_->setText(GeneralKR::Texto(111));
+        botones_->AnadirCaptions();
     });
 }
 
 void frmKRFicheroAExportar::InicializarDatos() {
     GeneralKR::ConContexto("frmKRFicheroAExportar.InicializarDatos", [this] {
         lblFichero_->setText(Intercambio::FicheroPropuesto());
-        MostrarBotones(true);
-        CmdContinuar_->hide();
+        botones_->terminado(false);
         lblAviso_->hide();
         barra_->ocultar();
     });
-}
-
-void frmKRFicheroAExportar::MostrarBotones(bool listos) {
-    cmdAceptar_->setVisible(listos);
-    cmdCancelar_->setVisible(listos);
 }
 
 void frmKRFicheroAExportar::cmdModificar_Click() {
@@ -109,7 +89,8 @@ void frmKRFicheroAExportar::cmdAceptar_Click() {
     MousePointer::Reloj reloj;
     ExporacionKR::Ventana ventana{objectName(), windowTitle(),
                                   [this] {
-                                      MostrarBotones(false);
+                                      botones_->cmdAceptar->hide();
+                                      botones_->cmdCancelar->hide();
                                       cmdModificar_->setEnabled(false);
                                       barra_->mostrar();
                                   },
@@ -119,7 +100,7 @@ void frmKRFicheroAExportar::cmdAceptar_Click() {
                                   }};
     switch (ExporacionKR::ExportarDeclarantes(lblFichero_->text(), ventana)) {
     case ExporacionKR::Resultado::Exportado:
-        CmdContinuar_->show();
+        botones_->terminado(true);
         lblAviso_->show();
         break;
     case ExporacionKR::Resultado::Rehusado:

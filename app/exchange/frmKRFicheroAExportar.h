@@ -8,10 +8,10 @@
 #include <memory>
 
 class BarraProgreso;
+struct BotonesIntercambio;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 class frmKRFicheroAExportar : public VentanaIntercambio {
 public:
@@ -30,18 +30,11 @@ private:
     void cmdModificar_Click();
     void cmdAceptar_Click();
     void Volver();
-    // Aceptar and Cancelar shown (ready) or hidden (writing).
-    void MostrarBotones(bool listos);
 
     QGroupBox* fraFichero_ = nullptr;
     QLabel* lblFichero_ = nullptr;
     QPushButton* cmdModificar_ = nullptr;
     QLabel* lblAviso_ = nullptr;
-    QPushButton* cmdAceptar_ = nullptr;
-    QPushButton* cmdCancelar_ = nullptr;
-    QPushButton* CmdContinuar_ = nullptr;
-    QToolButton* picAceptar_ = nullptr;
-    QToolButton* picCancelar_ = nullptr;
-    QToolButton* picContinuar_ = nullptr;
+    std::unique_ptr<BotonesIntercambio> botones_;
     std::unique_ptr<BarraProgreso> barra_;
 };

@@ -5,14 +5,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 
 #include "exchange/ControlesIntercambio.h"
 #include "exchange/ImportacionKR.h"
 #include "exchange/cKRImportaciones.h"
 #include "register/cKRDeclarante.h"
 #include "shell/FormHelpers.h"
-#include "shell/Images.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
@@ -26,7 +24,6 @@ constexpr const char* kValores[5] = {"lblNumImp", "lblNumInc", "lblNumSus", "lbl
 constexpr int kTextos[5] = {114, 115, 116, 202, 117};
 constexpr int kMargen = 8;
 constexpr int kAltoBoton = 30;
-constexpr int kAnchoBoton = 120;
 }  // namespace
 
 frmKRImpDeclarantes::frmKRImpDeclarantes() : VentanaIntercambio("frmKRImpDeclarantes") {
@@ -46,8 +43,7 @@ void frmKRImpDeclarantes::crearControles() {
     lblTituloFichero_ = FormKit::label(this, "lblTituloFichero", QStringLiteral("Fichero"));
     lblFichero_ = FormKit::label(this, "lblFichero");
     lblFichero_->setWordWrap(true);
-    cmdModificar_ = FormKit::commandButton(this, "cmdModificar");
-    cmdModificar_->setIcon(Imagen(QStringLiteral("buttons/carpeta")));
+    cmdModificar_ = Intercambio::BotonFichero(this);
     fraDeclarantes_ = FormKit::frame(this, "fraDeclarantes");
     fraDeclarantes_->hide();
     chkAutomatico_ = FormKit::checkBox(fraDeclarantes_, "chkAutomatico");
@@ -61,21 +57,16 @@ void frmKRImpDeclarantes::crearControles() {
     lblFicheroErrores_ = FormKit::label(this, "lblFicheroErrores");
     lblFicheroErroresFich_ = FormKit::label(this, "lblFicheroErroresFich");
     barra_ = std::make_unique<BarraProgreso>(this);
-    cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
-    cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    CmdContinuar_ = FormKit::commandButton(this, "CmdContinuar");
-    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", MDIKRImages::ilsMDI16_().ListImage(6));
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
-    picContinuar_ = FormKit::pictureOnButton(CmdContinuar_, "picContinuar", Imagen(QStringLiteral("buttons/continuar")));
+    botones_ = std::make_unique<BotonesIntercambio>(this);
 
     alPulsar(chkAutomatico_, "chkAutomatico_Click", [this] { chkAutomatico_Click(); });
     alPulsar(cmdModificar_, "cmdModificar_Click", [this] { cmdModificar_Click(); });
-    alPulsar(cmdAceptar_, "cmdAceptar_Click", [this] {
+    alPulsar(botones_->cmdAceptar, "cmdAceptar_Click", [this] {
         MousePointer::Reloj reloj;
         ImportarFichero();
     });
-    alPulsar(cmdCancelar_, "cmdCancelar_Click", [this] { Ventanas::Descargar(this); });
-    alPulsar(CmdContinuar_, "CmdContinuar_Click", [this] { Ventanas::Descargar(this); });
+    alPulsar(botones_->cmdCancelar, "cmdCancelar_Click", [this] { Ventanas::Descargar(this); });
+    alPulsar(botones_->CmdContinuar, "CmdContinuar_Click", [this] { Ventanas::Descargar(this); });
 }
 
 // 6030 x 4380 twips: the file on top, the frame with the box and the counters, the bar, the notice
@@ -98,10 +89,7 @@ void frmKRImpDeclarantes::colocarControles() {
     lblAviso_->setGeometry(kMargen, 218, interior, 18);
     lblFicheroErrores_->setGeometry(kMargen, 218, interior, 18);
     lblFicheroErroresFich_->setGeometry(kMargen, 236, interior, 18);
-    const int yBotones = alto - kMargen - kAltoBoton;
-    cmdCancelar_->setGeometry(ancho - kMargen - kAnchoBoton, yBotones, kAnchoBoton, kAltoBoton);
-    cmdAceptar_->setGeometry(ancho - kMargen - 2 * kAnchoBoton - 8, yBotones, kAnchoBoton, kAltoBoton);
-    CmdContinuar_->setGeometry(ancho - kMargen - kAnchoBoton, yBotones, kAnchoBoton, kAltoBoton);
+    botones_->colocar(ancho - kMargen, alto - kMargen - kAltoBoton);
     setFixedSize(ancho, alto);
 }
 
@@ -113,18 +101,15 @@ void frmKRImpDeclarantes::AnadirCaptions() {
         for (size_t i = 0; i < captions_.size(); ++i) captions_[i]->setText(GeneralKR::Texto(kTextos[i]));
         lblFicheroErrores_->setText(GeneralKR::Texto(121));
         lblAviso_->setText(GeneralKR::Texto(110));
-        cmdAceptar_->setText(GeneralKR::Texto(28));
-        cmdCancelar_->setText(GeneralKR::Texto(29));
-        CmdContinuar_->setText(GeneralKR::Texto(111));
+        botones_->AnadirCaptions();
     });
 }
 
 void frmKRImpDeclarantes::InicializarDatos() {
     GeneralKR::ConContexto("frmKRImpDeclarantes.InicializarDatos", [this] {
         lblFichero_->setText(Intercambio::FicheroPropuesto());
-        for (QWidget* oculto : {static_cast<QWidget*>(CmdContinuar_), static_cast<QWidget*>(lblFicheroErrores_),
-                                static_cast<QWidget*>(lblFicheroErroresFich_), static_cast<QWidget*>(lblAviso_)})
-            oculto->hide();
+        botones_->terminado(false);
+        for (QLabel* oculto : {lblFicheroErrores_, lblFicheroErroresFich_, lblAviso_}) oculto->hide();
         barra_->ocultar();
         lblFicheroErroresFich_->setText(ImportacionKR::FicheroErrores());
         lblFicheroErroresFich_->setToolTip(lblFicheroErroresFich_->text());
@@ -165,10 +150,9 @@ void frmKRImpDeclarantes::ImportarFichero() {
         lblFicheroErroresFich_->setVisible(incorrectas);
         lblAviso_->move(lblAviso_->x(), incorrectas ? 256 : 218);
     }
-    for (QWidget* boton : {cmdAceptar_, cmdCancelar_}) boton->hide();
+    botones_->terminado(true);
     cmdModificar_->setEnabled(false);
     chkAutomatico_->setEnabled(false);
-    CmdContinuar_->show();
     lblAviso_->show();
 }
 

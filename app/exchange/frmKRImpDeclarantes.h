@@ -10,11 +10,11 @@
 #include <memory>
 
 class BarraProgreso;
+struct BotonesIntercambio;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QToolButton;
 
 class frmKRImpDeclarantes : public VentanaIntercambio {
 public:
@@ -46,11 +46,6 @@ private:
     QLabel* lblAviso_ = nullptr;
     QLabel* lblFicheroErrores_ = nullptr;
     QLabel* lblFicheroErroresFich_ = nullptr;
-    QPushButton* cmdAceptar_ = nullptr;
-    QPushButton* cmdCancelar_ = nullptr;
-    QPushButton* CmdContinuar_ = nullptr;
-    QToolButton* picAceptar_ = nullptr;
-    QToolButton* picCancelar_ = nullptr;
-    QToolButton* picContinuar_ = nullptr;
+    std::unique_ptr<BotonesIntercambio> botones_;
     std::unique_ptr<BarraProgreso> barra_;
 };
