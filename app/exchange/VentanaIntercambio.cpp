@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 
 #include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/MousePointer.h"
 
@@ -46,6 +47,8 @@ void VentanaIntercambio::showEvent(QShowEvent* event) {
     } else {
         FormKit::centerOnScreen(this);
     }
+    // Centred in the main window at the size the window has given itself.
+    manejador("Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     activar();
 }
 

@@ -1,4 +1,5 @@
-// The frame the three exchange windows share: a child window of the main window that runs its
+// The frame the three exchange windows share: a child window of the main window, centred in it
+// when first shown, that runs its
 // Form_Activate each time it becomes the active window, its Form_Unload once however it is
 // closed, and every handler inside the trap that sends errors to the error report with the
 // window's name and "<window>.<handler>".

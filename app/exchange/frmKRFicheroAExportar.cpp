@@ -26,7 +26,6 @@ frmKRFicheroAExportar::frmKRFicheroAExportar() : VentanaIntercambio("frmKRFicher
         AnadirCaptions();
         InicializarDatos();
         colocarControles();
-        GeneralKR::PosicionaFormulario(this, 0, 0);
     });
 }
 

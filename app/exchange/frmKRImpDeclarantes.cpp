@@ -30,7 +30,6 @@ frmKRImpDeclarantes::frmKRImpDeclarantes() : VentanaIntercambio("frmKRImpDeclara
     crearControles();
     manejador("Form_Load", [this] {
         colocarControles();
-        GeneralKR::PosicionaFormulario(this, kAnchoTwips, kAltoTwips);
         GeneralKR::Deshabilitar_menu();
         AnadirCaptions();
         InicializarDatos();
@@ -69,7 +68,7 @@ void frmKRImpDeclarantes::crearControles() {
     alPulsar(botones_->CmdContinuar, "CmdContinuar_Click", [this] { Ventanas::Descargar(this); });
 }
 
-// 6030 x 4380 twips: the file on top, the frame with the box and the counters, the bar, the notice
+// 6030 x 4380 twips (centred when shown): the file on top, the frame with the box and the counters, the bar, the notice
 // and the error log's path, the buttons at the bottom right.
 void frmKRImpDeclarantes::colocarControles() {
     const int ancho = FormKit::twips(kAnchoTwips), alto = FormKit::twips(kAltoTwips);
