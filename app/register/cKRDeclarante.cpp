@@ -56,16 +56,15 @@ void enlazarEditor() {
     });
 }
 
-// The taxpayer-number check of the maker's library, held in objMiscelaneos while it runs.
-bool nifValido(const QString& nif) {
+}  // namespace
+
+bool declarante::NifValido(const QString& nif) {
     struct Soltar {
         ~Soltar() { GeneralKR::objMiscelaneos.reset(); }
     } soltar;
     GeneralKR::objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
     return GeneralKR::objMiscelaneos->call("ValidaNifCif", toVariant(nif)).toBool();
 }
-
-}  // namespace
 
 namespace GeneralKR {
 cKRDeclarante& objDeclarante() {
@@ -150,7 +149,7 @@ int32_t cKRDeclarante::NifRepetido(const QString& strNif) {
 bool cKRDeclarante::ValidarDatos() {
     return conContexto("cDeclarante.ValidarDatos", [&] {
         ListaErrores errores;
-        if (!nifValido(NIF)) errores.Anadir(1, 0);
+        if (!declarante::NifValido(NIF)) errores.Anadir(1, 0);
         if (Modo == declarante::Nuevo && NifRepetido(NIF) > 0) errores.Anadir(6, 3);
         if (Nombre.isEmpty()) errores.Anadir(7, 1);
         if (Domicilio.isEmpty()) errores.Anadir(8, 2);

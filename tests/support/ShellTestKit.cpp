@@ -24,6 +24,8 @@
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
+#include "exchange/cKRExportaciones.h"
+#include "exchange/cKRImportaciones.h"
 #include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKREstablecimientos.h"
@@ -130,6 +132,8 @@ void reiniciarObjetosCompartidos() {
     GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
     GeneralKR::objAnexos() = cKRAnexos();
     GeneralKR::objImprimir() = cKRImprimir();
+    GeneralKR::objExportaciones() = cKRExportaciones();
+    GeneralKR::objImportaciones() = cKRImportaciones();
 }
 
 void ProgramTest::SetUp() {
