@@ -9,7 +9,7 @@
 #include "shell/Conversions.h"
 #include "shell/DataServer.h"
 #include "shell/FormHelpers.h"
-#include "shell/FormKit.h"
+#include "toolkit/FormKit.h"
 #include "shell/GeneralKR.h"
 #include "shell/ListViews.h"
 #include "shell/StringTable.h"
