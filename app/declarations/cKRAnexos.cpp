@@ -30,7 +30,7 @@ QTreeWidget* listaDeLaVentanaDeAnexos() {
     return nullptr;
 }
 
-// The products column of the annex window's list (the fifth sub-item).
+// The products column of the annex window's list (its sixth column, sub-item 5).
 constexpr int kColumnaProductos = 5;
 
 }  // namespace

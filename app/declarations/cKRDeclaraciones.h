@@ -43,8 +43,8 @@ public:
     // Loads the stored declaration CSDC: the 24 values and the total as stored, each rate handed
     // to objAnexos as it is read. When the stored rate of product 1 is 0, the six rates of the
     // declaration's year and quarter are read again from the reference data (CargarTipImp).
-    // A key that no row has raises 94 "Invalid use of Null"; the fields already read keep their
-    // new values.
+    // A key that no row has (the data server returns Null) raises 13 "Type mismatch", a Null
+    // value 94 "Invalid use of Null"; the fields already read keep their new values.
     void CargarDeclaracion();
     // Reads the rates of the latest rate period not after that year and quarter into
     // vBufferTasas; when there are six, they become the six rates of this record and of

@@ -2,8 +2,10 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "dataserver/contract/BufferSlots.h"
+#include "declarations/ProductosEscalados.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "shell/Conversions.h"
@@ -84,7 +86,8 @@ int32_t cKRNuevaDec::GuardarDeclaracion() {
         buffer.at(Slot::CSDE) = GeneralKR::objDeclarante().CSDE;
         buffer.at(Slot::Ejercicio) = Ejercicio;
         buffer.at(Slot::Periodo) = Periodo;
-        for (int32_t k = 0; k < KRBuffer::Productos; ++k) buffer.at(Slot::PrimerTipo + k) = tasas.array().at(k);
+        for (int32_t k = 0; k < KRBuffer::Productos; ++k)
+            buffer.at(Slot::PrimerTipo + k) = declaraciones::ComoVariant(declaraciones::Entero(tasas.array().at(k)));
         return GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)
             ->call("GuardarDeclaraciones", Variant(std::move(buffer)))
             .toLong();
@@ -114,7 +117,8 @@ bool cKRNuevaDec::DecDuplicadas() {
 
 cKRNuevaDec::ReglaEjercicio cKRNuevaDec::EjercicioTecleado(const QString& texto) {
     constexpr qsizetype kCifras = 4;
-    const int16_t valor = Variant(GeneralKR::Val(texto)).toInteger();
+    // a longer text (pasted) counts as the largest year, which is above the limit
+    const int16_t valor = Variant(std::min(GeneralKR::Val(texto), double{INT16_MAX})).toInteger();
     if (texto.size() < kCifras) {
         Ejercicio = valor;
         return ReglaEjercicio::Mostrar;
