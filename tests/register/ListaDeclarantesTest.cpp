@@ -25,6 +25,8 @@
 #include "shell/cKRActOnline.h"
 
 using shelltest::ModalAnswer;
+using shelltest::Reported;
+using shelltest::reportOf;
 using testsupport::querySingle;
 using testsupport::runSql;
 
@@ -432,25 +434,6 @@ TEST_F(ListaDeclarantes, WithoutDeclarantsTheCommandsShowNoChooser) {
 }
 
 // ---- errors ----------------------------------------------------------------------------------
-
-// What the error window showed: the window's name, the event and the description.
-struct Reported {
-    QString formulario, evento, descripcion;
-};
-
-// Reads the error window that `action` opens and closes it.
-Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
-}
 
 class ListaDeclarantesErrors : public ListaDeclarantes {
 protected:
