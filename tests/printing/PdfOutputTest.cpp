@@ -157,7 +157,7 @@ TEST_F(PdfOutputTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsShownAsPri
 
 // The road through the print options dialog on a machine without a printer.
 TEST_F(PdfOutputTest, AcceptingThePrintOptionsWritesTheChosenCopies) {
-    frmKRImp dialog(csdc);
+    frmKRImp dialog;
     ASSERT_TRUE(shelltest::activate(&dialog));
     shelltest::clickCheckBox(&dialog, "chkadm");
     shelltest::clickCheckBox(&dialog, "chkEntBan");

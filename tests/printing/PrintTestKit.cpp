@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <cmath>
 
+#include "declarations/cKRDeclaraciones.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"
@@ -162,6 +163,8 @@ void PrintTest::SetUp() {
                         " 150000, 2000000, 24040, 48080,  0, 0, 24040, 0,  0, 500000, 6010, 3005,"
                         " 25000, 0, 1000, 0,  0, 0, 24040, 0,  0, 0, 0, 0,  51085);");
     csdc = 1;
+    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
+    GeneralKR::objDeclaraciones().CSDC = csdc;
     addLine(1, 1, 150000, 1234567, 24040, 29679);
     addLine(1, 3, 0, 500000, 6010, 3005);
     addLine(2, 1, 0, 765433, 24040, 18401);
@@ -198,7 +201,8 @@ bool PrintTest::print(bool administracion, bool interesado, bool borrador, bool 
     opciones.Interesado = interesado;
     opciones.Borrador = borrador;
     opciones.EntBank = entBank;
-    return ImprimirKR::ImprimirDeclaracion(csdc);
+    GeneralKR::objDeclaraciones().CSDC = csdc;
+    return ImprimirKR::ImprimirDeclaracion();
 }
 
 Job PrintTest::draw(const ImprimirKR::DatosImpresion& datos, int32_t tipo) {

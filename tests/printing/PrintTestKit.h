@@ -82,7 +82,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Prints the chosen copies of the declaration into recording devices (kept in `jobs`).
+    // Prints the chosen copies of declaration `csdc`, made the open declaration, into recording
+    // devices (kept in `jobs`).
     bool print(bool administracion, bool interesado, bool borrador, bool entBank);
     // A recording job of one copy drawn from `datos`.
     static Job draw(const ImprimirKR::DatosImpresion& datos, int32_t tipo);
