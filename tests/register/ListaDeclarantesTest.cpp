@@ -25,6 +25,8 @@
 #include "shell/cKRActOnline.h"
 
 using shelltest::ModalAnswer;
+using shelltest::Reported;
+using shelltest::reportOf;
 using testsupport::querySingle;
 using testsupport::runSql;
 
@@ -432,9 +434,6 @@ TEST_F(ListaDeclarantes, WithoutDeclarantsTheCommandsShowNoChooser) {
 }
 
 // ---- errors ----------------------------------------------------------------------------------
-
-using shelltest::Reported;
-using shelltest::reportOf;
 
 class ListaDeclarantesErrors : public ListaDeclarantes {
 protected:
