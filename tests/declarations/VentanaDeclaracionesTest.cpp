@@ -228,6 +228,23 @@ TEST_F(VentanaDeclaraciones, TheListReselectsTheStoredKeyOnceAndTheLastRowForAnU
     }
 }
 
+TEST_F(VentanaDeclaraciones, TheCommandsOnADeclarationDoNothingWithoutASelectedRow) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    lista()->currentItem()->setSelected(false);
+    QPointer<QWidget> abierta = ventana();
+    Dialogos dialogos;
+    for (const char* comando : {"cmddatdecla", "cmdeli", "cmdImpOfi"}) {
+        pulsar(comando);
+        EXPECT_TRUE(dialogos.avisos.empty()) << comando;
+        EXPECT_EQ(ventana(), abierta.data()) << comando;
+    }
+    QTest::keyClick(lista(), Qt::Key_Return);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(guardadas(declarante), (QStringList{"2005|1", "2005|2"}));
+}
+
 // ---- returning from the declarant editor ------------------------------------------------------------
 
 TEST_F(VentanaDeclaraciones, TheDeclarantEditorReturnsToTheSameDeclaration) {
