@@ -28,10 +28,4 @@ bool MostrarEstablecimientos() {
     return false;
 }
 
-void MostrarImpresion(int16_t ejercicio, int16_t periodo) {
-    (void)ejercicio;
-    (void)periodo;
-    NoDisponible();
-}
-
 }  // namespace VentanasPendientes

@@ -1,9 +1,7 @@
 // The windows the declarations list hands over to that the program does not have yet: the
-// declaration summary, the establishment list and the print options. Each is reached from this
-// one place; until its window exists, the call tells the user that it is not available.
+// declaration summary and the establishment list. Each is reached from this one place; until its
+// window exists, the call tells the user that it is not available.
 #pragma once
-
-#include <cstdint>
 
 namespace VentanasPendientes {
 
@@ -13,8 +11,5 @@ void MostrarResumen();
 // Shows the establishment list of the current declarant; true when it is shown, so that the
 // declarations list unloads itself. Until it exists: the message, and false.
 bool MostrarEstablecimientos();
-// Shows the print options for the declaration objDeclaraciones.CSDC of that year and quarter,
-// modally. Until they exist: the message.
-void MostrarImpresion(int16_t ejercicio, int16_t periodo);
 
 }  // namespace VentanasPendientes

@@ -19,6 +19,8 @@
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
+#include "printing/cKRImprimir.h"
+#include "printing/frmKRImp.h"
 #include "register/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
 #include "shell/ErrorReport.h"
@@ -520,9 +522,13 @@ void frmKRListaDeclaraciones::cmdeli_Click() {
 void frmKRListaDeclaraciones::cmdImpOfi_Click() {
     QTreeWidgetItem* fila = filaSeleccionada();
     if (!fila) return;
+    // The print options print the declaration of this row, with its year and quarter.
+    cKRImprimir& opciones = GeneralKR::objImprimir();
+    opciones.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
+    opciones.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
     GeneralKR::objDeclaraciones().CSDC = claveDe(fila);
-    VentanasPendientes::MostrarImpresion(static_cast<int16_t>(fila->text(kEjercicio).toInt()),
-                                         static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt()));
+    frmKRImp opcionesImpresion(this);
+    opcionesImpresion.exec();
     lsvDeclaraciones_->setFocus();
 }
 

@@ -20,6 +20,7 @@
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
 #include "declarations/frmKRListaDeclaraciones.h"
+#include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
 #include "shell/cKRActOnline.h"
@@ -539,20 +540,36 @@ TEST_F(VentanaDeclaraciones, OpenHandsTheSelectedDeclarationOverAndComesBackToIt
     }
 }
 
-TEST_F(VentanaDeclaraciones, PrintAndEstablishmentsSayTheyAreNotThereAndKeepTheList) {
+TEST_F(VentanaDeclaraciones, EstablishmentsSaysItIsNotThereAndKeepsTheList) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(1);
+    Dialogos dialogos;
+    pulsar("cmdEstablecimientos");
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
+    EXPECT_EQ(ventana(), abierta.data());
+}
+
+// Print hands the selected row's year, quarter and key to the print options, shown modally; the
+// list stays with its row selected (printing itself: tests/printing).
+TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTheList) {
     declaracion(2005, 1);
     const int32_t segunda = declaracion(2005, 2);
     ASSERT_NE(abrir(), nullptr);
     QPointer<QWidget> abierta = ventana();
-    for (const char* comando : {"cmdImpOfi", "cmdEstablecimientos"}) {
-        seleccionar(1);
-        Dialogos dialogos;
-        pulsar(comando);
-        ASSERT_EQ(dialogos.avisos.size(), 1u) << comando;
-        EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
-        EXPECT_EQ(ventana(), abierta.data()) << comando;
-    }
+    seleccionar(1);
+    ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
+                         [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
+    pulsar("cmdImpOfi");
+    EXPECT_EQ(opciones.times(), 1);
+    EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2005);
+    EXPECT_EQ(GeneralKR::objImprimir().Periodo, 2);
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
 }
 
 TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {
