@@ -32,38 +32,25 @@ QString texto(const Variant& value) { return toQString(value).toUpper(); }
 // Two digits with a leading zero, or five for a postal code.
 QString conCeros(int32_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
-// One row of the binder: a Tag of the declarant editor and the field it edits.
-template <class T>
-GeneralKR::CampoEnlazado campo(T cKRDeclarante::*field, bool numerico) {
-    return {[field] {
-                if constexpr (std::is_same_v<T, QString>) return toVariant(GeneralKR::objDeclarante().*field);
-                else return Variant(GeneralKR::objDeclarante().*field);
-            },
-            [field](const Variant& value) {
-                if constexpr (std::is_same_v<T, QString>) GeneralKR::objDeclarante().*field = toQString(value);
-                else GeneralKR::objDeclarante().*field = dispatch::convertTo<T>(value);
-            },
-            numerico};
-}
-
 void enlazarEditor() {
     using C = cKRDeclarante;
+    const auto campo = [](auto field) { return GeneralKR::CampoDe(&GeneralKR::objDeclarante, field); };
     const int16_t pantalla = GeneralKR::Pantalla::Declarante;
-    GeneralKR::EnlazarCampo(pantalla, "NOMBRE", campo(&C::Nombre, false));
-    GeneralKR::EnlazarCampo(pantalla, "NIF", campo(&C::NIF, false));
-    GeneralKR::EnlazarCampo(pantalla, "SIGLAS", campo(&C::Siglas, false));
-    GeneralKR::EnlazarCampo(pantalla, "DOMICILIO", campo(&C::Domicilio, false));
-    GeneralKR::EnlazarCampo(pantalla, "NUMERO", campo(&C::Numero, true));
-    GeneralKR::EnlazarCampo(pantalla, "LETRA", campo(&C::Letra, false));
-    GeneralKR::EnlazarCampo(pantalla, "MANO", campo(&C::Mano, false));
-    GeneralKR::EnlazarCampo(pantalla, "ESCAL", campo(&C::Escal, false));
-    GeneralKR::EnlazarCampo(pantalla, "PISO", campo(&C::Piso, false));
-    GeneralKR::EnlazarCampo(pantalla, "PROVIN", campo(&C::Provin, true));
-    GeneralKR::EnlazarCampo(pantalla, "CODMUN", campo(&C::CMuni, true));
-    GeneralKR::EnlazarCampo(pantalla, "MUNICI", campo(&C::Munici, false));
-    GeneralKR::EnlazarCampo(pantalla, "CPOST", campo(&C::CPost, true));
-    GeneralKR::EnlazarCampo(pantalla, "TELPRE", campo(&C::Telepre, true));
-    GeneralKR::EnlazarCampo(pantalla, "TELNUM", campo(&C::TelNum, true));
+    GeneralKR::EnlazarCampo(pantalla, "NOMBRE", campo(&C::Nombre));
+    GeneralKR::EnlazarCampo(pantalla, "NIF", campo(&C::NIF));
+    GeneralKR::EnlazarCampo(pantalla, "SIGLAS", campo(&C::Siglas));
+    GeneralKR::EnlazarCampo(pantalla, "DOMICILIO", campo(&C::Domicilio));
+    GeneralKR::EnlazarCampo(pantalla, "NUMERO", campo(&C::Numero));
+    GeneralKR::EnlazarCampo(pantalla, "LETRA", campo(&C::Letra));
+    GeneralKR::EnlazarCampo(pantalla, "MANO", campo(&C::Mano));
+    GeneralKR::EnlazarCampo(pantalla, "ESCAL", campo(&C::Escal));
+    GeneralKR::EnlazarCampo(pantalla, "PISO", campo(&C::Piso));
+    GeneralKR::EnlazarCampo(pantalla, "PROVIN", campo(&C::Provin));
+    GeneralKR::EnlazarCampo(pantalla, "CODMUN", campo(&C::CMuni));
+    GeneralKR::EnlazarCampo(pantalla, "MUNICI", campo(&C::Munici));
+    GeneralKR::EnlazarCampo(pantalla, "CPOST", campo(&C::CPost));
+    GeneralKR::EnlazarCampo(pantalla, "TELPRE", campo(&C::Telepre));
+    GeneralKR::EnlazarCampo(pantalla, "TELNUM", campo(&C::TelNum));
     GeneralKR::EnlazarModificado(pantalla, [](QWidget& frm) {
         GeneralKR::objDeclarante().Modificado = true;
         GeneralKR::LlamarPorNombre(frm, "PresentaBotones");

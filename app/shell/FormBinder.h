@@ -19,7 +19,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
+#include "Conversions.h"
+#include "dispatch/Object.h"
 #include "dispatch/Variant.h"
 
 class QObject;
@@ -42,6 +45,23 @@ struct CampoEnlazado {
     std::function<void(const dispatch::Variant&)> escribir;
     bool numerico = false;
 };
+
+// The row of a field of a shared record: `objeto` gives the record (objDeclarante, ...), `field`
+// its member; a text field is copied as it is, any other field is numeric and converted to its
+// own type.
+template <class R, class T>
+CampoEnlazado CampoDe(R& (*objeto)(), T R::*field) {
+    constexpr bool texto = std::is_same_v<T, QString>;
+    return {[objeto, field] {
+                if constexpr (texto) return toVariant(objeto().*field);
+                else return dispatch::Variant(objeto().*field);
+            },
+            [objeto, field](const dispatch::Variant& value) {
+                if constexpr (texto) objeto().*field = toQString(value);
+                else objeto().*field = dispatch::convertTo<T>(value);
+            },
+            !texto};
+}
 
 // Binds `tag` (compared upper-cased) of screen `intPantalla` to `campo`, replacing an earlier
 // binding of the same Tag.

@@ -41,6 +41,17 @@ inline constexpr int32_t NombreMunicipio = 6;
 inline constexpr int32_t Slots = 7;
 }  // namespace Establecimiento
 
+// A declarant's establishments: a table buffer (column, row), data rows from 1 in the order of the
+// CIM; the key is a number.
+namespace Establecimientos {
+inline constexpr int32_t CSES = 0;
+inline constexpr int32_t CIM = 1;
+inline constexpr int32_t Domicilio = 2;
+inline constexpr int32_t Provincia = 3;
+inline constexpr int32_t Municipio = 4;
+inline constexpr int32_t NombreMunicipio = 5;
+}  // namespace Establecimientos
+
 // New-declaration buffer: 9 slots, the declarant, the year, the quarter and the six rates of the
 // period in millionths.
 namespace NuevaDeclaracion {

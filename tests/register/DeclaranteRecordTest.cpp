@@ -1,20 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QTimer>
-
 #include "register/cKRDeclarante.h"
 #include "shell/FormBinder.h"
 #include "shell/GeneralKR.h"
-#include "shell/frmKRListaErrores.h"
 #include "support/Fixtures.h"
+#include "ValidationKit.h"
 
 using testsupport::querySingle;
 using testsupport::runSql;
 
 namespace {
 
-using Errores = std::vector<std::pair<int, int>>;  // (order key, code) as the list shows them
+using registertest::Errores;
 
 class DeclaranteRecordTest : public testing::Test {
 protected:
@@ -40,20 +37,7 @@ protected:
 
     // Validates; the validation-error list, when it opens, is read and closed.
     Errores validate(bool& result) {
-        Errores shown;
-        QTimer answer;  // dies with this call, so an unused answer never reaches a later one
-        answer.setSingleShot(true);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* list = dynamic_cast<frmKRListaErrores*>(QApplication::activeModalWidget());
-            if (!list) return;
-            const auto& table = list->vErrores.array();
-            for (int32_t e = table.lbound(2); e <= table.ubound(2); ++e)
-                shown.emplace_back(table.at(0, e).toInteger(), table.at(1, e).toInteger());
-            list->close();
-        });
-        answer.start(0);
-        result = dec.ValidarDatos();
-        return shown;
+        return registertest::erroresMostrados([&] { return dec.ValidarDatos(); }, result);
     }
     Errores validate() {
         bool ignored = false;
