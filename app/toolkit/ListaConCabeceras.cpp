@@ -15,7 +15,8 @@ constexpr int kAltoCabecera = 20;
 constexpr int kMarcador = 16;
 }  // namespace
 
-ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos)
+ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos,
+                                     std::vector<const char*> etiquetas)
     : QObject(ventana), ventana_(ventana), anchos_(std::move(anchos)) {
     const int columnas = static_cast<int>(anchos_.size());
     lista_ = FormKit::listView(ventana, nombre, columnas);
@@ -26,7 +27,9 @@ ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::
     lista_->setColumnHidden(0, true);
 
     for (int c = 1; c < columnas; ++c) {
-        const QByteArray etiqueta = "lblCol" + QByteArray::number(c);
+        const auto propia = static_cast<size_t>(c - 1);
+        const QByteArray etiqueta =
+            propia < etiquetas.size() ? QByteArray(etiquetas[propia]) : "lblCol" + QByteArray::number(c);
         QLabel* cabecera = FormKit::label(ventana, etiqueta.constData());
         cabecera->setFrameStyle(QFrame::Panel | QFrame::Raised);
         cabecera->setAutoFillBackground(true);

@@ -15,8 +15,10 @@ class QWidget;
 
 class ListaConCabeceras : public QObject {
 public:
-    // `anchos`: the width in twips of each column, the hidden key column 0 first.
-    ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos);
+    // `anchos`: the width in twips of each column, the hidden key column 0 first. `etiquetas`: the
+    // names of the labels from column 1, when they are not "lblCol1" to "lblColN".
+    ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos,
+                      std::vector<const char*> etiquetas = {});
 
     QTreeWidget* lista() const { return lista_; }
     // The label over column `columna` (1 the first visible column).

@@ -128,6 +128,7 @@ void SelectorCodigo::buscar() {
     }
     abrir();
     if (clave_ == Clave::Numerica && c_.codigo->text() == QLatin1String("00")) c_.codigo->clear();
+    if (alNoEncontrar) alNoEncontrar();
 }
 
 void SelectorCodigo::alSalirDelCodigo() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +36,10 @@ void retirar(const Principal* principal);
 void MostrarHija(QWidget* ventana);
 // Unloads a window: closes its MDI subwindow, or the window itself when it has none.
 void Descargar(QWidget* ventana);
+// Runs `accion` each time `ventana` becomes the active window (its MDI subwindow is activated,
+// or, without a main window, its own window), and once after it is first shown and the events
+// pending then have run.
+void AlActivar(QWidget* ventana, std::function<void()> accion);
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.
