@@ -40,6 +40,7 @@ ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::
     marcador_ = FormKit::label(ventana, "picOrden");
     marcador_->setPixmap(Imagen(QStringLiteral("buttons/orden")));
     marcador_->setFixedSize(kMarcador, kMarcador);
+    if (!etiquetas.empty()) marcador_->hide();
 }
 
 void ListaConCabeceras::ponerTextos(const QStringList& textos) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "FormKit.h"
 #include "shell/FormHelpers.h"
 
 namespace Ventanas {
@@ -68,6 +69,20 @@ void Descargar(QWidget* ventana) {
 }
 
 void AlActivar(QWidget* ventana, std::function<void()> accion) { new Activacion(ventana, std::move(accion)); }
+void PrepararHija(QWidget* ventana, std::function<void()> alActivar) {
+    auto* hija = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
+    if (!hija) {
+        FormKit::centerOnScreen(ventana);
+        return;
+    }
+    hija->adjustSize();
+    if (QMdiArea* area = hija->mdiArea()) {
+        QObject::connect(area, &QMdiArea::subWindowActivated, ventana,
+                         [hija, alActivar = std::move(alActivar)](QMdiSubWindow* activa) {
+                             if (activa == hija) alActivar();
+                         });
+    }
+}
 
 void AnadirCaptionsPrincipal() {
     if (registrada) registrada->anadirCaptions();

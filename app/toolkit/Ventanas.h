@@ -40,6 +40,10 @@ void Descargar(QWidget* ventana);
 // or, without a main window, its own window), and once after it is first shown and the events
 // pending then have run.
 void AlActivar(QWidget* ventana, std::function<void()> accion);
+// What a child window does when it is first shown: its MDI subwindow takes the window's size and
+// runs `alActivar` whenever it becomes the active subwindow; a window without a main window is
+// centred on the screen instead.
+void PrepararHija(QWidget* ventana, std::function<void()> alActivar);
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.
