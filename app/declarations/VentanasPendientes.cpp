@@ -1,8 +1,5 @@
 #include "VentanasPendientes.h"
 
-#include <QApplication>
-
-#include "declarations/frmKRListaDeclaraciones.h"
 #include "shell/FormHelpers.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
@@ -16,12 +13,6 @@ void NoDisponible() {
                        GeneralKR::Texto(75), true);
 }
 }  // namespace
-
-void MostrarResumen() {
-    NoDisponible();
-    MostrarListaDeclaraciones();
-    QApplication::processEvents();
-}
 
 bool MostrarEstablecimientos() {
     NoDisponible();

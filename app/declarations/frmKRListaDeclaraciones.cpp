@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "declarations/VentanasPendientes.h"
+#include "declarations/frmKRDeclaracion.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
@@ -448,7 +449,7 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
     lista.SelCSDC = clave;
     declaracion.CSDC = clave;
     nueva.InicializaDatos();
-    VentanasPendientes::MostrarResumen();
+    MostrarDeclaracion();
 }
 
 // ---- commands -------------------------------------------------------------------------------------------
@@ -476,7 +477,7 @@ void frmKRListaDeclaraciones::cmddatdecla_Click() {
     declaracion.CSDC = claveDe(fila);
     declaracion.InicializarDatos();
     salir();
-    VentanasPendientes::MostrarResumen();
+    MostrarDeclaracion();
 }
 
 void frmKRListaDeclaraciones::cmdnuedecla_Click() {

@@ -28,6 +28,8 @@
 #include "toolkit/MousePointer.h"
 #include "toolkit/SelectorCodigo.h"
 #include "toolkit/Ventanas.h"
+#include "declarations/cKRAnexos.h"
+#include "declarations/frmKRDetDeclaracion.h"
 
 namespace {
 
@@ -43,9 +45,11 @@ bool esIntro(const QKeyEvent* tecla) {
 QString conDosCifras(int valor) { return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')); }
 
 // The editor goes back to the annex window it was opened from; the annex window then keeps the
-// annex lines it has not saved yet (objAnexos.Procedencia = 7). The annex window does not exist
-// yet: until it does, the editor goes back to the establishment list of the same declarant.
-void VolverAAnexos() { MostrarListaEstablecimientos(); }
+// annex lines it has not saved yet (objAnexos.Procedencia = 7).
+void VolverAAnexos() {
+    GeneralKR::objAnexos().Procedencia = anexos::DesdeEstablecimiento;
+    MostrarDetalleDeclaracion();
+}
 
 }  // namespace
 

@@ -26,6 +26,19 @@ public:
     virtual void mostrarPrincipal() = 0;
 };
 
+// A child window with something to settle before the program ends, such as changes not yet
+// saved. Before it unloads its children, the main window asks each such child in turn.
+class AlTerminar {
+public:
+    virtual ~AlTerminar() = default;
+    // True when the program may end now (the window may ask the user); the window then unloads
+    // without handing over to another one. False keeps the program running.
+    virtual bool PuedeTerminar() = 0;
+};
+// Asks every child window of `principal`'s MDI area that is an AlTerminar; false as soon as one
+// answers false (the others are not asked).
+bool PuedenTerminarLasHijas(const QWidget& principal);
+
 // The registered main window (nullptr when none is loaded).
 Principal* principal();
 void registrar(Principal* principal);
