@@ -49,7 +49,8 @@ QLabel* etiquetaValor(QWidget* ventana, const char* nombre) {
     QLabel* etiqueta = FormKit::label(ventana, nombre);
     etiqueta->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     etiqueta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    etiqueta->setMinimumWidth(QFontMetrics(etiqueta->font()).horizontalAdvance(QStringLiteral("99.999.999.999,99")) + 12);
+    etiqueta->setMargin(2);
+    etiqueta->setMinimumWidth(QFontMetrics(etiqueta->font()).horizontalAdvance(QStringLiteral("99.999.999.999,99")) + 16);
     return etiqueta;
 }
 
@@ -67,6 +68,8 @@ BloqueDatos::BloqueDatos(QWidget* ventana, QGridLayout* grid, int fila)
       lblPeriodo_(FormKit::label(ventana, "lblPeriodo")),
       lblPer_(FormKit::label(ventana, "lblPer")) {
     for (QLabel* valor : {lblDec_, lblDNI_, lblEjer_, lblPer_}) valor->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The caption's access key ("Dec&larante") is shown underlined, not as an ampersand.
+    lblDeclarante_->setBuddy(lblDec_);
     // Declarant on the left (two columns), declaration on the right.
     grid->addWidget(lblDatosDte_, fila, 0, 1, 3);
     grid->addWidget(lblDatosDeclaracion_, fila, 3, 1, 2);

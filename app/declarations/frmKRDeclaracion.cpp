@@ -16,6 +16,7 @@
 #include "declarations/frmKRDetDeclaracion.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
 #include "shell/Images.h"
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
@@ -138,6 +139,8 @@ void frmKRDeclaracion::closeEvent(QCloseEvent* event) {
 }
 
 void MostrarDeclaracion() {
-    Ventanas::MostrarHija(new frmKRDeclaracion);
+    auto* ventana = new frmKRDeclaracion;
+    Ventanas::MostrarHija(ventana);
+    GeneralKR::PosicionaFormulario(ventana, 0, 0);
     QApplication::processEvents();
 }

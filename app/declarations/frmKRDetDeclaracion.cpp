@@ -223,6 +223,7 @@ void frmKRDetDeclaracion::AnadirCaptions() {
         lista_->cabecera(c)->setText(Texto(kEtiquetas[c - 1]));
         lista_->cabecera(c)->setIndent(3);
     }
+    lista_->cabecera(kColumnaProductos)->setBuddy(lsvEstablecimientos_);
     cmdNuevo_->setText(Texto(97));
     cmdDatos_->setText(Texto(98));
     cmdEliminar_->setText(Texto(99));
@@ -498,6 +499,8 @@ void frmKRDetDeclaracion::closeEvent(QCloseEvent* event) {
 
 void MostrarDetalleDeclaracion() {
     MousePointer::Reloj reloj;
-    Ventanas::MostrarHija(new frmKRDetDeclaracion);
+    auto* ventana = new frmKRDetDeclaracion;
+    Ventanas::MostrarHija(ventana);
+    GeneralKR::PosicionaFormulario(ventana, 0, 0);
     QApplication::processEvents();
 }
