@@ -19,16 +19,8 @@ namespace {
 constexpr int kNombreProducto1 = 180;
 constexpr int kExento = 186, kBaseImp = 187, kTipo = 188, kCuota = 176;
 
-QLabel* negrita(QWidget* ventana, const char* nombre) {
-    QLabel* etiqueta = FormKit::label(ventana, nombre);
-    QFont fuente = etiqueta->font();
-    fuente.setBold(true);
-    etiqueta->setFont(fuente);
-    return etiqueta;
-}
-
 QLabel* cabecera(QWidget* ventana, const char* nombre) {
-    QLabel* etiqueta = negrita(ventana, nombre);
+    QLabel* etiqueta = FormKit::boldLabel(ventana, nombre);
     etiqueta->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     return etiqueta;
 }
@@ -57,12 +49,12 @@ QLabel* etiquetaValor(QWidget* ventana, const char* nombre) {
 // ---- declarant and declaration ------------------------------------------------------------------
 
 BloqueDatos::BloqueDatos(QWidget* ventana, QGridLayout* grid, int fila)
-    : lblDatosDte_(negrita(ventana, "lblDatosDte")),
+    : lblDatosDte_(FormKit::boldLabel(ventana, "lblDatosDte")),
       lblDeclarante_(FormKit::label(ventana, "lblDeclarante")),
       lblDec_(FormKit::label(ventana, "lblDec")),
       lblNIF_(FormKit::label(ventana, "lblNIF")),
       lblDNI_(FormKit::label(ventana, "lblDNI")),
-      lblDatosDeclaracion_(negrita(ventana, "lblDatosDeclaracion")),
+      lblDatosDeclaracion_(FormKit::boldLabel(ventana, "lblDatosDeclaracion")),
       lblEjercicio_(FormKit::label(ventana, "lblEjercicio")),
       lblEjer_(FormKit::label(ventana, "lblEjer")),
       lblPeriodo_(FormKit::label(ventana, "lblPeriodo")),

@@ -88,10 +88,7 @@ void frmKRDetDeclaracion::crearControles() {
     vertical->addLayout(cabecera);
     vertical->addSpacing(8);
 
-    lblDatosAnexo_ = FormKit::label(this, "lblDatosAnexo");
-    QFont negrita = lblDatosAnexo_->font();
-    negrita.setBold(true);
-    lblDatosAnexo_->setFont(negrita);
+    lblDatosAnexo_ = FormKit::boldLabel(this, "lblDatosAnexo");
     vertical->addWidget(lblDatosAnexo_);
 
     // The list with its caption labels sits in a panel of its own size; its buttons to its right.
@@ -127,7 +124,7 @@ void frmKRDetDeclaracion::crearControles() {
             return nullptr;
         });
     lblTotalCuota_ = VistaDeclaracion::etiquetaValor(this, "lblTotalCuota");
-    lblTotalCuota_->setFont(negrita);
+    lblTotalCuota_->setFont(lblDatosAnexo_->font());
     rejilla->addWidget(lblTotalCuota_, productos_->filaSiguiente(), VistaDeclaracion::RejillaProductos::kColumnaCuota);
     vertical->addLayout(rejilla);
     vertical->addSpacing(12);
