@@ -10,6 +10,7 @@
 #include "cKRDeclarante.h"
 #include "cKREstablecimientos.h"
 #include "dataserver/contract/BufferSlots.h"
+#include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
 #include "shell/Conversions.h"
 #include "shell/ErrorReport.h"
@@ -156,24 +157,14 @@ void frmKRListaEstablecimientos::Form_Load() {
     AnadirCaptions();
     InicializarLista();
     RellenarEstablecimientos();
+    PresentaBotones();
 }
 
 void frmKRListaEstablecimientos::AnadirCaptions() {
     GeneralKR::ConContexto("frmKRListaEstablecimientos.AnadirCaptions", [this] {
         using GeneralKR::Texto;
         setWindowTitle(Texto(10));
-        const cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        const struct {
-            const char* nombre;
-            QString texto;
-        } etiquetas[] = {
-            {"lblDatosDte", Texto(74)},
-            {"lblNIF", Texto(59) + QLatin1Char(':')},
-            {"lblDeclarante", Texto(60) + QLatin1Char(':')},
-            {"lblDNI", declarante.NIF},
-            {"lblDec", declarante.Nombre},
-        };
-        for (const auto& e : etiquetas) GeneralKR::Control<QLabel>(*this, e.nombre)->setText(e.texto);
+        VentanasRegistro::DatosDeclarante(*this, "lblDeclarante", "lblDNI", "lblDec");
         for (int c = 1; c < kColumnas; ++c) {
             lista_->cabecera(c)->setText(Texto(kTextosEtiquetas[c - 1]));
             lista_->cabecera(c)->setIndent(3);

@@ -217,6 +217,7 @@ void MDIKR::DescargarFormularios(const QString& nombre) {
 // Every other window is unloaded (each with its own unload handling), then the program ends at
 // once: nothing is saved here.
 void MDIKR::closeEvent(QCloseEvent* event) {
+    descargando_ = true;
     DescargarFormularios(objectName());
     QMainWindow::closeEvent(event);
     Desktop::quitNow(0);

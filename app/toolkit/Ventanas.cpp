@@ -69,6 +69,8 @@ void Descargar(QWidget* ventana) {
 
 void AlActivar(QWidget* ventana, std::function<void()> accion) { new Activacion(ventana, std::move(accion)); }
 
+bool Terminando() { return registrada && registrada->descargando(); }
+
 void AnadirCaptionsPrincipal() {
     if (registrada) registrada->anadirCaptions();
 }

@@ -24,6 +24,8 @@ public:
     virtual void mostrarHija(QWidget* ventana) = 0;
     // Brings the main window itself to the front.
     virtual void mostrarPrincipal() = 0;
+    // True while the main window unloads every other window because the program is ending.
+    virtual bool descargando() const { return false; }
 };
 
 // The registered main window (nullptr when none is loaded).
@@ -40,6 +42,8 @@ void Descargar(QWidget* ventana);
 // or, without a main window, its own window), and once after it is first shown and the events
 // pending then have run.
 void AlActivar(QWidget* ventana, std::function<void()> accion);
+// True while the program ends: a window that reopens another when it closes does not then.
+bool Terminando();
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.

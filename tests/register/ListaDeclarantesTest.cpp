@@ -15,6 +15,7 @@
 #include <functional>
 #include <filesystem>
 
+#include "WindowTestKit.h"
 #include "app/MainWindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
@@ -23,7 +24,9 @@
 #include "shell/StringTable.h"
 #include "shell/cKRActOnline.h"
 
-using shelltest::ModalAnswer;
+using registertest::Reported;
+using registertest::Shown;
+using registertest::reportOf;
 using testsupport::querySingle;
 using testsupport::runSql;
 
@@ -38,12 +41,6 @@ struct Stored {
     int provin;
 };
 
-// What the program's message box showed.
-struct Shown {
-    QString titulo;
-    QString mensaje;
-    bool conCancelar = false;
-};
 
 class ListaDeclarantes : public mainwindowtest::MainWindowTest {
 protected:
@@ -103,16 +100,7 @@ protected:
     static QTreeWidget* list(QWidget* frm) { return control<QTreeWidget>(frm, "lsvDeclarantes"); }
 
     // Each row's five texts joined by "|", in the order shown.
-    static QStringList rows(QWidget* frm) {
-        QStringList shown;
-        QTreeWidget* lsv = list(frm);
-        for (int i = 0; i < lsv->topLevelItemCount(); ++i) {
-            QStringList texts;
-            for (int c = 0; c < 5; ++c) texts << lsv->topLevelItem(i)->text(c);
-            shown << texts.join('|');
-        }
-        return shown;
-    }
+    static QStringList rows(QWidget* frm) { return registertest::rowsOf(list(frm), 5); }
     static QString selectedNif(QWidget* frm) {
         QTreeWidgetItem* item = list(frm)->currentItem();
         return item && item->isSelected() ? item->text(1) : QString();
@@ -131,16 +119,7 @@ protected:
 
     // Clicks OK of the chooser and answers the message box it shows with `button`.
     Shown okAnswering(QWidget* frm, const char* button) {
-        Shown shown;
-        ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
-            shown.titulo = control<QLabel>(box, "lblTitulo")->text();
-            shown.mensaje = control<QPlainTextEdit>(box, "txtMensaje")->toPlainText();
-            shown.conCancelar = control<QPushButton>(box, "cmdCancelar")->isVisible();
-            control<QPushButton>(box, button)->click();
-        });
-        control<QPushButton>(frm, "cmdAceptar")->click();
-        EXPECT_EQ(answer.times(), 1);
-        return shown;
+        return registertest::mensajeDe([&] { control<QPushButton>(frm, "cmdAceptar")->click(); }, button);
     }
 
     // Whether the chooser has been unloaded.
@@ -417,25 +396,6 @@ TEST_F(ListaDeclarantes, WithoutDeclarantsTheCommandsShowNoChooser) {
 }
 
 // ---- errors ----------------------------------------------------------------------------------
-
-// What the error window showed: the window's name, the event and the description.
-struct Reported {
-    QString formulario, evento, descripcion;
-};
-
-// Reads the error window that `action` opens and closes it.
-Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
-}
 
 class ListaDeclarantesErrors : public ListaDeclarantes {
 protected:
