@@ -10,6 +10,7 @@
 #include "cKRDeclarante.h"
 #include "cKREstablecimientos.h"
 #include "dataserver/contract/BufferSlots.h"
+#include "declarations/frmKRListaDeclaraciones.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
 #include "shell/Conversions.h"
@@ -50,13 +51,8 @@ bool esIntro(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
-// Shows the declarations list of the open declarant again.
-void VolverADeclaraciones() {
-    // The declarations list window is not part of the program yet: until it is, the list goes
-    // back to the main window with its commands on.
-    GeneralKR::Habilitar_menu();
-    Ventanas::MostrarPrincipal();
-}
+// Shows the declarations list of the open declarant again, its declaration reselected.
+void VolverADeclaraciones() { MostrarListaDeclaraciones(); }
 
 }  // namespace
 
@@ -65,11 +61,6 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
     GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Load", [this] { Form_Load(); });
-    Ventanas::AlActivar(this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Activate", [this] {
-            GeneralKR::ConContexto("frmKRListaEstablecimientos.Form_Activate", [this] { PresentaBotones(); });
-        });
-    });
 }
 
 // ---- controls -----------------------------------------------------------------------------------
@@ -86,7 +77,6 @@ void frmKRListaEstablecimientos::crearControles() {
     shpColumn_->setFrameStyle(QFrame::Box | QFrame::Plain);
     lista_ = new ListaConCabeceras(this, "lsvEstablecimientos", {std::begin(kAnchos), std::end(kAnchos)},
                                    {std::begin(kEtiquetas), std::end(kEtiquetas)});
-    lista_->marcador()->hide();  // the rows keep the order of the CIM; no column sorts them
     lsvEstablecimientos_ = lista_->lista();
     lsvEstablecimientos_->installEventFilter(this);
 
@@ -151,7 +141,20 @@ void frmKRListaEstablecimientos::colocarControles() {
     setFixedSize(std::max(kMargen + ancho, cmdCerrarLista_->x() + cerrar) + kMargen, y + kAltoBoton + kMargen);
 }
 
-// ---- loading ------------------------------------------------------------------------------------
+// ---- loading and activation -----------------------------------------------------------------------
+
+void frmKRListaEstablecimientos::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mostrada_) return;
+    mostrada_ = true;
+    Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+}
+
+void frmKRListaEstablecimientos::Form_Activate() {
+    GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Activate", [this] {
+        GeneralKR::ConContexto("frmKRListaEstablecimientos.Form_Activate", [this] { PresentaBotones(); });
+    });
+}
 
 void frmKRListaEstablecimientos::Form_Load() {
     AnadirCaptions();

@@ -25,6 +25,8 @@
 #include "frmKRPreferencias.h"
 #include "ErrorReport.h"
 #include "toolkit/MousePointer.h"
+#include "declarations/frmKRListaDeclaraciones.h"
+#include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
 #include "register/frmKRDeclarante.h"
 #include "register/frmKRListaDeclarantes.h"
@@ -241,8 +243,8 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
 }
 
 // New opens the declarant editor; Open and Delete the declarant chooser, reporting their errors
-// through the error report. The declarations list and the export and import windows are not
-// built yet: the recent-declarant items, Export and Import have nothing to show until then.
+// through the error report. The export and import windows are not built yet: Export and Import
+// have nothing to show until then.
 void MDIKR::mnuNuedec_Click() { NuevoDeclarante(); }
 void MDIKR::mnuAbrDec_Click() { MostrarSelector(listadeclarantes::Abrir, "MDIKR.mnuAbrDec_Click"); }
 void MDIKR::mnuEliDec_Click() { MostrarSelector(listadeclarantes::Borrar, "MDIKR.mnuEliminarD_Click"); }
@@ -260,7 +262,15 @@ void MDIKR::MostrarSelector(int32_t modo, const char* evento) {
         }
     });
 }
-void MDIKR::AbrirDeclarante(const QString& csde) { (void)csde; }
+// A recent declarant: the stored record is loaded and its declarations list shown, with its
+// latest declaration selected.
+void MDIKR::AbrirDeclarante(const QString& csde) {
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.CSDE = toVariant(csde).toLong();
+    declarante.Modo = declarante::Existente;
+    declarante.InicializaDatos();
+    MostrarDeclaracionesDelDeclarante();
+}
 void MDIKR::mnuExport_Click() {}
 void MDIKR::mnuImportDec_Click() {}
 

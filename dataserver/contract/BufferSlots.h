@@ -62,6 +62,33 @@ inline constexpr int32_t PrimerTipo = 3;  // product p (1 to 6) at PrimerTipo + 
 inline constexpr int32_t Slots = 9;
 }  // namespace NuevaDeclaracion
 
+// Declaration row: a record buffer of the 29 columns of a declaration and one empty slot. Product
+// p (1 to 6) holds its four values from PrimerProducto + 4 x (p - 1): exempt supplies, base, rate
+// and amount.
+namespace Declaracion {
+inline constexpr int32_t CSDC = 0;
+inline constexpr int32_t CSDE = 1;
+inline constexpr int32_t Ejercicio = 2;
+inline constexpr int32_t Periodo = 3;
+inline constexpr int32_t PrimerProducto = 4;
+inline constexpr int32_t ValoresPorProducto = 4;
+inline constexpr int32_t Exentas = 0;  // offsets within a product's four slots
+inline constexpr int32_t Base = 1;
+inline constexpr int32_t Tipo = 2;
+inline constexpr int32_t Cuota = 3;
+inline constexpr int32_t TotalCuota = 28;
+inline constexpr int32_t Slots = 30;
+}  // namespace Declaracion
+
+// A declarant's declarations: a table buffer (column, row), rows from 1 ordered by year and then
+// quarter; the total in currency units.
+namespace ListaDeclaraciones {
+inline constexpr int32_t CSDC = 0;
+inline constexpr int32_t Ejercicio = 1;
+inline constexpr int32_t Periodo = 2;
+inline constexpr int32_t TotalCuota = 3;
+}  // namespace ListaDeclaraciones
+
 // Annex table: a two-dimensional (column, row) array, data rows from 1. Exempt supplies, base and
 // amount in hundredths, the rate in millionths.
 namespace Anexo {

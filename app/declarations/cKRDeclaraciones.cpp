@@ -1,0 +1,66 @@
+#include "cKRDeclaraciones.h"
+
+#include "declarations/cKRAnexos.h"
+#include "declarations/cKRNuevaDec.h"
+#include "shell/DataServer.h"
+#include "shell/FormHelpers.h"
+
+using dispatch::Variant;
+using declaraciones::Productos;
+namespace Slot = KRBuffer::Declaracion;
+
+namespace GeneralKR {
+cKRDeclaraciones& objDeclaraciones() {
+    static cKRDeclaraciones declaracion;
+    return declaracion;
+}
+}  // namespace GeneralKR
+
+void cKRDeclaraciones::InicializarDatos() {
+    GeneralKR::ConContexto("cKRDeclaraciones.InicializarDatos", [&] {
+        if (Modo == declaracion::Nueva) {
+            BorrarImportes();
+            for (int n = 1; n <= Productos; ++n) Escalados(n).TIPIM = 0;
+            Ejercicio = Periodo = 0;
+            const cKRNuevaDec& nueva = GeneralKR::objNuevaDec();
+            CargarTipImp(nueva.Ejercicio, nueva.Periodo);
+        } else if (Modo == declaracion::Abrir) {
+            CargarDeclaracion();
+        }
+    });
+}
+
+void cKRDeclaraciones::CargarDeclaracion() {
+    GeneralKR::ConContexto("cKRDeclaraciones.CargarDeclaracion", [&] {
+        vRegistroDeclaracion =
+            GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)->call("CargarDeclaracion", CSDC);
+        const dispatch::VariantArray& fila = vRegistroDeclaracion.array();
+        for (int n = 1; n <= Productos; ++n) {
+            const int32_t b = Slot::PrimerProducto + Slot::ValoresPorProducto * (n - 1);
+            declaraciones::ValoresProducto& producto = Escalados(n);
+            producto.SUMEX = declaraciones::Entero(fila.at(b + Slot::Exentas));
+            producto.BASIM = declaraciones::Entero(fila.at(b + Slot::Base));
+            producto.TIPIM = declaraciones::Entero(fila.at(b + Slot::Tipo));
+            GeneralKR::objAnexos().Escalados(n).TIPIM = producto.TIPIM;
+            producto.CUOTA = declaraciones::Entero(fila.at(b + Slot::Cuota));
+        }
+        TOTCUOEscalado() = declaraciones::Entero(fila.at(Slot::TotalCuota));
+        if (Escalados(1).TIPIM == 0)
+            CargarTipImp(fila.at(Slot::Ejercicio).toInteger(), fila.at(Slot::Periodo).toInteger());
+    });
+}
+
+void cKRDeclaraciones::CargarTipImp(int16_t intEjercicio, int16_t intPeriodo) {
+    GeneralKR::ConContexto("cKRDeclaraciones.CargarTipImp", [&] {
+        vBufferTasas = GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)
+                           ->call("CargarTipImp", intEjercicio, intPeriodo);
+        if (const auto tasas = declaraciones::TasasDe(vBufferTasas)) AsignarTasas(*tasas);
+    });
+}
+
+void cKRDeclaraciones::AsignarTasas(const declaraciones::Tasas& tasas) {
+    for (int n = 1; n <= Productos; ++n) {
+        Escalados(n).TIPIM = tasas[static_cast<size_t>(n - 1)];
+        GeneralKR::objAnexos().Escalados(n).TIPIM = Escalados(n).TIPIM;
+    }
+}

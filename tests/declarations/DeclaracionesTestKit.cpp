@@ -1,0 +1,108 @@
+#include "DeclaracionesTestKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "declarations/cKRAnexos.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/cKRListaDeclaraciones.h"
+#include "declarations/cKRNuevaDec.h"
+#include "register/cKRDeclarante.h"
+#include "shell/GeneralKR.h"
+#include "shell/frmKRListaErrores.h"
+
+namespace decltest {
+
+Dialogos::Dialogos() {
+    timer_.setInterval(2);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { responder(); });
+    timer_.start();
+}
+
+void Dialogos::responder() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (modal->objectName() == QLatin1String("frmKRMsgBox")) {
+        avisos.push_back({modal->findChild<QLabel*>("lblTitulo")->text(),
+                          modal->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText()});
+        modal->findChild<QPushButton*>("cmdAceptar")->click();
+    } else if (auto* lista = dynamic_cast<frmKRListaErrores*>(modal)) {
+        Errores errores;
+        const auto& tabla = lista->vErrores.array();
+        for (int32_t e = tabla.lbound(2); e <= tabla.ubound(2); ++e)
+            errores.emplace_back(tabla.at(0, e).toInteger(), tabla.at(1, e).toInteger());
+        listas.push_back(errores);
+        lista->close();
+    }
+}
+
+void DeclaracionesTest::SetUp() {
+    ProgramTest::SetUp();
+    GeneralKR::intEjeMin = 2002;
+    GeneralKR::intPerMin = 1;
+    GeneralKR::intEjeMax = 2012;
+    GeneralKR::intPerMax = 4;
+    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
+    GeneralKR::objNuevaDec() = cKRNuevaDec();
+    GeneralKR::objAnexos() = cKRAnexos();
+    GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
+    sql("INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE) VALUES ('12345678Z', 'GASOLINERA URBELTZ')");
+    declarante = std::stoi(consulta("SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
+    GeneralKR::objDeclarante().CSDE = declarante;
+}
+
+void DeclaracionesTest::TearDown() {
+    std::string noEnteros = "SELECT (SELECT COUNT(*) FROM T04_ANEXOS WHERE";
+    for (const char* columna : {"T04_SUMEXE", "T04_BASIMP", "T04_TIPIMP", "T04_CUOTA"})
+        noEnteros += std::string(" ") + columna + " <> ROUND(" + columna + ") OR";
+    noEnteros += " 0) + (SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_TOTCUO <> ROUND(T03_TOTCUO)";
+    for (int k = 1; k <= 6; ++k)
+        for (const char* valor : {"T03_SUMEX", "T03_BASIM", "T03_TIPIM", "T03_CUOTA"})
+            noEnteros += " OR " + std::string(valor) + std::to_string(k) + " <> ROUND(" + valor + std::to_string(k) + ")";
+    noEnteros += ")";
+    EXPECT_EQ(consulta(noEnteros), "0") << "a stored amount or rate is not a whole number";
+    GeneralKR::objDeclarante() = cKRDeclarante();
+    ProgramTest::TearDown();
+}
+
+void DeclaracionesTest::sql(const std::string& statement) const { testsupport::runSql(mdbmod, statement); }
+
+std::string DeclaracionesTest::consulta(const std::string& query) const {
+    return testsupport::querySingle(mdbmod, query);
+}
+
+int32_t DeclaracionesTest::insertarDeclaracion(int ejercicio, int periodo, const std::array<int, 6>& tasas,
+                                               int32_t csde) const {
+    std::string valores = std::to_string(csde ? csde : declarante) + ", " + std::to_string(ejercicio) + ", " +
+                          std::to_string(periodo);
+    for (const int tasa : tasas) valores += ", " + std::to_string(tasa);
+    sql("INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1, T03_TIPIM2, T03_TIPIM3,"
+        " T03_TIPIM4, T03_TIPIM5, T03_TIPIM6) VALUES (" + valores + ")");
+    return std::stoi(consulta("SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+}
+
+int32_t DeclaracionesTest::insertarEstablecimiento(const std::string& cim) const {
+    sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN, T02_CODMUN, T02_NOMMUN)"
+        " VALUES (" + std::to_string(declarante) + ", '" + cim + "', 'NAGUSIA 1', 20, 69, 'DONOSTIA')");
+    return std::stoi(consulta("SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"));
+}
+
+int32_t DeclaracionesTest::insertarLinea(int32_t csdc, int32_t cses, int producto, int64_t exentas, int64_t base,
+                                         int64_t tipo, int64_t cuota) const {
+    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP, T04_CUOTA)"
+        " VALUES (" + std::to_string(csdc) + ", " + std::to_string(cses) + ", " + std::to_string(producto) + ", " +
+        std::to_string(exentas) + ", " + std::to_string(base) + ", " + std::to_string(tipo) + ", " +
+        std::to_string(cuota) + ")");
+    return std::stoi(consulta("SELECT MAX(T04_CSAN) FROM T04_ANEXOS"));
+}
+
+void DeclaracionesTest::anadirPeriodoDeTasas(int ejercicio, int periodo, const std::vector<int>& tasas) const {
+    for (size_t k = 0; k < tasas.size(); ++k)
+        testsupport::runSql(mdblec, "INSERT INTO T01_TIPOS (T01_EJERCICIO, T01_PERIODO, T01_CODPROD, T01_TIPIMP)"
+                                    " VALUES (" + std::to_string(ejercicio) + ", " + std::to_string(periodo) + ", " +
+                                        std::to_string(k + 1) + ", " + std::to_string(tasas[k]) + ")");
+}
+
+}  // namespace decltest
