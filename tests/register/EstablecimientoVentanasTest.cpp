@@ -16,6 +16,7 @@
 #include "ValidationKit.h"
 #include "WindowTestKit.h"
 #include "app/MainWindowTestKit.h"
+#include "declarations/frmKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKREstablecimientos.h"
 #include "register/frmKRListaEstablecimientos.h"
@@ -216,6 +217,22 @@ TEST_F(Establecimientos, AnEmptyListOffersOnlyNewAndCloseAndOpenOrDeleteDoNothin
     EXPECT_TRUE(frm->isVisible());
     EXPECT_FALSE(shown("frmKREstablecimiento"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Establecimientos, TheDeclarationsListOpensTheListAndCloseGoesBackToIt) {
+    const int32_t bilbo = store(kBilbo);
+    MostrarListaDeclaraciones();
+    QWidget* declaraciones = ventana("frmKRListaDeclaraciones");
+    ASSERT_NE(declaraciones, nullptr);
+    click(declaraciones, "cmdEstablecimientos");
+    QWidget* frm = ventana("frmKRListaEstablecimientos");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaDeclaraciones"); }));
+    EXPECT_EQ(selected(frm), bilbo);
+    control<QToolButton>(frm, "picCerrar")->click();
+    EXPECT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+    EXPECT_FALSE(shown("frmKRListaEstablecimientos"));
+    EXPECT_FALSE(usable("mnuDeclarante"));  // the declarant is still open
 }
 
 // ---- deleting ----------------------------------------------------------------------------------
