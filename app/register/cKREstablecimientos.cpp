@@ -187,8 +187,8 @@ bool cKREstablecimientos::ComprobarFormatoCIM() const {
     const std::u32string cim = caracteres(CIM);
     for (size_t p = 1; p <= cim.size(); ++p)
         if (!posicionValida(cim, p)) return false;
-    const std::u32string_view primeros = std::u32string_view(cim).substr(0, 7);
     if (cim.empty()) return false;
+    const std::u32string_view primeros = std::u32string_view(cim).substr(0, 7);
     for (const char32_t c : primeros)
         if (!en(kAlfabeto, c)) return false;
     const uint64_t n = CIMaNumero(primeros).toULongLong();

@@ -1,0 +1,164 @@
+#include "Valbox.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QValidator>
+#include <algorithm>
+
+#include "dispatch/ComError.h"
+#include "shell/Importes.h"
+
+namespace {
+
+enum class Estado { Invalido, Incompleto, Numero };
+struct Lectura {
+    Estado estado;
+    int64_t centesimas = 0;
+};
+
+// Only the ten ASCII digits: no other script's digits, no sign.
+bool soloDigitos(const QString& texto) {
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// What a text of the box is in `locale`: a number (the empty text is 0), the start of one that
+// more typing can complete, or neither.
+Lectura leer(const QString& texto, const QLocale& locale, int enteros, int decimales) {
+    if (texto.isEmpty()) return {Estado::Numero};
+    const QString coma = locale.decimalPoint();
+    const qsizetype punto = texto.indexOf(coma);
+    const QString fraccion = punto < 0 ? QString() : texto.mid(punto + coma.size());
+    if (!soloDigitos(fraccion) || fraccion.size() > decimales || (punto >= 0 && decimales == 0))
+        return {Estado::Invalido};
+    QString digitos = punto < 0 ? texto : texto.left(punto);
+    if (!locale.groupSeparator().isEmpty()) digitos.remove(locale.groupSeparator());
+    if (!soloDigitos(digitos) || digitos.size() > enteros) return {Estado::Invalido};
+    if (const auto centesimas = Importes::LeerCentesimas(texto, locale)) return {Estado::Numero, *centesimas};
+    return {Estado::Incompleto};
+}
+
+// Keeps an edit of the box only when the whole text can still become a number; drops the
+// blanks and line breaks at both ends (a pasted " 12\n" becomes "12").
+class Validador : public QValidator {
+public:
+    explicit Validador(Valbox* box) : QValidator(box), box_(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        qsizetype inicio = 0;
+        qsizetype fin = input.size();
+        while (inicio < fin && input[inicio].isSpace()) ++inicio;
+        while (fin > inicio && input[fin - 1].isSpace()) --fin;
+        if (inicio > 0 || fin < input.size()) {
+            input = input.mid(inicio, fin - inicio);
+            pos = static_cast<int>(std::clamp<qsizetype>(pos - inicio, 0, input.size()));
+        }
+        switch (leer(input, box_->locale(), box_->enteros(), box_->decimales()).estado) {
+        case Estado::Numero: return Acceptable;
+        case Estado::Incompleto: return Intermediate;
+        default: return Invalid;
+        }
+    }
+
+private:
+    const Valbox* box_;
+};
+
+int64_t potencia10(int exponente) {
+    int64_t valor = 1;
+    while (exponente-- > 0) valor *= 10;
+    return valor;
+}
+
+}  // namespace
+
+Valbox::Valbox(QWidget* parent) : QLineEdit(parent) {
+    setLocale(QLocale::system());
+    setValidator(new Validador(this));
+    // The validator guards typing and the keyboard's paste; this guards every other way in
+    // (a paste without a selection, insert(), setText(), a drop): a text that can be no number
+    // gives way to the last one that could.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& texto) {
+        if (leer(texto, locale(), enteros_, decimales_).estado == Estado::Invalido) setText(textoAdmitido_);
+        else textoAdmitido_ = texto;
+    });
+}
+
+void Valbox::setEnteros(int enteros) {
+    if (enteros < 1 || enteros > 16) throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
+    enteros_ = enteros;
+}
+
+void Valbox::setDecimales(int decimales) {
+    if (decimales < 0 || decimales > 2) throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
+    decimales_ = decimales;
+}
+
+void Valbox::setAppearance(int appearance) {
+    appearance_ = appearance;
+    setStyleSheet(appearance == 0 ? QStringLiteral("Valbox { border: 1px solid palette(dark); }") : QString());
+}
+
+void Valbox::setFormato(const QString& mascara) {
+    if (!mascara.isEmpty() && mascara != MascaraImporte)
+        throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
+    formato_ = mascara;
+}
+
+void Valbox::setValor(const QString& texto) {
+    const Lectura lectura = leer(texto, locale(), enteros_, decimales_);
+    if (lectura.estado != Estado::Numero) throw dispatch::runtimeError(dispatch::err::TypeMismatch);
+    mostrarConfirmado(lectura.centesimas, texto);
+}
+
+void Valbox::setCentesimas(int64_t centesimas) {
+    if (centesimas < 0 || centesimas % potencia10(2 - decimales_) != 0)
+        throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
+    if (centesimas / Importes::Centesimas >= potencia10(enteros_))
+        throw dispatch::runtimeError(dispatch::err::Overflow);
+    mostrarConfirmado(centesimas, formatear(centesimas));
+}
+
+void Valbox::confirmar() {
+    const Lectura lectura = leer(text(), locale(), enteros_, decimales_);
+    if (lectura.estado == Estado::Numero)
+        mostrarConfirmado(lectura.centesimas, formato_.isEmpty() || text().isEmpty() ? text() : formatear(lectura.centesimas));
+    else
+        setText(textoConfirmado_);  // not a whole number: the committed value comes back
+    emit committed();
+}
+
+void Valbox::mostrarConfirmado(int64_t centesimas, const QString& texto) {
+    centesimas_ = centesimas;
+    textoConfirmado_ = texto;
+    setText(texto);
+}
+
+// Through the mask; without one, the plain number with the box's decimals.
+QString Valbox::formatear(int64_t centesimas) const {
+    if (!formato_.isEmpty()) return Importes::Formatear(centesimas, locale());
+    const QString enteros = QString::number(centesimas / Importes::Centesimas);
+    if (decimales_ == 0) return enteros;
+    const QString fraccion = QStringLiteral("%1").arg(centesimas % Importes::Centesimas, 2, 10, QLatin1Char('0'));
+    return enteros + locale().decimalPoint() + fraccion.left(decimales_);
+}
+
+void Valbox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+void Valbox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A context menu or another popup of the box takes the focus without leaving the box.
+    if (event->reason() != Qt::PopupFocusReason) confirmar();
+}
+
+void Valbox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) confirmar();
+    QLineEdit::keyPressEvent(event);
+}
+
+void Valbox::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    emit keyReleased(event->key(), event->modifiers());
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "app/ShellTestKit.h"
+#include "dispatch/ComError.h"
+#include "support/Fixtures.h"
+#include "toolkit/Valbox.h"
+
+namespace {
+
+// A pinned regional setting. The cases write their texts the Spanish way ("1.234,56"); for
+// English the two separators trade places.
+struct Regional {
+    const char* nombre;
+    QLocale locale;
+    QString texto(const char* espanol) const {
+        QString t = QString::fromUtf8(espanol);
+        if (locale.decimalPoint() == u",") return t;
+        for (QChar& c : t) c = c == u'.' ? u',' : c == u',' ? u'.' : c;
+        return t;
+    }
+};
+
+void PrintTo(const Regional& regional, std::ostream* os) { *os << regional.nombre; }
+
+class ValboxTest : public testing::TestWithParam<Regional> {
+protected:
+    QWidget window;
+    Valbox* box = new Valbox(&window);
+    QLineEdit* otra = new QLineEdit(&window);
+    QSignalSpy committed{box, &Valbox::committed};
+
+    void SetUp() override {
+        box->setObjectName("cnuBaseImp1");
+        box->setLocale(GetParam().locale);
+        box->setEnteros(11);
+        box->setDecimales(2);
+        box->setFormato(Valbox::MascaraImporte);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(otra);
+        ASSERT_TRUE(shelltest::activate(&window));
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    }
+    QString t(const char* espanol) const { return GetParam().texto(espanol); }
+    // Types each character as a key press carrying it (any script).
+    void type(const char* espanol) {
+        for (const QChar c : t(espanol)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+    // Pastes with the keyboard, as the user does.
+    void paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    // Leaves the box for the other one.
+    void leave() {
+        otra->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otra->hasFocus(); }));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, ValboxTest,
+                         testing::Values(Regional{"Spanish", QLocale(QLocale::Spanish, QLocale::Spain)},
+                                         Regional{"English", QLocale(QLocale::English, QLocale::UnitedStates)}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_P(ValboxTest, ATypedNumberIsCommittedAsHundredthsWhenTheBoxIsLeft) {
+    type("1234,5");
+    EXPECT_EQ(box->text(), t("1234,5"));
+    EXPECT_EQ(box->centesimas(), 0);  // not committed yet
+    leave();
+    EXPECT_EQ(committed.count(), 1);
+    EXPECT_EQ(box->centesimas(), 123450);
+    EXPECT_EQ(box->valor(), t("1.234,50"));
+}
+
+TEST_P(ValboxTest, OnlyWhatCanBeANumberIsTyped) {
+    const struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"-12", "12"},               // no sign
+        {"+12", "12"},
+        {"1a2b", "12"},
+        {"1 2", "12"},               // a blank is dropped
+        {"1e5", "15"},
+        {"12,345", "12,34"},         // two decimals
+        {"1,2,3", "1,23"},           // one decimal separator
+        {"123456789012", "12345678901"},  // eleven integer digits
+        {"1.234.567.890.123", "1.234.567.890.1"},  // separators do not count as digits
+        {"١٢", ""},                  // digits of another script
+    };
+    for (const Case& c : cases) {
+        box->clear();
+        type(c.typed);
+        EXPECT_EQ(box->text(), t(c.shown)) << c.typed;
+    }
+}
+
+TEST_P(ValboxTest, PastedTextIsTakenOnlyWhenItIsANumberOfTheRegionalSettings) {
+    const struct Case {
+        const char* pasted;
+        const char* shown;  // nullptr: refused, the box keeps "7"
+        int64_t committed;
+    } cases[] = {
+        {"1.234.567,89", "1.234.567,89", 123456789},
+        {"98765432109,99", "98765432109,99", 9876543210999},
+        {" 42\n", "42", 4200},
+        {",5", ",5", 50},
+        {"1,234", nullptr, 7 * 100},   // three decimals
+        {"-5", nullptr, 700},
+        {"12abc", nullptr, 700},
+        {"1 234", nullptr, 700},
+        {"123456789012", nullptr, 700},  // twelve integer digits
+        {"12,3,4", nullptr, 700},
+    };
+    for (const Case& c : cases) {
+        box->setValor("7");
+        box->selectAll();
+        paste(t(c.pasted));
+        EXPECT_EQ(box->text(), c.shown ? t(c.shown) : QString("7")) << c.pasted;
+        box->confirmar();
+        EXPECT_EQ(box->centesimas(), c.committed) << c.pasted;
+    }
+}
+
+TEST_P(ValboxTest, TheOtherConventionsNumberIsRefused) {
+    box->setValor("7");
+    box->selectAll();
+    paste(t("1,234.56"));  // the separators the other way round
+    EXPECT_EQ(box->text(), "7");
+    paste(t("1,234"));  // three decimals here, a thousand in the other convention
+    EXPECT_EQ(box->text(), "7");
+}
+
+TEST_P(ValboxTest, NoWayOfChangingTheTextLeavesSomethingThatIsNoNumber) {
+    box->setCentesimas(100);
+    QApplication::clipboard()->setText("9");
+    box->paste();  // no selection: the line edit's own paste would keep "1,009"
+    EXPECT_EQ(box->text(), t("1,00"));
+    box->insert(t(",5"));
+    EXPECT_EQ(box->text(), t("1,00"));
+    box->setText("-3");
+    EXPECT_EQ(box->text(), t("1,00"));
+    box->confirmar();
+    EXPECT_EQ(box->centesimas(), 100);
+}
+
+TEST_P(ValboxTest, AnUnfinishedNumberGivesTheCommittedValueBack) {
+    box->setCentesimas(2500);
+    box->selectAll();
+    type("1.2");  // a group of three digits is still being typed
+    EXPECT_EQ(box->text(), t("1.2"));
+    leave();
+    EXPECT_EQ(box->valor(), t("25,00"));
+    EXPECT_EQ(box->centesimas(), 2500);
+    EXPECT_EQ(committed.count(), 1);
+}
+
+TEST_P(ValboxTest, EnterAndAnExplicitCommitSignalTheValue) {
+    type("3,07");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(committed.count(), 1);
+    EXPECT_EQ(box->centesimas(), 307);
+    box->selectAll();
+    type("12");
+    box->confirmar();  // a command that takes no focus commits the box being edited
+    EXPECT_EQ(committed.count(), 2);
+    EXPECT_EQ(box->centesimas(), 1200);
+    box->clear();
+    box->confirmar();
+    EXPECT_EQ(box->centesimas(), 0);
+    EXPECT_EQ(box->text(), "");
+}
+
+TEST_P(ValboxTest, ALockedBoxTakesTheFocusButNoChange) {
+    box->setCentesimas(100);
+    box->setLocked(true);
+    type("5");
+    paste("9");
+    EXPECT_EQ(box->text(), t("1,00"));
+    leave();
+    box->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+    EXPECT_EQ(box->centesimas(), 100);
+    box->setLocked(false);
+    box->setEnabled(false);
+    leave();
+    box->setFocus();
+    EXPECT_FALSE(box->hasFocus());
+}
+
+TEST_P(ValboxTest, ValuesSetByTheProgram) {
+    box->setCentesimas(9999999999999);
+    EXPECT_EQ(box->valor(), t("99.999.999.999,99"));
+    box->setValor(t("1.234,5"));
+    EXPECT_EQ(box->centesimas(), 123450);
+    EXPECT_EQ(box->valor(), t("1.234,5"));
+    const auto error = [&](const std::function<void()>& action) { return testsupport::errorNumberOf(action); };
+    EXPECT_EQ(error([&] { box->setValor("abc"); }), dispatch::err::TypeMismatch);
+    EXPECT_EQ(error([&] { box->setValor(t("1.2")); }), dispatch::err::TypeMismatch);
+    EXPECT_EQ(error([&] { box->setCentesimas(-1); }), dispatch::err::InvalidProcedureCall);
+    EXPECT_EQ(error([&] { box->setCentesimas(10000000000000); }), dispatch::err::Overflow);
+    EXPECT_EQ(error([&] { box->setFormato("#0.000"); }), dispatch::err::InvalidProcedureCall);
+    EXPECT_EQ(box->centesimas(), 123450);  // a refused value changes nothing
+    box->setFormato("");
+    box->setCentesimas(120);
+    EXPECT_EQ(box->valor(), t("1,20"));
+}
+
+TEST_P(ValboxTest, WholeUnitsOnlyWithoutDecimals) {
+    box->setDecimales(0);
+    type("12,5");
+    EXPECT_EQ(box->text(), "125");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { box->setCentesimas(150); }), dispatch::err::InvalidProcedureCall);
+    box->setFormato("");
+    box->setCentesimas(1500);
+    EXPECT_EQ(box->valor(), "15");
+}
+
+TEST_P(ValboxTest, FocusAndKeySignals) {
+    QSignalSpy focus(box, &Valbox::gotFocus);
+    QSignalSpy keys(box, &Valbox::keyReleased);
+    leave();
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus.count() == 1; }));
+    QTest::keyClick(box, Qt::Key_5, Qt::ShiftModifier);  // the 5, then the Shift key, released
+    ASSERT_EQ(keys.count(), 2);
+    EXPECT_EQ(keys.at(0).at(0).toInt(), Qt::Key_5);
+    EXPECT_EQ(keys.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+    EXPECT_EQ(keys.at(1).at(0).toInt(), Qt::Key_Shift);
+}
+
+}  // namespace
