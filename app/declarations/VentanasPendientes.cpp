@@ -1,5 +1,6 @@
 #include "VentanasPendientes.h"
 
+#include "register/frmKRListaEstablecimientos.h"
 #include "shell/FormHelpers.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
@@ -15,8 +16,8 @@ void NoDisponible() {
 }  // namespace
 
 bool MostrarEstablecimientos() {
-    NoDisponible();
-    return false;
+    MostrarListaEstablecimientos();
+    return true;
 }
 
 void MostrarImpresion(int16_t ejercicio, int16_t periodo) {

@@ -1,6 +1,6 @@
-// The windows the declarations list hands over to that the program does not have yet: the
-// establishment list and the print options. Each is reached from this
-// one place; until its window exists, the call tells the user that it is not available.
+// The windows the declarations list hands over to that are reached from this one place: the
+// establishment list and the print options; until its window exists, the call tells the user
+// that it is not available.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 namespace VentanasPendientes {
 
 // Shows the establishment list of the current declarant; true when it is shown, so that the
-// declarations list unloads itself. Until it exists: the message, and false.
+// declarations list unloads itself.
 bool MostrarEstablecimientos();
 // Shows the print options for the declaration objDeclaraciones.CSDC of that year and quarter,
 // modally. Until they exist: the message.

@@ -66,10 +66,21 @@ frmKRDetDeclaracion::frmKRDetDeclaracion(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
     GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Load", [this] { Form_Load(); });
-    Ventanas::AlActivar(this, [this] {
-        if (!descargado_)
-            GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Activate", [this] { PresentaBotones(); });
-    });
+}
+
+// Shown for the first time: every activation from now on runs PresentaBotones, and so does this
+// first showing.
+void frmKRDetDeclaracion::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mostrada_) return;
+    mostrada_ = true;
+    Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+    Form_Activate();
+}
+
+void frmKRDetDeclaracion::Form_Activate() {
+    if (!descargado_)
+        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Activate", [this] { PresentaBotones(); });
 }
 
 // The boxes commit when they lose the focus, also while the window is being destroyed: from here

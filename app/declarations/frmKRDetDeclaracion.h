@@ -40,6 +40,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -48,6 +49,7 @@ private:
     void crearOrdenes();
 
     void Form_Load();
+    void Form_Activate();
     void AnadirCaptions();
     void InicializarLista();
     void InicializarControles();
@@ -91,6 +93,7 @@ private:
     // Unloading is under way (a command or the program's end): it asks nothing more.
     bool porComando_ = false;
     bool descargado_ = false;
+    bool mostrada_ = false;
 };
 
 // Shows the annex window for objAnexos as its Procedencia says (8 reloads the declaration's lines,

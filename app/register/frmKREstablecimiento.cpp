@@ -15,6 +15,7 @@
 
 #include "cKRDeclarante.h"
 #include "cKREstablecimientos.h"
+#include "VentanasRegistro.h"
 #include "frmKRListaEstablecimientos.h"
 #include "shell/ErrorReport.h"
 #include "shell/FormBinder.h"
@@ -37,10 +38,6 @@ using GeneralKR::objEstablecimientos;
 constexpr int16_t kPantalla = GeneralKR::Pantalla::Establecimiento;
 // The home province, the only one whose municipalities have codes.
 const QString kClaveProvinciaPropia = QStringLiteral("c20");
-
-bool esIntro(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
 
 QString conDosCifras(int valor) { return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')); }
 
@@ -222,24 +219,13 @@ void frmKREstablecimiento::AnadirCaptions() {
     GeneralKR::ConContexto("frmKREstablecimiento.AnadirCaptions", [this] {
         using GeneralKR::Texto;
         setWindowTitle(Texto(32));
-        const cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        const struct {
-            const char* nombre;
-            QString texto;
-        } etiquetas[] = {
-            {"lblDatosDte", Texto(74)},
-            {"lblNIF", Texto(59) + QLatin1Char(':')},
-            {"lblDte", Texto(60) + QLatin1Char(':')},
-            {"lblNIFDte", declarante.NIF},
-            {"lblNomDte", declarante.Nombre},
-            {"lblCIM", Texto(19)},
-            {"lblDomicilio", Texto(9)},
-            {"lblProvin", Texto(69)},
-            {"lblNombreProvincia", Texto(70)},
-            {"lblMuni", Texto(71)},
-            {"lblMunici", Texto(72)},
-        };
-        for (const auto& e : etiquetas) GeneralKR::Control<QLabel>(*this, e.nombre)->setText(e.texto);
+        VentanasRegistro::DatosDeclarante(*this, "lblDte", "lblNIFDte", "lblNomDte");
+        VentanasRegistro::PonerTextos(*this, {{"lblCIM", Texto(19)},
+                                              {"lblDomicilio", Texto(9)},
+                                              {"lblProvin", Texto(69)},
+                                              {"lblNombreProvincia", Texto(70)},
+                                              {"lblMuni", Texto(71)},
+                                              {"lblMunici", Texto(72)}});
         cmdAceptar_->setText(Texto(28));
         cmdCancelar_->setText(Texto(29));
     });
@@ -285,7 +271,8 @@ void frmKREstablecimiento::cmdCancelar_Click() {
 }
 
 // However the window closes, the establishment just edited becomes the one to reselect, the
-// record is no longer marked modified, and the window that opened the editor comes back.
+// record is no longer marked modified, and the window that opened the editor comes back (unless
+// the program is ending).
 void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (descargado_) return;
@@ -294,6 +281,7 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
         cKREstablecimientos& est = objEstablecimientos();
         est.SelCSES = est.CSES;
         est.Modificado = false;
+        if (Ventanas::Terminando()) return;
         if (est.Procedencia == establecimiento::DesdeLista)
             MostrarListaEstablecimientos();
         else
@@ -303,24 +291,9 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
 }
 
 bool frmKREstablecimiento::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyRelease:
-        GeneralKR::AtraparErrores(*this, "frmKREstablecimiento.Form_KeyUp",
-                                  [this] { GeneralKR::ComprobarCambios(kPantalla, *this); });
-        break;
-    case QEvent::KeyPress:
-        if (esIntro(static_cast<QKeyEvent*>(event)) && (watched == cmdCancelar_ || watched == cmdAceptar_)) {
-            static_cast<QPushButton*>(watched)->click();
-            return true;
-        }
-        break;
-    case QEvent::FocusIn:
-        if (auto* caja = qobject_cast<QLineEdit*>(watched)) GeneralKR::SeleccionarAlEntrar(caja);
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    return VentanasRegistro::VistaPrevia(*this, kPantalla, "frmKREstablecimiento.Form_KeyUp", {cmdAceptar_, cmdCancelar_},
+                                         watched, event) ||
+           QWidget::eventFilter(watched, event);
 }
 
 void MostrarEditorEstablecimiento() {

@@ -10,6 +10,8 @@
 #include "cKRDeclarante.h"
 #include "cKREstablecimientos.h"
 #include "dataserver/contract/BufferSlots.h"
+#include "declarations/frmKRListaDeclaraciones.h"
+#include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
 #include "shell/Conversions.h"
 #include "shell/ErrorReport.h"
@@ -49,13 +51,8 @@ bool esIntro(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
-// Shows the declarations list of the open declarant again.
-void VolverADeclaraciones() {
-    // The declarations list window is not part of the program yet: until it is, the list goes
-    // back to the main window with its commands on.
-    GeneralKR::Habilitar_menu();
-    Ventanas::MostrarPrincipal();
-}
+// Shows the declarations list of the open declarant again, its declaration reselected.
+void VolverADeclaraciones() { MostrarListaDeclaraciones(); }
 
 }  // namespace
 
@@ -64,11 +61,6 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
     GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Load", [this] { Form_Load(); });
-    Ventanas::AlActivar(this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Activate", [this] {
-            GeneralKR::ConContexto("frmKRListaEstablecimientos.Form_Activate", [this] { PresentaBotones(); });
-        });
-    });
 }
 
 // ---- controls -----------------------------------------------------------------------------------
@@ -85,7 +77,6 @@ void frmKRListaEstablecimientos::crearControles() {
     shpColumn_->setFrameStyle(QFrame::Box | QFrame::Plain);
     lista_ = new ListaConCabeceras(this, "lsvEstablecimientos", {std::begin(kAnchos), std::end(kAnchos)},
                                    {std::begin(kEtiquetas), std::end(kEtiquetas)});
-    lista_->marcador()->hide();  // the rows keep the order of the CIM; no column sorts them
     lsvEstablecimientos_ = lista_->lista();
     lsvEstablecimientos_->installEventFilter(this);
 
@@ -150,30 +141,33 @@ void frmKRListaEstablecimientos::colocarControles() {
     setFixedSize(std::max(kMargen + ancho, cmdCerrarLista_->x() + cerrar) + kMargen, y + kAltoBoton + kMargen);
 }
 
-// ---- loading ------------------------------------------------------------------------------------
+// ---- loading and activation -----------------------------------------------------------------------
+
+void frmKRListaEstablecimientos::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mostrada_) return;
+    mostrada_ = true;
+    Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+}
+
+void frmKRListaEstablecimientos::Form_Activate() {
+    GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Activate", [this] {
+        GeneralKR::ConContexto("frmKRListaEstablecimientos.Form_Activate", [this] { PresentaBotones(); });
+    });
+}
 
 void frmKRListaEstablecimientos::Form_Load() {
     AnadirCaptions();
     InicializarLista();
     RellenarEstablecimientos();
+    PresentaBotones();
 }
 
 void frmKRListaEstablecimientos::AnadirCaptions() {
     GeneralKR::ConContexto("frmKRListaEstablecimientos.AnadirCaptions", [this] {
         using GeneralKR::Texto;
         setWindowTitle(Texto(10));
-        const cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        const struct {
-            const char* nombre;
-            QString texto;
-        } etiquetas[] = {
-            {"lblDatosDte", Texto(74)},
-            {"lblNIF", Texto(59) + QLatin1Char(':')},
-            {"lblDeclarante", Texto(60) + QLatin1Char(':')},
-            {"lblDNI", declarante.NIF},
-            {"lblDec", declarante.Nombre},
-        };
-        for (const auto& e : etiquetas) GeneralKR::Control<QLabel>(*this, e.nombre)->setText(e.texto);
+        VentanasRegistro::DatosDeclarante(*this, "lblDeclarante", "lblDNI", "lblDec");
         for (int c = 1; c < kColumnas; ++c) {
             lista_->cabecera(c)->setText(Texto(kTextosEtiquetas[c - 1]));
             lista_->cabecera(c)->setIndent(3);

@@ -25,11 +25,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void crearControles();
     void colocarControles();
     void Form_Load();
+    void Form_Activate();
     void AnadirCaptions();
     void InicializarLista();
     void RellenarEstablecimientos();
@@ -42,6 +44,7 @@ private:
     QFrame* shpColumn_ = nullptr;
     QPushButton *cmdNuevo_, *cmdDatos_, *cmdEliminar_, *cmdCerrarLista_;
     QToolButton *picNuevo_, *picDatos_, *picEliminar_, *picCerrar_;
+    bool mostrada_ = false;
 };
 
 // Shows the establishment list of the current declarant as a child window of the main window.

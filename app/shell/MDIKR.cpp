@@ -224,6 +224,7 @@ void MDIKR::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    descargando_ = true;
     DescargarFormularios(objectName());
     QMainWindow::closeEvent(event);
     Desktop::quitNow(0);

@@ -16,11 +16,11 @@ class QWidget;
 
 class ListaConCabeceras : public QObject {
 public:
-    // `anchos`: the width in twips of each column, the hidden key column 0 first. `etiquetas`: the
-    // names of the labels from column 1, when they are not "lblCol1" to "lblColN";
-    // such a list has no sort marker.
+    // `anchos`: the width in twips of each column, the hidden key column 0 first.
+    ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos);
+    // The labels over columns 1 to N take the names `cabeceras`; there is no sort marker.
     ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos,
-                      std::vector<const char*> etiquetas = {});
+                      const std::vector<const char*>& cabeceras);
 
     QTreeWidget* lista() const { return lista_; }
     // The label over column `columna` (1 the first visible column).

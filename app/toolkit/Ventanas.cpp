@@ -1,9 +1,7 @@
 #include "Ventanas.h"
 
-#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QWidget>
 
 #include "FormKit.h"
@@ -13,36 +11,6 @@ namespace Ventanas {
 
 namespace {
 Principal* registrada = nullptr;
-
-// Watches a window for its activations.
-class Activacion : public QObject {
-public:
-    Activacion(QWidget* ventana, std::function<void()> accion)
-        : QObject(ventana), ventana_(ventana), accion_(std::move(accion)) {
-        ventana->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show && !mostrada_) {
-            mostrada_ = true;
-            auto* hija = qobject_cast<QMdiSubWindow*>(ventana_->parentWidget());
-            if (hija && hija->mdiArea())
-                connect(hija->mdiArea(), &QMdiArea::subWindowActivated, this, [this, hija](QMdiSubWindow* activa) {
-                    if (activa == hija) accion_();
-                });
-            QTimer::singleShot(0, this, [this] { accion_(); });
-        } else if (event->type() == QEvent::WindowActivate && ventana_->isWindow()) {
-            accion_();
-        }
-        return false;
-    }
-
-private:
-    QWidget* ventana_;
-    std::function<void()> accion_;
-    bool mostrada_ = false;
-};
 }  // namespace
 
 Principal* principal() { return registrada; }
@@ -75,7 +43,6 @@ void Descargar(QWidget* ventana) {
         ventana->close();
 }
 
-void AlActivar(QWidget* ventana, std::function<void()> accion) { new Activacion(ventana, std::move(accion)); }
 void PrepararHija(QWidget* ventana, std::function<void()> alActivar) {
     auto* hija = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
     if (!hija) {
@@ -90,6 +57,8 @@ void PrepararHija(QWidget* ventana, std::function<void()> alActivar) {
                          });
     }
 }
+
+bool Terminando() { return registrada && registrada->descargando(); }
 
 void AnadirCaptionsPrincipal() {
     if (registrada) registrada->anadirCaptions();

@@ -24,6 +24,8 @@ public:
     virtual void mostrarHija(QWidget* ventana) = 0;
     // Brings the main window itself to the front.
     virtual void mostrarPrincipal() = 0;
+    // True while the main window unloads every other window because the program is ending.
+    virtual bool descargando() const { return false; }
 };
 
 // A child window with something to settle before the program ends, such as changes not yet
@@ -49,14 +51,12 @@ void retirar(const Principal* principal);
 void MostrarHija(QWidget* ventana);
 // Unloads a window: closes its MDI subwindow, or the window itself when it has none.
 void Descargar(QWidget* ventana);
-// Runs `accion` each time `ventana` becomes the active window (its MDI subwindow is activated,
-// or, without a main window, its own window), and once after it is first shown and the events
-// pending then have run.
-void AlActivar(QWidget* ventana, std::function<void()> accion);
 // What a child window does when it is first shown: its MDI subwindow takes the window's size and
 // runs `alActivar` whenever it becomes the active subwindow; a window without a main window is
 // centred on the screen instead.
 void PrepararHija(QWidget* ventana, std::function<void()> alActivar);
+// True while the program ends: a window that reopens another when it closes does not then.
+bool Terminando();
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -36,9 +37,11 @@ protected:
         declarante.NIF = QStringLiteral("12345678Z");
     }
     void TearDown() override {
+        QList<QPointer<QWidget>> ventanas;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName().startsWith(QLatin1String("frmKR")) || w->objectName() == QLatin1String("MDIKR"))
-                delete w;
+                ventanas << w;
+        for (const QPointer<QWidget>& w : ventanas) delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         DeclaracionesTest::TearDown();
     }
