@@ -48,7 +48,7 @@ const std::vector<int32_t> kAnchos = {0, 2000, 2240, 2345};
 constexpr int kDesplegable = 4, kDesplegableFoco = 5;
 
 constexpr int kMargen = 8;
-constexpr int kAltoLista = 218;
+constexpr int kAltoLista = 250;
 constexpr int kAltoBoton = 30;
 constexpr int kSeparacionBotones = 6;
 constexpr int kAnchoMinimoBoton = 130;
@@ -56,6 +56,9 @@ constexpr int kAltoCaja = 24;
 constexpr int kFilasPeriodos = 4;
 
 bool esIntro(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+
+// The height of the quarter list that shows its four quarters in rows of `altoFila` pixels.
+int altoPeriodos(int altoFila) { return kFilasPeriodos * altoFila + 4; }
 
 int32_t claveDe(const QTreeWidgetItem* fila) { return fila->text(kClave).toInt(); }
 
@@ -238,8 +241,7 @@ void frmKRListaDeclaraciones::colocarControles() {
     txtPeriodo_->setGeometry(x, yCajas, anchoPeriodo, kAltoCaja);
     picPeriodo_->setGeometry(x + anchoPeriodo, yCajas, kAltoCaja, kAltoCaja);
     const int anchoLsv = anchoPeriodo + kAltoCaja;
-    const int altoFila = std::max(lsvPeriodos_->fontMetrics().height() + 6, 20);
-    lsvPeriodos_->setGeometry(x, yCajas + kAltoCaja, anchoLsv, kFilasPeriodos * altoFila + 2 * lsvPeriodos_->frameWidth() + 2);
+    lsvPeriodos_->setGeometry(x, yCajas + kAltoCaja, anchoLsv, altoPeriodos(lsvPeriodos_->fontMetrics().height() + 8));
     const int derechaPanel = kMargen + anchoLista;
     ImgNueva_[0]->setGeometry(derechaPanel - 6 - kAltoCaja, yCajas, kAltoCaja, kAltoCaja);
     ImgNueva_[1]->setGeometry(derechaPanel - 12 - 2 * kAltoCaja, yCajas, kAltoCaja, kAltoCaja);
@@ -403,6 +405,7 @@ void frmKRListaDeclaraciones::txtEjercicio_Change() {
 
 void frmKRListaDeclaraciones::AbrirPeriodos() {
     GeneralKR::objNuevaDec().CargaPeriodos(*this);
+    if (lsvPeriodos_->topLevelItemCount() > 0) lsvPeriodos_->resize(lsvPeriodos_->width(), altoPeriodos(lsvPeriodos_->sizeHintForRow(0)));
     lsvPeriodos_->show();
     lsvPeriodos_->raise();
     GeneralKR::SeleccionarPrimero(lsvPeriodos_);

@@ -91,6 +91,19 @@ void clickCheckBox(QWidget* dialog, const char* name) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+Reported reportOf(const std::function<void()>& action) {
+    Reported reported;
+    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
+        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
+        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
+        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
+        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    });
+    action();
+    EXPECT_EQ(answer.times(), 1);
+    return reported;
+}
+
 QString textOf(QWidget* window, const char* name) {
     QObject* child = window->findChild<QObject*>(QString::fromLatin1(name));
     if (auto* label = qobject_cast<QLabel*>(child)) return label->text();
@@ -161,19 +174,6 @@ std::vector<std::string> ProgramTest::switchAfterEachClick(QWidget* dialog, cons
         stored.push_back(setting("T00_ActOnline"));
     }
     return stored;
-}
-
-Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
 }
 
 }  // namespace shelltest

@@ -25,6 +25,7 @@
 #include "shell/StringTable.h"
 #include "shell/cKRActOnline.h"
 
+using shelltest::ModalAnswer;
 using registertest::Reported;
 using registertest::Shown;
 using registertest::reportOf;
