@@ -82,23 +82,8 @@ inline Shown mensajeDe(const std::function<void()>& action, const char* button) 
     return shown;
 }
 
-// What the error window showed: the window's name, the event and the description.
-struct Reported {
-    QString formulario, evento, descripcion;
-};
-
-// Reads the error window that `action` opens and closes it.
-inline Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    shelltest::ModalAnswer answer(shelltest::ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
-}
+// The error window's report, read as the shell's tests read it.
+using shelltest::Reported;
+using shelltest::reportOf;
 
 }  // namespace registertest
