@@ -263,11 +263,16 @@ TEST_F(AnexoVentanas, TheSummaryShowsTheSumOfTheSixAmountsAndBlanksZeros) {
     EXPECT_EQ(ventana("frmKRDeclaracion")->windowTitle(), "Datos de la declaración");
 }
 
-TEST_F(AnexoVentanas, TheSummarysCloseButtonAndItsPictureGoBackToTheDeclarationsList) {
+// The frame's close box does what the close button does, so the declarant never stays without a
+// window while the main window's commands are off.
+TEST_F(AnexoVentanas, TheSummarysCloseButtonItsPictureAndTheCloseBoxGoBackToTheDeclarationsList) {
     const int32_t csdc = insertarDeclaracion(2002, 1);
-    for (const char* boton : {"cmdCerrarDec", "picCerrar"}) {
+    for (const char* boton : {"cmdCerrarDec", "picCerrar", "closeBox"}) {
         QWidget* resumen = abrirResumen(csdc, 2002, 1);
-        resumen->findChild<QAbstractButton*>(boton)->click();
+        if (QLatin1String(boton) == QLatin1String("closeBox"))
+            resumen->close();
+        else
+            resumen->findChild<QAbstractButton*>(boton)->click();
         esperar("frmKRListaDeclaraciones");
         EXPECT_EQ(ventana("frmKRDeclaracion"), nullptr) << boton;
         delete ventana("frmKRListaDeclaraciones");

@@ -91,7 +91,7 @@ protected:
     // The declaration summary shown after an open or a creation; nullptr when it never comes.
     static QWidget* resumen() {
         QWidget* encontrado = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (QWidget* w : QApplication::allWidgets())
                 if (w->objectName() == QLatin1String("frmKRDeclaracion") && w->isVisible()) encontrado = w;
             return encontrado != nullptr;
@@ -566,14 +566,12 @@ TEST_F(VentanaDeclaraciones, PrintSaysItIsNotThereAndKeepsTheList) {
     const int32_t segunda = declaracion(2005, 2);
     ASSERT_NE(abrir(), nullptr);
     QPointer<QWidget> abierta = ventana();
-    for (const char* comando : {"cmdImpOfi"}) {
-        seleccionar(1);
-        Dialogos dialogos;
-        pulsar(comando);
-        ASSERT_EQ(dialogos.avisos.size(), 1u) << comando;
-        EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
-        EXPECT_EQ(ventana(), abierta.data()) << comando;
-    }
+    seleccionar(1);
+    Dialogos dialogos;
+    pulsar("cmdImpOfi");
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
+    EXPECT_EQ(ventana(), abierta.data());
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
 }
 
