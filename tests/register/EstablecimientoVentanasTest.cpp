@@ -314,6 +314,30 @@ TEST_F(Establecimientos, OpenShowsTheStoredEstablishmentInTheEditor) {
     EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), "ZUBIALDE");
 }
 
+TEST_F(Establecimientos, EnterOnASelectedRowOrADoubleClickOpensIt) {
+    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    QWidget* frm = lista();
+    QTreeWidget* lsv = filas(frm);
+    lsv->setFocus();
+    lsv->currentItem()->setSelected(false);  // current but not highlighted: Enter does nothing
+    QTest::keyClick(lsv, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+    lsv->currentItem()->setSelected(true);
+    QTest::keyClick(lsv, Qt::Key_Return);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(est.CSES, urbeltz);
+    click(editor(), "cmdCancelar");
+
+    frm = lista();
+    lsv = filas(frm);
+    QTreeWidgetItem* fila = lsv->topLevelItem(0);
+    lsv->setCurrentItem(fila);  // the first click of the double click
+    emit lsv->itemDoubleClicked(fila, 1);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(est.CSES, bilbo);
+}
+
 TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
     const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
     store(kZubialde);
