@@ -586,6 +586,23 @@ TEST_F(Establecimientos, AFailedLoadIsReportedAndTheListStays) {
     EXPECT_TRUE(frm->isVisible());
 }
 
+TEST_F(Establecimientos, AListThatCannotBeFilledIsReportedAndCanBeClosed) {
+    store(kBilbo);
+    GeneralKR::strMdbMod = file("Tablas/missing.mdb");
+    QWidget* frm = nullptr;
+    const auto reported = reportOf([&] { frm = lista(); });
+    EXPECT_EQ(reported.evento, "frmKRListaEstablecimientos.Form_Load");
+    EXPECT_TRUE(reported.descripcion.startsWith("frmKRListaEstablecimientos.RellenarEstablecimientos"))
+        << reported.descripcion.toStdString();
+    EXPECT_TRUE(reported.descripcion.contains("cKREstablecimientos.RellenarEstablecimientos"));
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(filas(frm)->topLevelItemCount(), 0);
+    EXPECT_FALSE(control<QPushButton>(frm, "cmdDatos")->isEnabled());
+    GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
+    click(frm, "cmdCerrarLista");
+    EXPECT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+}
+
 TEST_F(Establecimientos, AFailedSaveIsReportedAndTheEditorKeepsItsValues) {
     QWidget* frm = nuevo();
     registertest::teclear(control(frm, "txtCIM"), "20es123y");
