@@ -47,7 +47,7 @@ const std::vector<int32_t> kAnchos = {0, 2000, 2240, 2345};
 constexpr int kDesplegable = 4, kDesplegableFoco = 5;
 
 constexpr int kMargen = 8;
-constexpr int kAltoLista = 218;
+constexpr int kAltoLista = 250;
 constexpr int kAltoBoton = 30;
 constexpr int kSeparacionBotones = 6;
 constexpr int kAnchoMinimoBoton = 130;
@@ -55,6 +55,9 @@ constexpr int kAltoCaja = 24;
 constexpr int kFilasPeriodos = 4;
 
 bool esIntro(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+
+// The height of the quarter list that shows its four quarters in rows of `altoFila` pixels.
+int altoPeriodos(int altoFila) { return kFilasPeriodos * altoFila + 4; }
 
 int32_t claveDe(const QTreeWidgetItem* fila) { return fila->text(kClave).toInt(); }
 
@@ -193,61 +196,70 @@ void frmKRListaDeclaraciones::conectar() {
 // its quarter box for the quarter list.
 void frmKRListaDeclaraciones::colocarControles() {
     const int anchoLista = lista_->ancho();
+    const int arribaLista = colocarDeclarante(anchoLista) + 10;
+    const int abajoLista = lista_->colocar(kMargen, arribaLista, kAltoLista);
+    shpLista_->setGeometry(kMargen - 3, arribaLista - 3, anchoLista + 6, abajoLista - arribaLista + 6);
+    const int xBotones = kMargen + anchoLista + 14;
+    const int anchoBotones = colocarBotones(xBotones, arribaLista, abajoLista);
+    const int abajo = colocarPanel(abajoLista + 12, anchoLista);
+    setFixedSize(xBotones + anchoBotones + kMargen, abajo + kMargen);
+}
+
+int frmKRListaDeclaraciones::colocarDeclarante(int ancho) {
     int y = kMargen;
-    lblDatosDte_->setGeometry(kMargen, y, anchoLista, lblDatosDte_->sizeHint().height());
+    lblDatosDte_->setGeometry(kMargen, y, ancho, lblDatosDte_->sizeHint().height());
     y += lblDatosDte_->height() + 4;
     const int anchoRotulo = std::max(lblDeclarante_->sizeHint().width(), lblNIF_->sizeHint().width()) + 6;
     for (auto [rotulo, dato] : {std::pair{lblDeclarante_, lblDec_}, std::pair{lblNIF_, lblDNI_}}) {
         const int alto = std::max(rotulo->sizeHint().height(), dato->sizeHint().height());
         rotulo->setGeometry(kMargen, y, anchoRotulo, alto);
-        dato->setGeometry(kMargen + anchoRotulo, y, anchoLista - anchoRotulo, alto);
+        dato->setGeometry(kMargen + anchoRotulo, y, ancho - anchoRotulo, alto);
         y += alto + 2;
     }
-    y += 10;
+    return y;
+}
 
-    const int arribaLista = y;
-    y = lista_->colocar(kMargen, y, kAltoLista);
-    shpLista_->setGeometry(kMargen - 3, arribaLista - 3, anchoLista + 6, y - arribaLista + 6);
-
-    int anchoBoton = kAnchoMinimoBoton;
-    for (const QPushButton* b : findChildren<QPushButton*>()) anchoBoton = std::max(anchoBoton, b->sizeHint().width());
-    const int xBotones = kMargen + anchoLista + 14;
-    int yBoton = arribaLista;
+// The commands one under another from `arriba`, close declarant apart at the bottom; all as wide
+// as the widest text needs, which is the width returned.
+int frmKRListaDeclaraciones::colocarBotones(int x, int arriba, int abajo) {
+    int ancho = kAnchoMinimoBoton;
+    for (const QPushButton* b : findChildren<QPushButton*>()) ancho = std::max(ancho, b->sizeHint().width());
+    int y = arriba;
     for (QPushButton* b : {cmddatdecla_, cmdnuedecla_, cmdeli_, cmdImpOfi_, cmdDte_, cmdEstablecimientos_}) {
-        b->setGeometry(xBotones, yBoton, anchoBoton, kAltoBoton);
-        yBoton += kAltoBoton + kSeparacionBotones;
+        b->setGeometry(x, y, ancho, kAltoBoton);
+        y += kAltoBoton + kSeparacionBotones;
     }
-    cmdCerrarDec_->setGeometry(xBotones, y - kAltoBoton, anchoBoton, kAltoBoton);
+    cmdCerrarDec_->setGeometry(x, abajo - kAltoBoton, ancho, kAltoBoton);
+    return ancho;
+}
 
-    // The panel.
-    const int arribaPanel = y + 12;
+// The panel from `arriba`: its heading, then the year box, the quarter box with its button and
+// the accept and cancel pictures at the right end. Gives the y below it and the quarter list.
+int frmKRListaDeclaraciones::colocarPanel(int arriba, int ancho) {
     const int altoTitulo = lblNuevaDec_->sizeHint().height() + 6;
-    shpNuevaDec_->setGeometry(kMargen - 3, arribaPanel, anchoLista + 6, altoTitulo);
-    lblNuevaDec_->setGeometry(kMargen + 4, arribaPanel + 3, anchoLista - 8, altoTitulo - 6);
-    const int yCajas = arribaPanel + altoTitulo + 10;
+    shpNuevaDec_->setGeometry(kMargen - 3, arriba, ancho + 6, altoTitulo);
+    lblNuevaDec_->setGeometry(kMargen + 4, arriba + 3, ancho - 8, altoTitulo - 6);
+    const int y = arriba + altoTitulo + 10;
     int x = kMargen + 6;
-    lblEjer_->setGeometry(x, yCajas, lblEjer_->sizeHint().width(), kAltoCaja);
+    lblEjer_->setGeometry(x, y, lblEjer_->sizeHint().width(), kAltoCaja);
     x += lblEjer_->width() + 6;
-    txtEjercicio_->setGeometry(x, yCajas, txtEjercicio_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14,
+    txtEjercicio_->setGeometry(x, y, txtEjercicio_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14,
                                kAltoCaja);
     x += txtEjercicio_->width() + 18;
-    lblPer_->setGeometry(x, yCajas, lblPer_->sizeHint().width(), kAltoCaja);
+    lblPer_->setGeometry(x, y, lblPer_->sizeHint().width(), kAltoCaja);
     x += lblPer_->width() + 6;
     const int anchoPeriodo = txtPeriodo_->fontMetrics().horizontalAdvance(QStringLiteral("4. hiruhilekoaW")) + 14;
-    txtPeriodo_->setGeometry(x, yCajas, anchoPeriodo, kAltoCaja);
-    picPeriodo_->setGeometry(x + anchoPeriodo, yCajas, kAltoCaja, kAltoCaja);
-    const int anchoLsv = anchoPeriodo + kAltoCaja;
-    const int altoFila = std::max(lsvPeriodos_->fontMetrics().height() + 6, 20);
-    lsvPeriodos_->setGeometry(x, yCajas + kAltoCaja, anchoLsv, kFilasPeriodos * altoFila + 2 * lsvPeriodos_->frameWidth() + 2);
-    const int derechaPanel = kMargen + anchoLista;
-    ImgNueva_[0]->setGeometry(derechaPanel - 6 - kAltoCaja, yCajas, kAltoCaja, kAltoCaja);
-    ImgNueva_[1]->setGeometry(derechaPanel - 12 - 2 * kAltoCaja, yCajas, kAltoCaja, kAltoCaja);
-    const int abajoPanel = yCajas + kAltoCaja + 10;
-    shpPanel_->setGeometry(kMargen - 3, arribaPanel, anchoLista + 6, abajoPanel - arribaPanel);
+    txtPeriodo_->setGeometry(x, y, anchoPeriodo, kAltoCaja);
+    picPeriodo_->setGeometry(x + anchoPeriodo, y, kAltoCaja, kAltoCaja);
+    lsvPeriodos_->setGeometry(x, y + kAltoCaja, anchoPeriodo + kAltoCaja,
+                              altoPeriodos(lsvPeriodos_->fontMetrics().height() + 8));
     lsvPeriodos_->raise();
-
-    const int abajo = std::max(abajoPanel, lsvPeriodos_->geometry().bottom() + 1) + kMargen;
-    setFixedSize(xBotones + anchoBoton + kMargen, abajo);
+    const int derecha = kMargen + ancho;
+    ImgNueva_[0]->setGeometry(derecha - 6 - kAltoCaja, y, kAltoCaja, kAltoCaja);
+    ImgNueva_[1]->setGeometry(derecha - 12 - 2 * kAltoCaja, y, kAltoCaja, kAltoCaja);
+    const int abajo = y + kAltoCaja + 10;
+    shpPanel_->setGeometry(kMargen - 3, arriba, ancho + 6, abajo - arriba);
+    return std::max(abajo, lsvPeriodos_->geometry().bottom() + 1);
 }
 
 // ---- loading and activation ------------------------------------------------------------------------
@@ -354,20 +366,20 @@ void frmKRListaDeclaraciones::HabilitarControles() {
         lsvDeclaraciones_->setEnabled(false);
         ImgNueva_[0]->setIcon(Imagen(QStringLiteral("buttons/cancelar")));
         ImgNueva_[1]->setIcon(Imagen(QStringLiteral("buttons/aceptar")));
-        for (QWidget* w : std::initializer_list<QWidget*>{shpPanel_, shpNuevaDec_, lblNuevaDec_, lblEjer_, lblPer_,
-                                                          txtEjercicio_, txtPeriodo_, picPeriodo_, ImgNueva_[0],
-                                                          ImgNueva_[1]})
-            w->show();
+        for (QWidget* w : controlesDelPanel()) w->show();
     }
     picPeriodo_->setIcon(MDIKRImages::ilsMDI32().ListImage(kDesplegable));
 }
 
 void frmKRListaDeclaraciones::OcultarNuevaDeclaracion() {
-    for (QWidget* w : std::initializer_list<QWidget*>{shpPanel_, shpNuevaDec_, lblNuevaDec_, lblEjer_, lblPer_,
-                                                      txtEjercicio_, txtPeriodo_, picPeriodo_, lsvPeriodos_,
-                                                      ImgNueva_[0], ImgNueva_[1]})
-        w->hide();
+    for (QWidget* w : controlesDelPanel()) w->hide();
+    OcultarPeriodos();
     for (QToolButton* imagen : ImgNueva_) imagen->setCursor(Qt::PointingHandCursor);
+}
+
+std::vector<QWidget*> frmKRListaDeclaraciones::controlesDelPanel() const {
+    return {shpPanel_, shpNuevaDec_, lblNuevaDec_, lblEjer_, lblPer_, txtEjercicio_, txtPeriodo_, picPeriodo_,
+            ImgNueva_[0], ImgNueva_[1]};
 }
 
 void frmKRListaDeclaraciones::MostrarSugerencia() {
@@ -402,6 +414,7 @@ void frmKRListaDeclaraciones::txtEjercicio_Change() {
 
 void frmKRListaDeclaraciones::AbrirPeriodos() {
     GeneralKR::objNuevaDec().CargaPeriodos(*this);
+    if (lsvPeriodos_->topLevelItemCount() > 0) lsvPeriodos_->resize(lsvPeriodos_->width(), altoPeriodos(lsvPeriodos_->sizeHintForRow(0)));
     lsvPeriodos_->show();
     lsvPeriodos_->raise();
     GeneralKR::SeleccionarPrimero(lsvPeriodos_);

@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 class ListaConCabeceras;
 class QFrame;
@@ -41,6 +42,12 @@ private:
     void crearPanel();
     void conectar();
     void colocarControles();
+    // Each part laid out; the y below it (the buttons: their width).
+    int colocarDeclarante(int ancho);
+    int colocarBotones(int x, int arriba, int abajo);
+    int colocarPanel(int arriba, int ancho);
+    // The panel's controls but the quarter list, which shows only while a quarter is picked.
+    std::vector<QWidget*> controlesDelPanel() const;
     // Runs a handler's body; its errors go to the error report as "frmKRListaDeclaraciones.<handler>".
     template <class F>
     void manejador(const char* handler, F&& body);

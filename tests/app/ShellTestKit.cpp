@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <filesystem>
 
@@ -87,6 +89,19 @@ void clickCheckBox(QWidget* dialog, const char* name) {
     auto* box = dialog->findChild<QCheckBox*>(QString::fromLatin1(name));
     ASSERT_NE(box, nullptr) << name;
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+Reported reportOf(const std::function<void()>& action) {
+    Reported reported;
+    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
+        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
+        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
+        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
+        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    });
+    action();
+    EXPECT_EQ(answer.times(), 1);
+    return reported;
 }
 
 QString textOf(QWidget* window, const char* name) {

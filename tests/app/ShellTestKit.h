@@ -58,6 +58,13 @@ void clickCheckBox(QWidget* dialog, const char* name);
 // The text of the child of `window` named `name` (label, button, check box, box).
 QString textOf(QWidget* window, const char* name);
 
+// What the error window showed: the window's name, the event and the description.
+struct Reported {
+    QString formulario, evento, descripcion;
+};
+// Reads the error window that `action` opens (once) and closes it.
+Reported reportOf(const std::function<void()>& action);
+
 // The clock the program reads: each reading gives `now` and then moves it on one second
 // (so every wait ends after a few readings), unless the test stops it.
 struct FakeClock {

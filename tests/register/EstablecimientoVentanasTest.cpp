@@ -26,7 +26,7 @@
 #include "shell/cKRActOnline.h"
 #include "toolkit/FormKit.h"
 
-using registertest::reportOf;
+using shelltest::reportOf;
 using shelltest::ModalAnswer;
 using testsupport::querySingle;
 using testsupport::runSql;

@@ -1,5 +1,5 @@
 // What the register's window tests share: typing into a box key by key, leaving a code box,
-// choosing in a pick list, the program's message box and the error report answered and read.
+// choosing in a pick list, a list's rows, the program's message box answered and read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -80,25 +80,6 @@ inline Shown mensajeDe(const std::function<void()>& action, const char* button) 
     action();
     EXPECT_EQ(answer.times(), 1);
     return shown;
-}
-
-// What the error window showed: the window's name, the event and the description.
-struct Reported {
-    QString formulario, evento, descripcion;
-};
-
-// Reads the error window that `action` opens and closes it.
-inline Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    shelltest::ModalAnswer answer(shelltest::ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
 }
 
 }  // namespace registertest
