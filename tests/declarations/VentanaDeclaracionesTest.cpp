@@ -539,20 +539,34 @@ TEST_F(VentanaDeclaraciones, OpenHandsTheSelectedDeclarationOverAndComesBackToIt
     }
 }
 
-TEST_F(VentanaDeclaraciones, PrintAndEstablishmentsSayTheyAreNotThereAndKeepTheList) {
+TEST_F(VentanaDeclaraciones, PrintSaysItIsNotThereAndKeepsTheList) {
     declaracion(2005, 1);
     const int32_t segunda = declaracion(2005, 2);
     ASSERT_NE(abrir(), nullptr);
     QPointer<QWidget> abierta = ventana();
-    for (const char* comando : {"cmdImpOfi", "cmdEstablecimientos"}) {
-        seleccionar(1);
-        Dialogos dialogos;
-        pulsar(comando);
-        ASSERT_EQ(dialogos.avisos.size(), 1u) << comando;
-        EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
-        EXPECT_EQ(ventana(), abierta.data()) << comando;
-    }
+    seleccionar(1);
+    Dialogos dialogos;
+    pulsar("cmdImpOfi");
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
+    EXPECT_EQ(ventana(), abierta.data());
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
+}
+
+TEST_F(VentanaDeclaraciones, EstablishmentsShowsTheEstablishmentListAndItsCloseComesBackToTheSameRow) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    seleccionar(0);
+    pulsar("cmdEstablecimientos");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() == nullptr; }));
+    QWidget* establecimientos = principal->findChild<QWidget*>(QStringLiteral("frmKRListaEstablecimientos"));
+    ASSERT_NE(establecimientos, nullptr);
+    EXPECT_TRUE(establecimientos->isVisible());
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    establecimientos->findChild<QPushButton*>(QStringLiteral("cmdCerrarLista"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
 }
 
 TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {
