@@ -148,6 +148,7 @@ void frmKRListaEstablecimientos::showEvent(QShowEvent* event) {
     if (mostrada_) return;
     mostrada_ = true;
     Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+    Form_Activate();
 }
 
 void frmKRListaEstablecimientos::Form_Activate() {
@@ -160,7 +161,6 @@ void frmKRListaEstablecimientos::Form_Load() {
     AnadirCaptions();
     InicializarLista();
     RellenarEstablecimientos();
-    PresentaBotones();
 }
 
 void frmKRListaEstablecimientos::AnadirCaptions() {
@@ -286,7 +286,6 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
     est.EliminarEstablecimiento(clave);
     est.SelCSES = 0;
     RellenarEstablecimientos();
-    PresentaBotones();
 }
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {

@@ -580,6 +580,22 @@ TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTh
     EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
 }
 
+TEST_F(VentanaDeclaraciones, EstablishmentsShowsTheEstablishmentListAndItsCloseComesBackToTheSameRow) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    seleccionar(0);
+    pulsar("cmdEstablecimientos");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() == nullptr; }));
+    QWidget* establecimientos = principal->findChild<QWidget*>(QStringLiteral("frmKRListaEstablecimientos"));
+    ASSERT_NE(establecimientos, nullptr);
+    EXPECT_TRUE(establecimientos->isVisible());
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    establecimientos->findChild<QPushButton*>(QStringLiteral("cmdCerrarLista"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
+}
+
 TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {
     declaracion(2005, 1);
     ASSERT_NE(abrir(), nullptr);

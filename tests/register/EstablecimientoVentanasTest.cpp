@@ -26,7 +26,7 @@
 #include "shell/cKRActOnline.h"
 #include "toolkit/FormKit.h"
 
-using registertest::reportOf;
+using shelltest::reportOf;
 using shelltest::ModalAnswer;
 using testsupport::querySingle;
 using testsupport::runSql;
@@ -314,6 +314,30 @@ TEST_F(Establecimientos, OpenShowsTheStoredEstablishmentInTheEditor) {
     EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), "ZUBIALDE");
 }
 
+TEST_F(Establecimientos, EnterOnASelectedRowOrADoubleClickOpensIt) {
+    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    QWidget* frm = lista();
+    QTreeWidget* lsv = filas(frm);
+    lsv->setFocus();
+    lsv->currentItem()->setSelected(false);  // current but not highlighted: Enter does nothing
+    QTest::keyClick(lsv, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+    lsv->currentItem()->setSelected(true);
+    QTest::keyClick(lsv, Qt::Key_Return);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(est.CSES, urbeltz);
+    click(editor(), "cmdCancelar");
+
+    frm = lista();
+    lsv = filas(frm);
+    QTreeWidgetItem* fila = lsv->topLevelItem(0);
+    lsv->setCurrentItem(fila);  // the first click of the double click
+    emit lsv->itemDoubleClicked(fila, 1);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(est.CSES, bilbo);
+}
+
 TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
     const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
     store(kZubialde);
@@ -560,6 +584,23 @@ TEST_F(Establecimientos, AFailedLoadIsReportedAndTheListStays) {
     const auto borrado = reportOf([&] { click(frm, "cmdEliminar"); });
     EXPECT_EQ(borrado.evento, "frmKRListaEstablecimientos.cmdEliminar_Click");
     EXPECT_TRUE(frm->isVisible());
+}
+
+TEST_F(Establecimientos, AListThatCannotBeFilledIsReportedAndCanBeClosed) {
+    store(kBilbo);
+    GeneralKR::strMdbMod = file("Tablas/missing.mdb");
+    QWidget* frm = nullptr;
+    const auto reported = reportOf([&] { frm = lista(); });
+    EXPECT_EQ(reported.evento, "frmKRListaEstablecimientos.Form_Load");
+    EXPECT_TRUE(reported.descripcion.startsWith("frmKRListaEstablecimientos.RellenarEstablecimientos"))
+        << reported.descripcion.toStdString();
+    EXPECT_TRUE(reported.descripcion.contains("cKREstablecimientos.RellenarEstablecimientos"));
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(filas(frm)->topLevelItemCount(), 0);
+    EXPECT_FALSE(control<QPushButton>(frm, "cmdDatos")->isEnabled());
+    GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
+    click(frm, "cmdCerrarLista");
+    EXPECT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
 }
 
 TEST_F(Establecimientos, AFailedSaveIsReportedAndTheEditorKeepsItsValues) {

@@ -25,10 +25,10 @@
 #include "shell/StringTable.h"
 #include "shell/cKRActOnline.h"
 
-using shelltest::ModalAnswer;
-using registertest::Reported;
 using registertest::Shown;
-using registertest::reportOf;
+using shelltest::ModalAnswer;
+using shelltest::Reported;
+using shelltest::reportOf;
 using testsupport::querySingle;
 using testsupport::runSql;
 

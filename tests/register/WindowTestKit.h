@@ -1,5 +1,5 @@
 // What the register's window tests share: typing into a box key by key, leaving a code box,
-// choosing in a pick list, the program's message box and the error report answered and read.
+// choosing in a pick list, a list's rows, the program's message box answered and read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -81,9 +81,5 @@ inline Shown mensajeDe(const std::function<void()>& action, const char* button) 
     EXPECT_EQ(answer.times(), 1);
     return shown;
 }
-
-// The error window's report, read as the shell's tests read it.
-using shelltest::Reported;
-using shelltest::reportOf;
 
 }  // namespace registertest
