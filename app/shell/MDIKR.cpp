@@ -202,7 +202,8 @@ void MDIKR::primeraActivacion() {
         frmKRIdioma idioma(this);
         idioma.exec();
     }
-    GeneralKR::Habilitar_menu();
+    // A child window opened before this first activation was handled keeps the commands off.
+    if (area_->subWindowList().isEmpty()) GeneralKR::Habilitar_menu();
 }
 
 void MDIKR::DescargarFormularios(const QString& nombre) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "toolkit/Ventanas.h"
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -120,6 +122,23 @@ TEST_F(MainWindow, TheFirstActivationAsksForTheLanguageWithTheCommandsOff) {
     EXPECT_TRUE(offWhileAsked);
     EXPECT_EQ(recent(), QStringList{"11111111H - ANA|1"});
     EXPECT_EQ(menu("mnuDeclarante")->title(), QStringLiteral("&Aitortzailea"));
+}
+
+// A child window shown before the first activation is handled (a command reached at once) keeps
+// the commands off: the activation does not switch them on under it.
+TEST_F(MainWindow, TheFirstActivationLeavesTheCommandsOffUnderAnOpenChild) {
+    GeneralKR::objActOnline().ActOnline = 0;
+    addDeclarants({{"11111111H", "ANA"}});
+    openMain();
+    auto* hija = new QWidget;
+    hija->setObjectName(QStringLiteral("frmHija"));
+    Ventanas::MostrarHija(hija);
+    GeneralKR::Deshabilitar_menu();
+    ASSERT_TRUE(shelltest::activate(principal));
+    QTest::qWait(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    EXPECT_FALSE(usable("Salir"));
 }
 
 // With the switch chosen the first activation asks nothing and shows the declarants of that
