@@ -94,6 +94,10 @@ void MDIKR::mostrarHija(QWidget* ventana) {
     hija->setObjectName(ventana->objectName() + QStringLiteral("_hija"));
     hija->setAttribute(Qt::WA_DeleteOnClose);
     hija->adjustSize();
+    // Centred in the area (a window that places itself moves it afterwards), never off its top
+    // or left edge.
+    const QRect libre = area_->viewport()->rect();
+    hija->move(std::max(0, (libre.width() - hija->width()) / 2), std::max(0, (libre.height() - hija->height()) / 2));
     hija->show();
 }
 
