@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "ShellTestKit.h"
+#include "shell/TraduccionesQt.h"
 #include "shell/GeneralKR.h"
 #include "shell/cKRFecha.h"
 
@@ -138,3 +141,15 @@ TEST(SufijoFecha, BasqueSuffixesOfTheDays) {
 }
 
 }  // namespace
+
+// Qt's own dialogs and stock buttons speak the program's language: Spanish, and Spanish for
+// Basque too, which Qt has no translation of.
+TEST(TraduccionesQt, QtsOwnTextsFollowTheLanguage) {
+    for (int16_t idioma : {int16_t(0), int16_t(1000)}) {
+        GeneralKR::intIdioma = idioma;
+        GeneralKR::CargarTraduccionesQt();
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "Cancelar") << idioma;
+        EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:").toStdString(), "Ver en:") << idioma;
+    }
+    GeneralKR::intIdioma = 0;
+}
