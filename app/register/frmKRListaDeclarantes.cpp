@@ -149,13 +149,14 @@ void frmKRListaDeclarantes::RellenarLista() {
         const dispatch::Variant buffer = GeneralKR::objListaDeclarantes().vBufferDeclarantes();
         if (buffer.isNull() || buffer.isEmpty()) return;
         const dispatch::VariantArray& tabla = buffer.array();
+        GeneralKR::NombresProvincia nombreProvincia;
         for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
             const QString clave = QStringLiteral("%1").arg(tabla.at(0, fila).toLong(), 4, 10, QLatin1Char('0'));
             QTreeWidgetItem* item = ListViews::Add(lsvDeclarantes_, QString(), clave);
             item->setText(1, recortado(tabla.at(1, fila)));
             item->setText(2, recortado(tabla.at(2, fila)));
             item->setText(3, recortado(tabla.at(3, fila)));
-            item->setText(4, GeneralKR::Recortar(GeneralKR::ObtenerNombreProvincia(tabla.at(4, fila).toInteger())));
+            item->setText(4, GeneralKR::Recortar(nombreProvincia(tabla.at(4, fila).toInteger())));
         }
         lista_->ordenar(1);
         GeneralKR::SeleccionarPrimero(lsvDeclarantes_);

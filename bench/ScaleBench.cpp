@@ -1,0 +1,226 @@
+// The program at the size of a tax office: a register of 30,000 declarants, one of them with 200
+// establishments and 40 declarations of 1,200 annex lines each (testsupport::buildLargeRegister),
+// driven through its windows under the offscreen platform. Each case stands against the floor
+// beneath it:
+//  - opening the declarant chooser from the main window's Open command (the list filled, sorted
+//    and drawn) against the data server's ObtenerDeclarantes alone;
+//  - sorting the open chooser by name against sorting the same 30,000 names in a plain array;
+//  - one copy of a declaration with 1,200 annex lines printed to a PDF file against the same
+//    pages drawn on the recording device.
+// The first case, run before any other, reports the program's peak resident memory with the
+// register open in the chooser.
+//
+// The files live in TMPDIR, by default /dev/shm when there is one.
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+
+#include "dispatch/CreateObject.h"
+#include "printing/ImprimirKR.h"
+#include "printing/RecordingPageDevice.h"
+#include "printing/SalidaImpresion.h"
+#include "printing/cKRImprimir.h"
+#include "register/cKRDeclarante.h"
+#include "register/cKRListaDeclarantes.h"
+#include "shell/GeneralKR.h"
+#include "shell/MDIKR.h"
+#include "shell/QtHost.h"
+#include "shell/Startup.h"
+#include "shell/cKRActOnline.h"
+#include "support/Fixtures.h"
+#include "support/LargeRegister.h"
+#include "support/RatioMain.h"
+
+namespace {
+
+// A program folder whose user-data file holds the large register, with the paths and globals
+// set as start-up sets them, and the main window shown.
+struct Office {
+    testsupport::TempFolder program;
+    std::string mdbmod = program.file("Tablas/KIRUMOD.mdb");
+    std::string mdblec = program.file("Tablas/KIRULEC.mdb");
+    testsupport::LargeRegister stored;
+    QtHost host;
+    MDIKR* principal = nullptr;
+
+    Office() {
+        std::filesystem::create_directory(program.path() / "Tablas");
+        testsupport::buildDatabase(mdbmod, {"user_schema.sql", "user_defaults.sql"});
+        testsupport::buildDatabase(mdblec, {"reference_schema.sql", "reference_data.sql"});
+        stored = testsupport::buildLargeRegister(mdbmod, mdblec);
+        const QString folder = QString::fromStdString(program.path().string());
+        GeneralKR::setCarpetaPrograma(folder);
+        GeneralKR::intIdioma = 0;
+        GeneralKR::strRutaBD = folder + QStringLiteral("/Tablas/");
+        GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
+        GeneralKR::strMdbLec = QString::fromStdString(mdblec);
+        GeneralKR::objActOnline().ActOnline = 0;
+        dispatch::setHost(&host);
+        principal = new MDIKR;
+        principal->show();
+        QApplication::processEvents();
+    }
+};
+
+Office& office() {
+    static Office shared;
+    return shared;
+}
+
+// ---- the declarant chooser -----------------------------------------------------------------
+
+QWidget* chooser() { return office().principal->findChild<QWidget*>(QStringLiteral("frmKRListaDeclarantes")); }
+
+// The Open command as a click gives it, until the chooser is drawn.
+QWidget* openChooser() {
+    office().principal->findChild<QAction*>(QStringLiteral("mnuAbrDec"))->trigger();
+    QApplication::processEvents();
+    return chooser();
+}
+
+void closeChooser() {
+    office().principal->findChild<QMdiArea*>()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+// The peak resident memory of the process so far, in megabytes.
+double peakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void Memory(benchmark::State& state) {
+    office();
+    for (auto _ : state) {
+        QWidget* frm = openChooser();
+        state.PauseTiming();
+        if (!frm) state.SkipWithError("the chooser did not open");
+        closeChooser();
+        state.ResumeTiming();
+    }
+    openChooser();
+    state.counters["peak_rss_MB"] = peakResidentMb();
+    closeChooser();
+}
+
+void Chooser_Floor(benchmark::State& state) {
+    office();
+    for (auto _ : state) benchmark::DoNotOptimize(GeneralKR::objListaDeclarantes().ObtenerDeclarantes());
+}
+
+void Chooser_Open(benchmark::State& state) {
+    office();
+    for (auto _ : state) {
+        QWidget* frm = openChooser();
+        state.PauseTiming();
+        const auto* lista = frm ? frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes")) : nullptr;
+        if (!lista || lista->topLevelItemCount() != 30000) state.SkipWithError("the chooser does not list the register");
+        closeChooser();
+        state.ResumeTiming();
+    }
+}
+
+// A click on the caption over a column of the open chooser.
+void clickCaption(QWidget* frm, const char* caption) {
+    QTest::mouseClick(frm->findChild<QLabel*>(QString::fromLatin1(caption)), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+void SortByName_Floor(benchmark::State& state) {
+    office();
+    QWidget* frm = openChooser();
+    auto* lista = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
+    std::vector<QString> names;
+    for (int i = 0; i < lista->topLevelItemCount(); ++i) names.push_back(lista->topLevelItem(i)->text(2));
+    closeChooser();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> copy = names;
+        state.ResumeTiming();
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+void SortByName_Chooser(benchmark::State& state) {
+    office();
+    QWidget* frm = openChooser();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clickCaption(frm, "lblCol1");  // back to the NIF order
+        state.ResumeTiming();
+        clickCaption(frm, "lblCol2");
+    }
+    closeChooser();
+}
+
+// ---- printing one copy ---------------------------------------------------------------------
+
+// What the pages of the large declarant's latest declaration show, one copy chosen.
+const ImprimirKR::DatosImpresion& printed() {
+    static const ImprimirKR::DatosImpresion datos = [] {
+        office();
+        cKRDeclarante& declarante = GeneralKR::objDeclarante();
+        declarante.CSDE = office().stored.declarantKey;
+        declarante.Modo = declarante::Existente;
+        declarante.InicializaDatos();
+        cKRImprimir& opciones = GeneralKR::objImprimir();
+        opciones.Interesado = true;
+        opciones.Ejercicio = 2011;
+        opciones.Periodo = 4;
+        opciones.FechaPresentacion = QStringLiteral("20/01/2012");
+        return ImprimirKR::CargarDatosImpresion(office().stored.declarationKeys.back());
+    }();
+    return datos;
+}
+
+void Print_Floor(benchmark::State& state) {
+    const auto& datos = printed();
+    for (auto _ : state) {
+        RecordingPageDevice device;
+        ImprimirKR::ImprimirEjemplar(device, datos, ImprimirKR::Interesado);
+        benchmark::DoNotOptimize(device.Calls().data());
+    }
+}
+
+void Print_Pdf(benchmark::State& state) {
+    const auto& datos = printed();
+    testsupport::TempFolder out;
+    const QString carpeta = QString::fromStdString(out.path().string());
+    for (auto _ : state) {
+        auto device = SalidaImpresion::TrabajoPdf(carpeta, QStringLiteral("913"));
+        ImprimirKR::ImprimirEjemplar(*device, datos, ImprimirKR::Interesado);
+        device.reset();
+        state.PauseTiming();
+        for (const auto& file : std::filesystem::directory_iterator(out.path())) std::filesystem::remove(file);
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+// Registered first, so that the peak memory is the chooser's and not a later case's.
+BENCHMARK(Memory)->Name("Memory/ChooserOpen")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Chooser_Floor)->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(Chooser_Open)->Name("OpenChooser/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByName_Floor)->Name("SortByName/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(Print_Floor)->Name("PrintCopy/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(Print_Pdf)->Name("PrintCopy/Pdf")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    dispatch::setLibraryFolder(testsupport::libraryDir());
+    return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}});
+}
