@@ -17,7 +17,9 @@ constexpr int32_t kIndexOutOfBounds = 35600;
 // (case-sensitive, not by locale), without reading them out of the data again for each pair.
 class Elemento : public QTreeWidgetItem {
 public:
-    explicit Elemento(const QStringList& texts) : QTreeWidgetItem(texts), texts_(texts) {}
+    static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
+
+    explicit Elemento(const QStringList& texts) : QTreeWidgetItem(texts, Tipo), texts_(texts) {}
 
     void setData(int column, int role, const QVariant& value) override {
         QTreeWidgetItem::setData(column, role, value);
@@ -27,14 +29,16 @@ public:
     }
 
     bool operator<(const QTreeWidgetItem& other) const override {
-        const auto* otro = dynamic_cast<const Elemento*>(&other);
-        if (!otro) return QTreeWidgetItem::operator<(other);
+        if (other.type() != Tipo) return QTreeWidgetItem::operator<(other);
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return texto(column) < otro->texto(column);
+        return texto(column) < static_cast<const Elemento&>(other).texto(column);
     }
 
 private:
-    QString texto(int column) const { return column < texts_.size() ? texts_[column] : QString(); }
+    const QString& texto(int column) const {
+        static const QString vacio;
+        return column < texts_.size() ? texts_[column] : vacio;
+    }
 
     QStringList texts_;
 };
