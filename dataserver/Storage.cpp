@@ -209,10 +209,14 @@ void Database::closeRecordsets() {
 
 // ---- Statement ----------------------------------------------------------------------------
 
+// The statement is owned from the moment it is prepared, so a text refused below is finalized
+// and leaves its file free to close.
 Statement::Statement(Database& db, std::string_view sql) : db_(db) {
     const char* tail = nullptr;
+    sqlite3_stmt* prepared = nullptr;
     const int rc = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()),
-                                      &stmt_, &tail);
+                                      &prepared, &tail);
+    stmt_.reset(prepared);
     if (rc != SQLITE_OK) db.raise(rc);
     if (!stmt_) throw engineError(SQLITE_MISUSE, "The text holds no statement.");
     const std::string_view rest(tail, static_cast<size_t>(sql.data() + sql.size() - tail));
@@ -220,10 +224,10 @@ Statement::Statement(Database& db, std::string_view sql) : db_(db) {
         throw engineError(SQLITE_MISUSE, "Only one statement may be run at a time.");
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() = default;
 
 void Statement::bind(const Params& params) {
-    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_))
+    if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt_.get()))
         throw engineError(SQLITE_RANGE, "The statement's parameters and values differ in number.");
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
@@ -231,15 +235,15 @@ void Statement::bind(const Params& params) {
         int rc = SQLITE_OK;
         switch (value.type()) {
             case VarType::Empty:
-            case VarType::Null: rc = sqlite3_bind_null(stmt_, index); break;
+            case VarType::Null: rc = sqlite3_bind_null(stmt_.get(), index); break;
             case VarType::Byte:
             case VarType::Integer:
             case VarType::Long:
-            case VarType::Boolean: rc = sqlite3_bind_int64(stmt_, index, value.toLong()); break;
-            case VarType::Double: rc = sqlite3_bind_double(stmt_, index, value.toDouble()); break;
+            case VarType::Boolean: rc = sqlite3_bind_int64(stmt_.get(), index, value.toLong()); break;
+            case VarType::Double: rc = sqlite3_bind_double(stmt_.get(), index, value.toDouble()); break;
             case VarType::String: {
                 const std::string text = value.toString();
-                rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                rc = sqlite3_bind_text(stmt_.get(), index, text.data(), static_cast<int>(text.size()),
                                        SQLITE_TRANSIENT);
                 break;
             }
@@ -250,35 +254,35 @@ void Statement::bind(const Params& params) {
 }
 
 void Statement::reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
+    sqlite3_reset(stmt_.get());
+    sqlite3_clear_bindings(stmt_.get());
     declaredTypes_.clear();  // a statement prepared again after a schema change may differ
 }
 
 bool Statement::step() {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = sqlite3_step(stmt_.get());
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     db_.raise(rc);
 }
 
 std::string Statement::columnName(int index) const {
-    const char* name = sqlite3_column_name(stmt_, index);
+    const char* name = sqlite3_column_name(stmt_.get(), index);
     return name ? name : "";
 }
 
 Variant Statement::column(int index) const {
     if (declaredTypes_.empty())
         for (int i = 0; i < columnCount(); ++i)
-            declaredTypes_.push_back(declaredType(sqlite3_column_decltype(stmt_, i)));
+            declaredTypes_.push_back(declaredType(sqlite3_column_decltype(stmt_.get(), i)));
     const DeclaredType type = declaredTypes_.at(static_cast<size_t>(index));
-    switch (sqlite3_column_type(stmt_, index)) {
+    switch (sqlite3_column_type(stmt_.get(), index)) {
         case SQLITE_NULL: return Variant::null();
-        case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt_, index), type);
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt_, index);
+        case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt_.get(), index), type);
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt_.get(), index);
         default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, index)));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
+            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), index)));
         }
     }
 }

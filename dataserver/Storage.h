@@ -126,14 +126,17 @@ public:
     void reset();
     // Steps once; true while a row is available.
     bool step();
-    bool readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
-    int columnCount() const { return sqlite3_column_count(stmt_); }
+    bool readOnly() const { return sqlite3_stmt_readonly(stmt_.get()) != 0; }
+    int columnCount() const { return sqlite3_column_count(stmt_.get()); }
     std::string columnName(int index) const;
     Variant column(int index) const;
 
 private:
+    struct Finalize {
+        void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+    };
     Database& db_;
-    sqlite3_stmt* stmt_ = nullptr;
+    std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
     // The declared type of each column, read once per run of the statement.
     mutable std::vector<DeclaredType> declaredTypes_;
 };

@@ -4,6 +4,7 @@
 #include "cKRT02.h"
 #include "cKRT03.h"
 #include "cKRT04.h"
+#include "contract/BufferSlots.h"
 
 using dispatch::Args;
 using dispatch::Variant;
@@ -92,12 +93,13 @@ Variant cKRDeclaraciones::ObtenerDeclaraciones(const Args& args) {
 Variant cKRDeclaraciones::GuardarDeclaraciones(const Args& args) {
     args.expect(1);
     return dispatch::withErrorContext("cKRDeclaraciones.GuardarDeclaraciones", [&] {
+        namespace N = KRBuffer::NuevaDeclaracion;
         const VariantArray& buffer = args[0].array();
-        cKRT03 row = ofDeclarant(buffer.at(0));
-        row.datT03_EJERCI = buffer.at(1).toLong();
-        row.datT03_PERIOD = buffer.at(2).toByte();
+        cKRT03 row = ofDeclarant(buffer.at(N::CSDE));
+        row.datT03_EJERCI = buffer.at(N::Ejercicio).toLong();
+        row.datT03_PERIOD = buffer.at(N::Periodo).toByte();
         for (size_t product = 0; product < cKRT03::kTipim.size(); ++product)
-            row.*cKRT03::kTipim[product] = buffer.at(3 + static_cast<int32_t>(product)).toDouble();
+            row.*cKRT03::kTipim[product] = buffer.at(N::PrimerTipo + static_cast<int32_t>(product)).toDouble();
         return KRStore::onUserData([&] { return row.Insertar(); });
     });
 }

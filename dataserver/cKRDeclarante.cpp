@@ -4,6 +4,7 @@
 
 #include "KRStore.h"
 #include "cKRT01.h"
+#include "contract/BufferSlots.h"
 
 using dispatch::Args;
 using dispatch::Variant;
@@ -11,26 +12,28 @@ using dispatch::VariantArray;
 
 namespace {
 
+namespace D = KRBuffer::Declarante;
+
 using Slot = std::function<const Variant&(int32_t)>;
 
-// Slots 1 to 15 of a declarant buffer into the row image, converted to their columns' types;
-// a value that does not convert raises before any statement runs.
+// The non-key slots of a declarant buffer into the row image, converted to their columns'
+// types; a value that does not convert raises before any statement runs.
 void copySlots(const Slot& slot, cKRT01& row) {
-    row.datT01_NIF = slot(1).toString();
-    row.datT01_NOMBRE = slot(2).toString();
-    row.datT01_SIGLAS = slot(3).toString();
-    row.datT01_VIAPUB = slot(4).toString();
-    row.datT01_NUMERO = slot(5).toLong();
-    row.datT01_LETRA = slot(6).toString();
-    row.datT01_ESCALE = slot(7).toString();
-    row.datT01_PISO = slot(8).toString();
-    row.datT01_MANO = slot(9).toString();
-    row.datT01_CODPRO = slot(10).toByte();
-    row.datT01_CODPOS = slot(11).toLong();
-    row.datT01_CODMUN = slot(12).toByte();
-    row.datT01_NOMMUN = slot(13).toString();
-    row.datT01_TELEPRE = slot(14).toInteger();
-    row.datT01_TELENUM = slot(15).toLong();
+    row.datT01_NIF = slot(D::NIF).toString();
+    row.datT01_NOMBRE = slot(D::Nombre).toString();
+    row.datT01_SIGLAS = slot(D::Siglas).toString();
+    row.datT01_VIAPUB = slot(D::ViaPublica).toString();
+    row.datT01_NUMERO = slot(D::Numero).toLong();
+    row.datT01_LETRA = slot(D::Letra).toString();
+    row.datT01_ESCALE = slot(D::Escalera).toString();
+    row.datT01_PISO = slot(D::Piso).toString();
+    row.datT01_MANO = slot(D::Mano).toString();
+    row.datT01_CODPRO = slot(D::Provincia).toByte();
+    row.datT01_CODPOS = slot(D::CodigoPostal).toLong();
+    row.datT01_CODMUN = slot(D::Municipio).toByte();
+    row.datT01_NOMMUN = slot(D::NombreMunicipio).toString();
+    row.datT01_TELEPRE = slot(D::TelefonoPrefijo).toInteger();
+    row.datT01_TELENUM = slot(D::TelefonoNumero).toLong();
 }
 
 // Saves a declarant buffer read through `slot`: an empty key inserts a new row and gives its
@@ -38,8 +41,8 @@ void copySlots(const Slot& slot, cKRT01& row) {
 int32_t save(const Slot& slot) {
     cKRT01 row;
     copySlots(slot, row);
-    const bool isNew = KRStore::isNewKey(slot(0));
-    if (!isNew) row.datT01_CSDE = slot(0).toLong();
+    const bool isNew = KRStore::isNewKey(slot(D::CSDE));
+    if (!isNew) row.datT01_CSDE = slot(D::CSDE).toLong();
     return KRStore::onUserData([&] {
         if (isNew) return KRStore::insertReadingNewKey([&] { row.Insertar(); }, cKRT01::maxCSDE);
         row.Modificar();
@@ -70,10 +73,11 @@ Variant cKRDeclarante::CargarDeclarante(const Args& args) {
     cKRT01 row;
     row.datT01_CSDE = args[0].toLong();
     KRStore::onUserData([&] { row.Seleccionar(); });
-    VariantArray buffer(0, 15);
-    buffer.at(0) = row.datT01_CSDE;
+    VariantArray buffer(0, D::Slots - 1);
+    buffer.at(D::CSDE) = row.datT01_CSDE;
     const storage::Params values = row.nonKeyValues();
-    for (int32_t slot = 1; slot <= 15; ++slot) buffer.at(slot) = values[static_cast<size_t>(slot - 1)];
+    for (int32_t slot = D::NIF; slot < D::Slots; ++slot)
+        buffer.at(slot) = values[static_cast<size_t>(slot - D::NIF)];
     args[1] = std::move(buffer);
     return {};
 }

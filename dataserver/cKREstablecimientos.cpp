@@ -3,10 +3,13 @@
 #include "KRStore.h"
 #include "cKRT02.h"
 #include "cKRT04.h"
+#include "contract/BufferSlots.h"
 
 using dispatch::Args;
 using dispatch::Variant;
 using dispatch::VariantArray;
+
+namespace E = KRBuffer::Establecimiento;
 
 const dispatch::MemberTable& cKREstablecimientos::members() {
     using C = cKREstablecimientos;
@@ -35,14 +38,14 @@ Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
     args.expect(1);
     const VariantArray& buffer = args[0].array();
     cKRT02 row;
-    row.datT02_CSDE(buffer.at(1));
-    row.datT02_CIM = buffer.at(2).toString();
-    row.datT02_DOMICI = buffer.at(3).toString();
-    row.datT02_CODPRO = buffer.at(4).toByte();
-    row.datT02_CODMUN = buffer.at(5).toByte();
-    row.datT02_NOMMUN = buffer.at(6).toString();
-    const bool isNew = KRStore::isNewKey(buffer.at(0));
-    if (!isNew) row.datT02_CSES(buffer.at(0));
+    row.datT02_CSDE(buffer.at(E::CSDE));
+    row.datT02_CIM = buffer.at(E::CIM).toString();
+    row.datT02_DOMICI = buffer.at(E::Domicilio).toString();
+    row.datT02_CODPRO = buffer.at(E::Provincia).toByte();
+    row.datT02_CODMUN = buffer.at(E::Municipio).toByte();
+    row.datT02_NOMMUN = buffer.at(E::NombreMunicipio).toString();
+    const bool isNew = KRStore::isNewKey(buffer.at(E::CSES));
+    if (!isNew) row.datT02_CSES(buffer.at(E::CSES));
     return KRStore::onUserData([&] {
         if (isNew) return row.Insertar();
         row.Modificar();
@@ -55,14 +58,14 @@ Variant cKREstablecimientos::CargarEstablecimiento(const Args& args) {
     cKRT02 row;
     row.datT02_CSES(args[0].toLong());
     KRStore::onUserData([&] { row.Seleccionar(); });
-    VariantArray buffer(0, 6);
-    buffer.at(0) = row.datT02_CSES();
-    buffer.at(1) = row.datT02_CSDE();
-    buffer.at(2) = row.datT02_CIM;
-    buffer.at(3) = row.datT02_DOMICI;
-    buffer.at(4) = row.datT02_CODPRO;
-    buffer.at(5) = row.datT02_CODMUN;
-    buffer.at(6) = row.datT02_NOMMUN;
+    VariantArray buffer(0, E::Slots - 1);
+    buffer.at(E::CSES) = row.datT02_CSES();
+    buffer.at(E::CSDE) = row.datT02_CSDE();
+    buffer.at(E::CIM) = row.datT02_CIM;
+    buffer.at(E::Domicilio) = row.datT02_DOMICI;
+    buffer.at(E::Provincia) = row.datT02_CODPRO;
+    buffer.at(E::Municipio) = row.datT02_CODMUN;
+    buffer.at(E::NombreMunicipio) = row.datT02_NOMMUN;
     args[1] = std::move(buffer);
     return {};
 }

@@ -1,12 +1,14 @@
 #include "cKRT01.h"
 
 #include "KRStore.h"
+#include "contract/BufferSlots.h"
 
 using dispatch::Variant;
 
 namespace {
 
-// The non-key columns in the order the insert and the update give their values.
+// The non-key columns in the order the insert and the update give their values: that of the
+// declarant buffer's slots.
 constexpr const char* kInsert =
     "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB, T01_NUMERO,"
     " T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS, T01_CODMUN, T01_NOMMUN,"
@@ -20,9 +22,27 @@ constexpr const char* kUpdate =
 }  // namespace
 
 storage::Params cKRT01::nonKeyValues() const {
-    return {datT01_NIF,    datT01_NOMBRE, datT01_SIGLAS, datT01_VIAPUB, datT01_NUMERO,
-            datT01_LETRA,  datT01_ESCALE, datT01_PISO,   datT01_MANO,   datT01_CODPRO,
-            datT01_CODPOS, datT01_CODMUN, datT01_NOMMUN, datT01_TELEPRE, datT01_TELENUM};
+    namespace D = KRBuffer::Declarante;
+    storage::Params values(D::Slots - D::NIF);
+    const auto put = [&](int32_t slot, Variant value) {
+        values[static_cast<size_t>(slot - D::NIF)] = std::move(value);
+    };
+    put(D::NIF, datT01_NIF);
+    put(D::Nombre, datT01_NOMBRE);
+    put(D::Siglas, datT01_SIGLAS);
+    put(D::ViaPublica, datT01_VIAPUB);
+    put(D::Numero, datT01_NUMERO);
+    put(D::Letra, datT01_LETRA);
+    put(D::Escalera, datT01_ESCALE);
+    put(D::Piso, datT01_PISO);
+    put(D::Mano, datT01_MANO);
+    put(D::Provincia, datT01_CODPRO);
+    put(D::CodigoPostal, datT01_CODPOS);
+    put(D::Municipio, datT01_CODMUN);
+    put(D::NombreMunicipio, datT01_NOMMUN);
+    put(D::TelefonoPrefijo, datT01_TELEPRE);
+    put(D::TelefonoNumero, datT01_TELENUM);
+    return values;
 }
 
 bool cKRT01::Insertar() {

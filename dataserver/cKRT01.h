@@ -26,8 +26,8 @@ public:
     int16_t datT01_TELEPRE = 0;
     int32_t datT01_TELENUM = 0;
 
-    // The 15 non-key columns in the table's column order (that of the declarant buffer's
-    // slots 1 to 15).
+    // The 15 non-key columns in the table's column order, which is that of the declarant
+    // buffer's slots from KRBuffer::Declarante::NIF on (slot s at s - NIF).
     storage::Params nonKeyValues() const;
 
     // Inserts a row with the 15 non-key columns; the file issues the key.

@@ -6,11 +6,14 @@
 #include <utility>
 
 #include "KRStore.h"
+#include "contract/BufferSlots.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;
 
 namespace {
+
+namespace A = KRBuffer::Anexo;
 
 // The whole number a value holds, if it holds one. Line keys, establishments and products are
 // compared this way: a key that holds no number (empty, Null, a text) matches no line.
@@ -21,7 +24,7 @@ std::optional<int64_t> wholeNumber(const Variant& value) {
     return static_cast<int64_t>(number);
 }
 
-std::optional<int64_t> keyOf(const VariantArray& table, int32_t row) { return wholeNumber(table.at(0, row)); }
+std::optional<int64_t> keyOf(const VariantArray& table, int32_t row) { return wholeNumber(table.at(A::CSAN, row)); }
 
 // The line keys of rows 1 to the last of an annex table, each with its row.
 std::unordered_map<int64_t, int32_t> rowsByKey(const VariantArray& table) {
@@ -48,7 +51,7 @@ public:
     bool unchanged(const VariantArray& table, int32_t row) const {
         const int32_t match = storedRow(table, row);
         if (!comparable_ || match == 0) return false;
-        for (int32_t column = 2; column <= 7; ++column) {
+        for (int32_t column = A::CSES; column <= A::Cuota; ++column) {
             const Variant& mine = table.at(column, row);
             const Variant& theirs = stored_.at(column, match);
             if (!mine.isNumeric() || !theirs.isNumeric() || mine.toDouble() != theirs.toDouble()) return false;
@@ -59,8 +62,8 @@ public:
 private:
     // The establishment and product of a row as one number.
     static std::optional<int64_t> productOf(const VariantArray& table, int32_t row) {
-        const auto establishment = wholeNumber(table.at(2, row));
-        const auto product = wholeNumber(table.at(3, row));
+        const auto establishment = wholeNumber(table.at(A::CSES, row));
+        const auto product = wholeNumber(table.at(A::Producto, row));
         if (!establishment || !product || *product < 0 || *product > 0xffff) return std::nullopt;
         return *establishment * 0x10000 + *product;
     }
@@ -88,6 +91,7 @@ private:
 
 }  // namespace
 
+// The columns in the order of the annex table's columns (KRBuffer::Anexo).
 Variant cKRT04::CargarAnexos() {
     return KRStore::query(
         "SELECT T04_CSAN, T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
@@ -122,32 +126,32 @@ bool cKRT04::BorrarProducto() {
 
 void cKRT04::ActualizarTiposAnexos(const Variant& vBuffer) {
     const VariantArray& rates = vBuffer.array();
-    for (int32_t product = 1; product <= 6; ++product)
+    for (int32_t product = 1; product <= KRBuffer::Productos; ++product)
         KRGeneral::conexion().execute(
             "UPDATE T04_ANEXOS SET T04_TIPIMP = ? WHERE T04_CSDC = ? AND T04_CODPRO = ?",
             {rates.at(product - 1).toDouble() * 1000000, datT04_CSDC, product});
 }
 
 void cKRT04::setFromRow(const VariantArray& table, int32_t row) {
-    datT04_CSES = table.at(2, row).toLong();
-    datT04_CODPRO(table.at(3, row).toByte());
-    datT04_SUMEXE = table.at(4, row).toDouble();
-    datT04_BASIMP = table.at(5, row).toDouble();
-    datT04_TIPIMP = table.at(6, row).toDouble();
-    datT04_CUOTA = table.at(7, row).toDouble();
+    datT04_CSES = table.at(A::CSES, row).toLong();
+    datT04_CODPRO(table.at(A::Producto, row).toByte());
+    datT04_SUMEXE = table.at(A::Exentas, row).toDouble();
+    datT04_BASIMP = table.at(A::Base, row).toDouble();
+    datT04_TIPIMP = table.at(A::Tipo, row).toDouble();
+    datT04_CUOTA = table.at(A::Cuota, row).toDouble();
 }
 
 void cKRT04::merge(const Variant& vBuffer) {
     const VariantArray& table = vBuffer.array();
     const Variant stored = CargarAnexos();
-    const VariantArray noLines(0, 7, 0, 0);
+    const VariantArray noLines(0, A::Columnas - 1, 0, 0);
     const VariantArray& old = stored.isNull() ? noLines : stored.array();
 
     const auto sent = rowsByKey(table);
     for (int32_t row = 1; row <= old.ubound(2); ++row) {
         if (const auto key = keyOf(old, row); key && sent.contains(*key)) continue;
-        datT04_CSES = old.at(2, row).toLong();
-        datT04_CODPRO(old.at(3, row).toByte());
+        datT04_CSES = old.at(A::CSES, row).toLong();
+        datT04_CODPRO(old.at(A::Producto, row).toByte());
         BorrarProducto();
     }
     const StoredLines lines(old, table);

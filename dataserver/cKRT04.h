@@ -43,8 +43,8 @@ public:
     bool EstablecimientosSinAnexos();
 
 private:
-    // Sets the image's establishment, product and values from columns 2 to 7 of `row` of an
-    // annex table.
+    // Sets the image's establishment, product and values from the columns KRBuffer::Anexo::CSES
+    // to Cuota of `row` of an annex table.
     void setFromRow(const dispatch::VariantArray& table, int32_t row);
     void merge(const dispatch::Variant& vBuffer);
 

@@ -14,6 +14,7 @@ namespace dispatch {
 // The run-time error numbers the layers raise themselves.
 namespace err {
 inline constexpr int32_t Overflow = 6;
+inline constexpr int32_t OutOfMemory = 7;
 inline constexpr int32_t SubscriptOutOfRange = 9;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t FileNotFound = 53;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <new>
 
 namespace dispatch {
 
@@ -52,6 +53,7 @@ std::string runtimeErrorDescription(int32_t number) {
     switch (number) {
         case err::InvalidProcedureCall: return "Invalid procedure call or argument";
         case err::Overflow: return "Overflow";
+        case err::OutOfMemory: return "Out of memory";
         case err::SubscriptOutOfRange: return "Subscript out of range";
         case err::TypeMismatch: return "Type mismatch";
         case err::FileNotFound: return "File not found";
@@ -233,15 +235,38 @@ bool operator==(const Variant& a, const Variant& b) { return a.value_ == b.value
 
 // ---- VariantArray -------------------------------------------------------------------------
 
-VariantArray::VariantArray(int32_t lower, int32_t upper) : bounds_{{lower, upper}} {
-    elements_.resize(static_cast<size_t>(std::max(0, bounds_[0].count())));
+namespace {
+
+// The most elements an array may hold: 1 GiB of Variants. Larger bounds raise 7 "Out of memory"
+// before anything is allocated.
+constexpr int64_t kMaxElements = (int64_t{1} << 30) / static_cast<int64_t>(sizeof(Variant));
+
+}  // namespace
+
+size_t VariantArray::elementCount(const std::vector<Bounds>& bounds) {
+    int64_t total = 1;
+    for (const Bounds& b : bounds) {
+        const int64_t n = b.count();
+        if (n != 0 && total > kMaxElements / n) throw runtimeError(err::OutOfMemory);
+        total *= n;
+    }
+    return static_cast<size_t>(total);
 }
 
-VariantArray::VariantArray(int32_t lower1, int32_t upper1, int32_t lower2, int32_t upper2)
-    : bounds_{{lower1, upper1}, {lower2, upper2}} {
-    const int32_t n1 = std::max(0, bounds_[0].count());
-    const int32_t n2 = std::max(0, bounds_[1].count());
-    elements_.resize(static_cast<size_t>(n1) * static_cast<size_t>(n2));
+void VariantArray::allocate(std::vector<Bounds> bounds) {
+    const size_t count = elementCount(bounds);
+    try {
+        elements_.resize(count);
+    } catch (const std::bad_alloc&) {
+        throw runtimeError(err::OutOfMemory);
+    }
+    bounds_ = std::move(bounds);
+}
+
+VariantArray::VariantArray(int32_t lower, int32_t upper) { allocate({{lower, upper}}); }
+
+VariantArray::VariantArray(int32_t lower1, int32_t upper1, int32_t lower2, int32_t upper2) {
+    allocate({{lower1, upper1}, {lower2, upper2}});
 }
 
 const VariantArray::Bounds& VariantArray::boundsOf(int dimension) const {
@@ -255,15 +280,15 @@ int32_t VariantArray::ubound(int dimension) const { return boundsOf(dimension).u
 size_t VariantArray::offset(int32_t i) const {
     if (dimensions() != 1 || i < bounds_[0].lower || i > bounds_[0].upper)
         throw runtimeError(err::SubscriptOutOfRange);
-    return static_cast<size_t>(i - bounds_[0].lower);
+    return static_cast<size_t>(int64_t{i} - bounds_[0].lower);
 }
 
 size_t VariantArray::offset(int32_t i, int32_t j) const {
     if (dimensions() != 2 || i < bounds_[0].lower || i > bounds_[0].upper ||
         j < bounds_[1].lower || j > bounds_[1].upper)
         throw runtimeError(err::SubscriptOutOfRange);
-    return static_cast<size_t>(i - bounds_[0].lower) +
-           static_cast<size_t>(j - bounds_[1].lower) * static_cast<size_t>(bounds_[0].count());
+    return static_cast<size_t>(int64_t{i} - bounds_[0].lower +
+                               (int64_t{j} - bounds_[1].lower) * bounds_[0].count());
 }
 
 Variant& VariantArray::at(int32_t i) { return elements_[offset(i)]; }
@@ -273,11 +298,9 @@ const Variant& VariantArray::at(int32_t i, int32_t j) const { return elements_[o
 
 void VariantArray::redimPreserve(int32_t newUpperOfLastDimension) {
     if (bounds_.empty()) throw runtimeError(err::SubscriptOutOfRange);
-    Bounds& last = bounds_.back();
-    last.upper = newUpperOfLastDimension;
-    size_t count = 1;
-    for (const Bounds& b : bounds_) count *= static_cast<size_t>(std::max(0, b.count()));
-    elements_.resize(count);
+    std::vector<Bounds> bounds = bounds_;
+    bounds.back().upper = newUpperOfLastDimension;
+    allocate(std::move(bounds));
 }
 
 bool operator==(const VariantArray& a, const VariantArray& b) {

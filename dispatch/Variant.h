@@ -13,6 +13,7 @@
 //  - Empty converts to 0, "" or False.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,13 +101,16 @@ private:
 };
 
 // An array of Variants with one or two dimensions; each dimension has its own lower and upper
-// bound (an upper bound of lower - 1 makes it empty). Elements start Empty.
+// bound (an upper bound of lower - 1 makes it empty). Elements start Empty. Bounds whose elements
+// would not fit in memory (2^31 of them, say) raise 7 "Out of memory" and change nothing.
 class VariantArray {
 public:
     struct Bounds {
         int32_t lower = 0;
         int32_t upper = -1;
-        int32_t count() const { return upper - lower + 1; }
+        // The number of indexes, 0 when the dimension is empty; in 64 bits, since the bounds
+        // may span the whole 32-bit range.
+        int64_t count() const { return std::max<int64_t>(0, int64_t{upper} - lower + 1); }
     };
 
     VariantArray() = default;  // no dimensions, no elements
@@ -133,6 +137,11 @@ public:
     friend bool operator==(const VariantArray& a, const VariantArray& b);
 
 private:
+    // The number of elements of `bounds`; raises 7 when it exceeds the largest array allowed.
+    static size_t elementCount(const std::vector<Bounds>& bounds);
+    // Sizes the elements for `bounds` (keeping those that stay) and then takes the bounds; raises
+    // 7 and leaves the array as it was when they do not fit.
+    void allocate(std::vector<Bounds> bounds);
     const Bounds& boundsOf(int dimension) const;
     size_t offset(int32_t i) const;
     size_t offset(int32_t i, int32_t j) const;

@@ -1,6 +1,8 @@
 #include "DatabaseFiles.h"
 
 #include <fcntl.h>
+#include "UserSchema.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <string_view>
 
 namespace venka {
 
@@ -49,6 +52,55 @@ int32_t intPragma(sqlite3* db, const char* pragma) {
     auto stmt = prepare(db, std::string("PRAGMA ") + pragma);
     if (sqlite3_step(stmt.get()) != SQLITE_ROW) throw FileProblem(sqlite3_errmsg(db));
     return sqlite3_column_int(stmt.get(), 0);
+}
+
+// The texts of the first column of a query's rows.
+std::vector<std::string> firstColumn(sqlite3* db, const std::string& sql, const std::string& parameter = {}) {
+    auto stmt = prepare(db, sql);
+    if (!parameter.empty()) sqlite3_bind_text(stmt.get(), 1, parameter.c_str(), -1, SQLITE_TRANSIENT);
+    std::vector<std::string> values;
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+    if (rc != SQLITE_DONE) throw FileProblem(sqlite3_errmsg(db));
+    return values;
+}
+
+// The column names of `table` in their order, upper-cased; none when there is no such table.
+std::vector<std::string> columnsOf(sqlite3* db, const std::string& table) {
+    return firstColumn(db, "SELECT upper(name) FROM pragma_table_info(?) ORDER BY cid", table);
+}
+
+struct Table {
+    std::string name;
+    std::vector<std::string> columns;
+};
+
+// The tables of the current user-data file and their columns, read from a file built in memory
+// by its script.
+const std::vector<Table>& currentTables() {
+    static const std::vector<Table> tables = [] {
+        auto db = open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (sqlite3_exec(db.get(), userSchemaSql(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw FileProblem(sqlite3_errmsg(db.get()));
+        std::vector<Table> found;
+        for (std::string& name : firstColumn(db.get(), "SELECT name FROM sqlite_master WHERE type = 'table'"
+                                                       " AND name NOT GLOB 'sqlite_*'"))
+            found.push_back({name, columnsOf(db.get(), name)});
+        return found;
+    }();
+    return tables;
+}
+
+// Whether `name` is that of a temporary file beside a file named `target`: `target` + ".tmp",
+// digits, and perhaps "-journal".
+bool isTemporaryOf(const std::string& name, const std::string& target) {
+    const std::string prefix = target + ".tmp";
+    if (name.rfind(prefix, 0) != 0) return false;
+    std::string_view rest(name);
+    rest.remove_prefix(prefix.size());
+    const size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    return digits > 0 && (digits == rest.size() || rest.substr(digits) == "-journal");
 }
 
 }  // namespace
@@ -117,23 +169,31 @@ int32_t formatVersionOf(const std::string& path) {
 }
 
 Soundness checkUserDataFile(const std::string& path, int32_t version) {
+    const std::vector<Table>& expected = currentTables();
     try {
         auto db = open(path, SQLITE_OPEN_READONLY);
         auto integrity = prepare(db.get(), "PRAGMA integrity_check");
         if (sqlite3_step(integrity.get()) != SQLITE_ROW ||
             std::string(reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0))) != "ok")
             return Soundness::NotADatabase;
-        auto tables = prepare(db.get(),
-                              "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
-                              "upper(name) IN ('T00_GENERAL', 'T01_DECLARANTES', "
-                              "'T02_ESTABLECIMIENTOS', 'T03_DECLARACIONES', 'T04_ANEXOS')");
-        if (sqlite3_step(tables.get()) != SQLITE_ROW || sqlite3_column_int(tables.get(), 0) != 5)
-            return Soundness::NotUserData;
-        return intPragma(db.get(), "user_version") == version ? Soundness::Sound
-                                                              : Soundness::OtherVersion;
+        std::vector<std::vector<std::string>> columns;
+        for (const Table& table : expected) {
+            columns.push_back(columnsOf(db.get(), table.name));
+            if (columns.back().empty()) return Soundness::NotUserData;
+        }
+        if (intPragma(db.get(), "user_version") != version) return Soundness::OtherVersion;
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (columns[i] != expected[i].columns) return Soundness::NotUserData;
+        return Soundness::Sound;
     } catch (const FileProblem&) {
         return Soundness::NotADatabase;  // not even readable as a database
     }
+}
+
+bool hasUnfinishedChange(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path + "-journal", error);
+    return !error && size > 0;
 }
 
 std::string temporaryBeside(const std::string& target) {
@@ -156,6 +216,22 @@ void replaceFile(const std::string& temporary, const std::string& target) {
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+
+TemporaryFile::~TemporaryFile() { removeDatabaseFile(path_); }
+
+void removeLeftoverTemporaries(const std::string& target) {
+    const std::filesystem::path path(target);
+    const std::string name = path.filename().string();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        if (isTemporaryOf(entry->path().filename().string(), name) && !entry->is_directory(ignored))
+            std::filesystem::remove(entry->path(), ignored);
     }
 }
 

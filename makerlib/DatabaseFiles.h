@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace venka {
 
@@ -31,14 +32,44 @@ void stampFormatVersion(const std::string& path, int32_t version);
 int32_t formatVersionOf(const std::string& path);
 
 enum class Soundness { Sound, NotADatabase, NotUserData, OtherVersion };
-// Whether `path` is an undamaged user-data file (integrity check, the five tables) stamped with
-// `version`.
+// Whether `path` is an undamaged user-data file stamped with `version`: it passes the integrity
+// check and holds every table of the current user-data file with its columns, by name and in
+// their order (the data server reads some of them by position). A file that lacks a table is
+// NotUserData before its version is looked at; one of the right version whose columns differ is
+// NotUserData too.
 Soundness checkUserDataFile(const std::string& path, int32_t version);
 
-// A temporary file name beside `target`, for writing a file that will replace it.
+// True when a rollback journal with content lies beside the database `path`: a change another
+// connection is making, or one a crash left unfinished, which the next connection that writes
+// the file will roll back. Such a file must be neither copied read-only nor replaced.
+bool hasUnfinishedChange(const std::string& path);
+
+// A temporary file name beside `target` ("<target>.tmp<digits>"), for writing a file that will
+// replace it.
 std::string temporaryBeside(const std::string& target);
 // Moves `temporary` over `target` in one step and syncs their folder; a move that fails removes
 // `temporary`.
 void replaceFile(const std::string& temporary, const std::string& target);
+
+// A temporary file beside a file it is meant to replace. Whatever is left of it (and of its
+// journal) is removed when it goes out of scope, so no way out of an operation leaves it behind.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) : path_(temporaryBeside(target)) {}
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Moves the file over `target` in one step.
+    void replace(const std::string& target) const { replaceFile(path_, target); }
+
+private:
+    std::string path_;
+};
+
+// Removes the temporary files (and their journals) that writes meant to replace `target` left
+// beside it when they were interrupted; raises nothing.
+void removeLeftoverTemporaries(const std::string& target);
 
 }  // namespace venka

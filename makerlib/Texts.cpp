@@ -37,6 +37,13 @@ Bilingual entry(Text id) {
                     "programa necesita la %2).",
                     "Kopia datuen beste bertsio batekoa da (%1 bertsioa; programaren bertsio "
                     "honek %2 behar du)."};
+        case Text::UnfinishedChange:
+            return {"El archivo de datos tiene un cambio sin terminar: otra copia del programa lo "
+                    "está guardando, o se cerró antes de terminar de guardarlo. Cierre las demás "
+                    "copias del programa, o cierre éste y vuelva a abrirlo, y vuelva a intentarlo.",
+                    "Datu-fitxategiak amaitu gabeko aldaketa bat du: programaren beste kopia bat "
+                    "gordetzen ari da, edo gorde aurretik itxi zen. Itxi programaren beste kopiak, "
+                    "edo itxi hau eta ireki berriro, eta saiatu berriro."};
         case Text::OnlineTitle: return {"Asistencia on-line", "On-line laguntza"};
         case Text::OnlineDescription:
             return {"El servicio de asistencia on-line del Departamento de Hacienda y Finanzas "

@@ -16,6 +16,7 @@ enum class Text {
     NotADatabase,
     NotUserData,
     OtherVersion,
+    UnfinishedChange,
     OnlineTitle,
     OnlineDescription,
     NoBrowser,

@@ -33,6 +33,7 @@ const dispatch::MemberTable& cSaveAsRestore::members() {
         {"BDCampo", dispatch::fieldSetter(&C::BDCampo)},
         {"CrearBackup", dispatch::method(&C::CrearBackup)},
         {"CrearRestore", dispatch::method(&C::CrearRestore)},
+        {"BorrarTemporales", dispatch::method(&C::BorrarTemporales)},
     };
     return table;
 }
@@ -61,21 +62,42 @@ bool cSaveAsRestore::reportingProblems(Text title, Text failure, F&& operation) 
     }
 }
 
+void cSaveAsRestore::refuseUnfinishedChange(const std::string& path) const {
+    if (venka::hasUnfinishedChange(path)) throw venka::FileProblem(venka::text(Text::UnfinishedChange, idioma));
+}
+
+void cSaveAsRestore::refuseUnsound(const std::string& chosen, int32_t version) const {
+    switch (venka::checkUserDataFile(chosen, version)) {
+        case venka::Soundness::Sound: return;
+        case venka::Soundness::NotADatabase: throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
+        case venka::Soundness::NotUserData: throw venka::FileProblem(venka::text(Text::NotUserData, idioma));
+        case venka::Soundness::OtherVersion:
+            throw venka::FileProblem(venka::text(Text::OtherVersion, idioma,
+                                                 std::to_string(venka::formatVersionOf(chosen)),
+                                                 std::to_string(version)));
+    }
+}
+
+std::string cSaveAsRestore::previousFile() const {
+    return venka::joinPath(RutaDestino, withSuffix(ArchivoDestino, "_anterior"));
+}
+
 bool cSaveAsRestore::backup() {
     const std::string target = askForFile(true);
     if (target.empty()) return false;
-    const std::string temporary = venka::temporaryBeside(target);
     const bool done = reportingProblems(Text::BackupTitle, Text::BackupFailed, [&] {
+        const std::string live = venka::joinPath(RutaOrigen, ArchivoOrigen);
+        refuseUnfinishedChange(live);
         const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
         std::filesystem::create_directories(std::filesystem::path(target).parent_path());
-        venka::copyDatabase(venka::joinPath(RutaOrigen, ArchivoOrigen), temporary);
-        venka::stampFormatVersion(temporary, version);
-        if (venka::checkUserDataFile(temporary, version) != venka::Soundness::Sound)
+        const venka::TemporaryFile temporary(target);
+        venka::copyDatabase(live, temporary.path());
+        venka::stampFormatVersion(temporary.path(), version);
+        if (venka::checkUserDataFile(temporary.path(), version) != venka::Soundness::Sound)
             throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
-        venka::replaceFile(temporary, target);
+        temporary.replace(target);
         return true;
     });
-    venka::removeDatabaseFile(temporary);
     if (done) tell(dispatch::MessageKind::Information, Text::BackupTitle, venka::text(Text::BackupDone, idioma, target));
     return done;
 }
@@ -84,34 +106,23 @@ bool cSaveAsRestore::restore() {
     const std::string chosen = askForFile(false);
     if (chosen.empty()) return false;
     const std::string live = venka::joinPath(RutaDestino, ArchivoDestino);
-    const std::string temporary = venka::temporaryBeside(live);
     const bool done = reportingProblems(Text::RestoreTitle, Text::RestoreFailed, [&] {
+        refuseUnfinishedChange(live);
         const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
-        switch (venka::checkUserDataFile(chosen, version)) {
-            case venka::Soundness::Sound: break;
-            case venka::Soundness::NotADatabase:
-                throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
-            case venka::Soundness::NotUserData:
-                throw venka::FileProblem(venka::text(Text::NotUserData, idioma));
-            case venka::Soundness::OtherVersion:
-                throw venka::FileProblem(venka::text(Text::OtherVersion, idioma,
-                                                     std::to_string(venka::formatVersionOf(chosen)),
-                                                     std::to_string(version)));
-        }
-        venka::copyDatabase(chosen, temporary);
-        if (venka::checkUserDataFile(temporary, version) != venka::Soundness::Sound)
+        refuseUnsound(chosen, version);
+        const venka::TemporaryFile temporary(live);
+        venka::copyDatabase(chosen, temporary.path());
+        if (venka::checkUserDataFile(temporary.path(), version) != venka::Soundness::Sound)
             throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
         if (std::filesystem::exists(live)) {
-            const std::string previous =
-                venka::joinPath(RutaDestino, withSuffix(ArchivoDestino, "_anterior"));
-            const std::string previousTemporary = venka::temporaryBeside(previous);
-            venka::copyDatabase(live, previousTemporary);
-            venka::replaceFile(previousTemporary, previous);
+            const std::string previous = previousFile();
+            const venka::TemporaryFile previousTemporary(previous);
+            venka::copyDatabase(live, previousTemporary.path());
+            previousTemporary.replace(previous);
         }
-        venka::replaceFile(temporary, live);
+        temporary.replace(live);
         return true;
     });
-    venka::removeDatabaseFile(temporary);
     if (done) tell(dispatch::MessageKind::Information, Text::RestoreTitle, venka::text(Text::RestoreDone, idioma, chosen));
     return done;
 }
@@ -124,4 +135,11 @@ Variant cSaveAsRestore::CrearBackup(const dispatch::Args& args) {
 Variant cSaveAsRestore::CrearRestore(const dispatch::Args& args) {
     args.expect(0);
     return restore();
+}
+
+Variant cSaveAsRestore::BorrarTemporales(const dispatch::Args& args) {
+    args.expect(0);
+    venka::removeLeftoverTemporaries(venka::joinPath(RutaDestino, ArchivoDestino));
+    venka::removeLeftoverTemporaries(previousFile());
+    return {};
 }

@@ -8,7 +8,12 @@
 // only after it has checked that the chosen file is a sound user-data file of the same format
 // version, kept a copy of the current file beside it ("<name>_anterior<ext>"), and replaced the
 // live file RutaDestino + ArchivoDestino in one step. Anything else answers False, leaves the live
-// file untouched and tells the user why, in the language set.
+// file untouched and tells the user why, in the language set. A data file with an unfinished
+// change beside it (its journal) is neither copied nor replaced.
+//
+// The temporary files either operation writes are removed on every way out; BorrarTemporales
+// removes those an interrupted run left beside RutaDestino + ArchivoDestino and the copy of the
+// replaced file kept beside it.
 #pragma once
 
 #include <string>
@@ -24,6 +29,7 @@ public:
 
     dispatch::Variant CrearBackup(const dispatch::Args& args);
     dispatch::Variant CrearRestore(const dispatch::Args& args);
+    dispatch::Variant BorrarTemporales(const dispatch::Args& args);
 
     std::string ArchivoOrigen, ArchivoDestino, RutaOrigen, RutaDestino, Filtro;
     std::string BDLectura, BDTabla, BDCampo;
@@ -37,5 +43,11 @@ private:
     template <class F>
     bool reportingProblems(venka::Text title, venka::Text failure, F&& operation);
     void tell(dispatch::MessageKind kind, venka::Text title, const std::string& message);
+    // Raises the user's message when `path` has an unfinished change beside it.
+    void refuseUnfinishedChange(const std::string& path) const;
+    // Raises the user's message when `chosen` is no sound user-data file of `version`.
+    void refuseUnsound(const std::string& chosen, int32_t version) const;
+    // The name of the copy of the replaced file kept beside it.
+    std::string previousFile() const;
     std::string askForFile(bool save);
 };

@@ -7,14 +7,13 @@
 #include "shell/FormBinder.h"
 #include "shell/GeneralKR.h"
 #include "shell/ValidationErrors.h"
+#include "dataserver/contract/BufferSlots.h"
 #include "dispatch/CreateObject.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;
 
 namespace {
-
-constexpr int32_t kSlots = 16;  // key and the fifteen columns of a declarant
 
 // Runs `body`; an error leaving it is raised again with `context`, a line break and its own
 // description.
@@ -57,16 +56,15 @@ void enlazarEditor() {
     });
 }
 
-// The taxpayer-number check of the maker's library, held in objMiscelaneos while it runs.
-bool nifValido(const QString& nif) {
+}  // namespace
+
+bool declarante::NifValido(const QString& nif) {
     struct Soltar {
         ~Soltar() { GeneralKR::objMiscelaneos.reset(); }
     } soltar;
     GeneralKR::objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
     return GeneralKR::objMiscelaneos->call("ValidaNifCif", toVariant(nif)).toBool();
 }
-
-}  // namespace
 
 namespace GeneralKR {
 cKRDeclarante& objDeclarante() {
@@ -97,44 +95,46 @@ void cKRDeclarante::CargarDeclarante(int32_t csde) {
     conContexto("cDeclarante.CargarDeclarante", [&] {
         Variant buffer;
         servidor("cKRDeclarante")->call("CargarDeclarante", csde, buffer);
+        namespace D = KRBuffer::Declarante;
         const VariantArray& slot = buffer.array();
-        NIF = texto(slot.at(1));
-        Nombre = texto(slot.at(2));
-        Siglas = texto(slot.at(3));
-        Domicilio = texto(slot.at(4));
-        Numero = slot.at(5).toLong();
-        Letra = texto(slot.at(6));
-        Escal = texto(slot.at(7));
-        Piso = texto(slot.at(8));
-        Mano = texto(slot.at(9));
-        Provin = slot.at(10).toInteger();
-        CPost = slot.at(11).toLong();
-        CMuni = slot.at(12).toInteger();
-        Munici = texto(slot.at(13));
-        Telepre = slot.at(14).toInteger();
-        TelNum = slot.at(15).toLong();
+        NIF = texto(slot.at(D::NIF));
+        Nombre = texto(slot.at(D::Nombre));
+        Siglas = texto(slot.at(D::Siglas));
+        Domicilio = texto(slot.at(D::ViaPublica));
+        Numero = slot.at(D::Numero).toLong();
+        Letra = texto(slot.at(D::Letra));
+        Escal = texto(slot.at(D::Escalera));
+        Piso = texto(slot.at(D::Piso));
+        Mano = texto(slot.at(D::Mano));
+        Provin = slot.at(D::Provincia).toInteger();
+        CPost = slot.at(D::CodigoPostal).toLong();
+        CMuni = slot.at(D::Municipio).toInteger();
+        Munici = texto(slot.at(D::NombreMunicipio));
+        Telepre = slot.at(D::TelefonoPrefijo).toInteger();
+        TelNum = slot.at(D::TelefonoNumero).toLong();
     });
 }
 
 int32_t cKRDeclarante::GuardarDeclarante() {
     return conContexto("cDeclarante.GuardarDeclarante", [&] {
-        VariantArray slot(0, kSlots - 1);
-        if (Modo != declarante::Nuevo) slot.at(0) = CSDE;
-        slot.at(1) = toVariant(NIF);
-        slot.at(2) = toVariant(Nombre);
-        slot.at(3) = toVariant(Siglas);
-        slot.at(4) = toVariant(Domicilio);
-        slot.at(5) = Numero;
-        slot.at(6) = toVariant(Letra);
-        slot.at(7) = toVariant(Escal);
-        slot.at(8) = toVariant(Piso);
-        slot.at(9) = toVariant(Mano);
-        slot.at(10) = Provin;
-        slot.at(11) = CPost;
-        slot.at(12) = CMuni;
-        slot.at(13) = toVariant(Munici);
-        slot.at(14) = Telepre;
-        slot.at(15) = TelNum;
+        namespace D = KRBuffer::Declarante;
+        VariantArray slot(0, D::Slots - 1);
+        if (Modo != declarante::Nuevo) slot.at(D::CSDE) = CSDE;
+        slot.at(D::NIF) = toVariant(NIF);
+        slot.at(D::Nombre) = toVariant(Nombre);
+        slot.at(D::Siglas) = toVariant(Siglas);
+        slot.at(D::ViaPublica) = toVariant(Domicilio);
+        slot.at(D::Numero) = Numero;
+        slot.at(D::Letra) = toVariant(Letra);
+        slot.at(D::Escalera) = toVariant(Escal);
+        slot.at(D::Piso) = toVariant(Piso);
+        slot.at(D::Mano) = toVariant(Mano);
+        slot.at(D::Provincia) = Provin;
+        slot.at(D::CodigoPostal) = CPost;
+        slot.at(D::Municipio) = CMuni;
+        slot.at(D::NombreMunicipio) = toVariant(Munici);
+        slot.at(D::TelefonoPrefijo) = Telepre;
+        slot.at(D::TelefonoNumero) = TelNum;
         Variant buffer(std::move(slot));
         const int32_t key = servidor("cKRDeclarante")->call("GuardarDeclarante", buffer).toLong();
         Modificado = false;
@@ -149,7 +149,7 @@ int32_t cKRDeclarante::NifRepetido(const QString& strNif) {
 bool cKRDeclarante::ValidarDatos() {
     return conContexto("cDeclarante.ValidarDatos", [&] {
         ListaErrores errores;
-        if (!nifValido(NIF)) errores.Anadir(1, 0);
+        if (!declarante::NifValido(NIF)) errores.Anadir(1, 0);
         if (Modo == declarante::Nuevo && NifRepetido(NIF) > 0) errores.Anadir(6, 3);
         if (Nombre.isEmpty()) errores.Anadir(7, 1);
         if (Domicilio.isEmpty()) errores.Anadir(8, 2);

@@ -15,6 +15,8 @@ inline constexpr int32_t DesdeMenu = 0;
 inline constexpr int32_t DesdeDeclaraciones = 3;
 // The home province, whose municipality is chosen by code.
 inline constexpr int16_t ProvinciaPropia = 20;
+// The taxpayer-number check of the maker's library, held in objMiscelaneos while it runs.
+bool NifValido(const QString& nif);
 }  // namespace declarante
 
 class cKRDeclarante {

@@ -27,6 +27,8 @@
 #include "toolkit/MousePointer.h"
 #include "register/cKRListaDeclarantes.h"
 #include "register/frmKRDeclarante.h"
+#include "exchange/frmKRExpDeclarantes.h"
+#include "exchange/frmKRImpDeclarantes.h"
 #include "register/frmKRListaDeclarantes.h"
 #include "toolkit/Ventanas.h"
 
@@ -240,8 +242,8 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
 }
 
 // New opens the declarant editor; Open and Delete the declarant chooser, reporting their errors
-// through the error report. The declarations list and the export and import windows are not
-// built yet: the recent-declarant items, Export and Import have nothing to show until then.
+// through the error report. The declarations list is not
+// built yet: the recent-declarant items have nothing to show until then.
 void MDIKR::mnuNuedec_Click() { NuevoDeclarante(); }
 void MDIKR::mnuAbrDec_Click() { MostrarSelector(listadeclarantes::Abrir, "MDIKR.mnuAbrDec_Click"); }
 void MDIKR::mnuEliDec_Click() { MostrarSelector(listadeclarantes::Borrar, "MDIKR.mnuEliminarD_Click"); }
@@ -260,8 +262,13 @@ void MDIKR::MostrarSelector(int32_t modo, const char* evento) {
     });
 }
 void MDIKR::AbrirDeclarante(const QString& csde) { (void)csde; }
-void MDIKR::mnuExport_Click() {}
-void MDIKR::mnuImportDec_Click() {}
+void MDIKR::mnuExport_Click() { Ventanas::MostrarHija(new frmKRExpDeclarantes); }
+
+void MDIKR::mnuImportDec_Click() {
+    MousePointer::Reloj reloj;
+    Ventanas::MostrarHija(new frmKRImpDeclarantes);
+    QApplication::processEvents();
+}
 
 void MDIKR::mnuPreferencias_Click() { frmKRPreferencias(this).exec(); }
 

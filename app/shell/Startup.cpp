@@ -14,6 +14,7 @@
 #include "FormHelpers.h"
 #include "GeneralKR.h"
 #include "MDIKR.h"
+#include "TemporalesCopia.h"
 #include "cKRActOnline.h"
 #include "cKRFecha.h"
 #include "dispatch/Host.h"
@@ -102,6 +103,7 @@ void Main() {
     CrearMutex();
     ActualizacionOnlineKR::ObtenerVersionPrograma();
     InicializarTodo();
+    BorrarTemporalesCopia();
     Traspaso();
     CargarConfiguracion();
     {

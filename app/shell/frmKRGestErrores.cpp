@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,6 +18,7 @@
 
 #include "ErrorReport.h"
 #include "FormHelpers.h"
+#include "LogFile.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/MousePointer.h"
 
@@ -198,10 +198,8 @@ QString frmKRGestErrores::ErrorADisco(const QString& formulario, const QString& 
     const QString nombre = sinError(pathTemporal) + QStringLiteral("Error") +
                            momento.toString(QStringLiteral("yy-MM-dd hh-mm-ss")) +
                            QStringLiteral(".log");
-    QFile log(nombre);
-    if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        log.write(textoDelLog(formulario, Evento, DescError, momento, sinError(NombrePC)).toUtf8());
-    return nombre;
+    return GeneralKR::EscribirLog(
+        nombre, textoDelLog(formulario, Evento, DescError, momento, sinError(NombrePC)).toUtf8());
 }
 
 QString frmKRGestErrores::NombrePC() {

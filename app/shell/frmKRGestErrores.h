@@ -22,7 +22,9 @@ public:
     static void Mostrar(const QString& formulario, const QString& Evento, const QString& DescError);
     // Writes the log file "Error" + "yy-mm-dd hh-mm-ss" + ".log" in the temporary folder (Spanish,
     // CR LF lines) and returns its path. A step that fails is skipped, so the path is returned
-    // even when nothing could be written. An error in the same second replaces the earlier log.
+    // even when nothing could be written. An error in the same second replaces the earlier log;
+    // a link or anything but this user's own log at that name is left alone and the log goes to
+    // the next free name (GeneralKR::EscribirLog).
     static QString ErrorADisco(const QString& formulario, const QString& Evento,
                                const QString& DescError);
     // The same at a given moment.

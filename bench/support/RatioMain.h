@@ -2,15 +2,17 @@
 //
 // Name each pair "<Case>/Floor" and "<Case>/Server" (or any "<Case>/<Label>" against
 // "<Case>/Floor"); after the usual report, one line per case prints the ratio of its real time
-// to the floor's (the medians when the cases were repeated, --benchmark_repetitions=N), the goal
-// it is held to, and, for a case with a time limit, its time against that limit.
+// per iteration to the floor's, and the goal it is held to. With --benchmark_repetitions=N the
+// times compared are the medians of the N repetitions, which a noisy machine disturbs less than
+// any one repetition; the ratios' heading says so. A case may also be held to a time limit in
+// milliseconds (a step the user waits for at a click), printed beside its ratio.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -20,64 +22,73 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            // Per iteration, in milliseconds; a median replaces the single runs it sums up.
-            const double ms = run.GetAdjustedRealTime() * msPer(run.time_unit);
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !medians_.count(run.run_name.str()))
-                seconds_[run.run_name.str()] = ms;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                seconds_[run.run_name.str()] = ms;
-                medians_.insert(run.run_name.str());
-            }
+            const std::string name = run.run_name.str();
+            repetitions_ = std::max(repetitions_, run.repetitions);
+            unitsPerMs_[name] = 1e-3 * static_cast<double>(benchmark::GetTimeUnitMultiplier(run.time_unit));
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times_[name].push_back(run.GetAdjustedRealTime());  // per iteration, in the run's unit
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedRealTime();  // all that is reported with aggregates only
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printRatios(const std::map<std::string, double>& goals,
+    void printRatios(const std::map<std::string, double>& goals, std::ostream& out = std::cout,
                      const std::map<std::string, double>& limitsMs = {}) const {
-        std::cout << "\nRatios to the floor (lower is better):\n";
-        for (const auto& [name, time] : seconds_) {
+        const std::map<std::string, double> times = medianTimes();
+        out << "\nRatios to the bare SQLite floor (lower is better)";
+        if (repetitions_ > 1) out << ", medians of " << repetitions_ << " repetitions";
+        out << ":\n";
+        for (const auto& [name, time] : times) {
             const size_t slash = name.find('/');
             if (slash == std::string::npos || name.substr(slash + 1) == "Floor") continue;
             const std::string caseName = name.substr(0, slash);
-            const auto floor = seconds_.find(caseName + "/Floor");
-            if (floor == seconds_.end() || floor->second <= 0) continue;
+            const auto floor = times.find(caseName + "/Floor");
+            if (floor == times.end() || floor->second <= 0) continue;
             const double ratio = time / floor->second;
-            std::cout << "  " << name << ": " << ratio << " x floor";
+            out << "  " << name << ": " << ratio << " x floor";
             const auto goal = goals.find(caseName);
             if (goal != goals.end())
-                std::cout << " (goal " << goal->second << ": "
+                out << " (goal " << goal->second << ": "
                           << (ratio <= goal->second ? "met" : "NOT met") << ")";
             const auto limit = limitsMs.find(name);
-            if (limit != limitsMs.end())
-                std::cout << "; " << time << " ms (limit " << limit->second << " ms: "
-                          << (time <= limit->second ? "met" : "NOT met") << ")";
-            std::cout << "\n";
+            if (limit != limitsMs.end()) {
+                const double ms = time / unitsPerMs_.at(name);
+                out << "; " << ms << " ms (limit " << limit->second << " ms: "
+                    << (ms <= limit->second ? "met" : "NOT met") << ")";
+            }
+            out << "\n";
         }
     }
 
 private:
-    static double msPer(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kNanosecond: return 1e-6;
-            case benchmark::kMicrosecond: return 1e-3;
-            case benchmark::kMillisecond: return 1.0;
-            case benchmark::kSecond: return 1e3;
-        }
-        return 1.0;
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     }
 
-    std::map<std::string, double> seconds_;  // milliseconds
-    std::set<std::string> medians_;
+    // Each benchmark's median time over its repetitions (its one time without repetitions).
+    std::map<std::string, double> medianTimes() const {
+        std::map<std::string, double> times = medians_;
+        for (const auto& [name, runs] : times_) times.try_emplace(name, median(runs));
+        return times;
+    }
+
+    std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> unitsPerMs_;  // of each benchmark's time unit
+    int64_t repetitions_ = 1;                  // the most any benchmark ran
 };
 
-// Runs the registered benchmarks and prints the ratios against the given goals.
-// `limitsMs`: the longest time in milliseconds that a case ("<Case>/<Label>") may take.
+// Runs the registered benchmarks and prints the ratios against the given goals, and the times of
+// the cases in `limitsMs` ("<Case>/<Label>") against their limits.
 inline int runWithRatios(int argc, char** argv, const std::map<std::string, double>& goals,
                          const std::map<std::string, double>& limitsMs = {}) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(goals, limitsMs);
+    reporter.printRatios(goals, std::cout, limitsMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dispatch/CreateObject.h"
 #include "dispatch/Text.h"
 #include "support/Fixtures.h"
@@ -128,6 +130,36 @@ TEST_F(DatosGeneralTest, PickListRefusesAnythingButOneReadingQuery) {
     EXPECT_EQ(querySingle(data.mdblec, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = 8"),
               "Barcelona");
     EXPECT_EQ(querySingle(data.mdblec, "PRAGMA user_version"), "0");
+}
+
+// The descriptors this process holds open on `path`.
+int openHandlesOn(const std::string& path) {
+    const auto target = std::filesystem::canonical(path);
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == target) ++count;
+    }
+    return count;
+}
+
+// A refused text must leave the file closed after the call, as an accepted one does.
+TEST_F(DatosGeneralTest, RefusedPickListQueriesLeaveTheFileClosed) {
+    const char* refused[] = {
+        "Select T02_PROID, T02_PROCAS From T02_Provincias; DELETE FROM T02_PROVINCIAS",
+        "Select T02_PROID, T02_PROCAS From T02_Provincias; Select 1, 2",
+        "DELETE FROM T02_PROVINCIAS",
+        "Select T02_PROID From T02_Provincias",
+        "Select T02_NADA, 1 From T02_Provincias",
+    };
+    for (int round = 0; round < 100; ++round)
+        for (const char* query : refused) {
+            Variant buffer;
+            EXPECT_NE(testsupport::errorNumberOf([&] { reference()->call("CargarResultado", query, buffer); }), 0);
+        }
+    EXPECT_EQ(openHandlesOn(data.mdblec), 0);
+    (void)pickList("Select T02_PROID, T02_PROCAS From T02_Provincias");
+    EXPECT_EQ(openHandlesOn(data.mdblec), 0);
 }
 
 TEST_F(DatosGeneralTest, LimitsOfTheDeliveredFile) {

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ShellTestKit.h"
+#include "ShellTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
 

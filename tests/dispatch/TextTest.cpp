@@ -21,7 +21,7 @@ TEST(Text, TrimRemovesSpacesAtBothEndsOnly) {
 
 TEST(Text, AlphabeticalOrderIgnoresAccentsAndCaseAndPutsEnyeAfterN) {
     const char* ordered[] = {"A Coruña", "Álava", "albacete", "Ávila", "Cáceres", "Cadiz",
-                             "nz", "Ñandú", "ñu", "Oiartzun", "Zaragoza"};
+                             "nz", "Ñandú", "ñu", "Olazubieta", "Zaragoza"};
     for (size_t i = 1; i < std::size(ordered); ++i)
         EXPECT_LT(dispatch::compareAlphabetically(ordered[i - 1], ordered[i]), 0)
             << ordered[i - 1] << " / " << ordered[i];

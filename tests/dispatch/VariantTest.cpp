@@ -5,6 +5,8 @@
 #include "support/Fixtures.h"
 
 #include <functional>
+#include <iterator>
+#include <limits>
 
 using dispatch::ComError;
 using dispatch::Variant;
@@ -144,6 +146,54 @@ TEST(VariantArray, LowerBoundsOtherThanZero) {
     EXPECT_EQ(a.lbound(2), 5);
     EXPECT_EQ(a.at(3, 6).toLong(), 9);
     EXPECT_EQ(testsupport::errorNumberOf([&] { (void)a.at(0, 5); }), err::SubscriptOutOfRange);
+}
+
+// Bounds whose elements cannot exist raise 7 instead of wrapping their count around 32 bits.
+TEST(VariantArray, BoundsTooLargeForMemoryRaiseOutOfMemory) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const std::function<void()> cases[] = {
+        [] { VariantArray(0, kMax); },            // 2^31 elements
+        [] { VariantArray(kMin, kMax); },         // 2^32
+        [] { VariantArray(-1, kMax - 1); },       // 2^31 from a negative lower bound
+        [] { VariantArray(0, 1, 0, kMax); },      // 2^32 in two dimensions
+        [] { VariantArray(0, 65535, 0, 65535); }, // 2^32, whose count wraps to 0 in 32 bits
+        [] { VariantArray(kMin, kMax, kMin, kMax); },
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(testsupport::errorNumberOf(cases[i]), err::OutOfMemory) << "case " << i;
+    try {
+        VariantArray(0, kMax);
+    } catch (const dispatch::ComError& e) {
+        EXPECT_EQ(e.description(), "Out of memory");
+    }
+}
+
+TEST(VariantArray, RedimPreserveBeyondMemoryRaisesAndKeepsTheArray) {
+    VariantArray a(0, 1, 0, 2);
+    a.at(1, 2) = Variant("kept");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { a.redimPreserve(std::numeric_limits<int32_t>::max()); }),
+              err::OutOfMemory);
+    EXPECT_EQ(a.ubound(2), 2);
+    EXPECT_EQ(a.at(1, 2).toString(), "kept");
+    a.redimPreserve(3);  // still usable
+    EXPECT_TRUE(a.at(1, 3).isEmpty());
+}
+
+TEST(VariantArray, BoundsAtTheEndsOfTheRangeWork) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    VariantArray high(kMax - 1, kMax);
+    high.at(kMax) = Variant("last");
+    EXPECT_EQ(high.at(kMax).toString(), "last");
+    EXPECT_TRUE(high.at(kMax - 1).isEmpty());
+    VariantArray low(kMin, kMin + 1, kMax - 1, kMax);
+    low.at(kMin + 1, kMax) = Variant(4);
+    EXPECT_EQ(low.at(kMin + 1, kMax).toLong(), 4);
+    // No elements at all, however wide the other dimension: every subscript is out of range.
+    const VariantArray none(0, -1, 0, kMax);
+    EXPECT_EQ(none.ubound(2), kMax);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { (void)none.at(0, 1); }), err::SubscriptOutOfRange);
 }
 
 TEST(VariantArray, CopyingAVariantCopiesItsArray) {

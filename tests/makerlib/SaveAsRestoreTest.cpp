@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +150,132 @@ TEST_F(SaveAsRestoreTest, MessagesFollowTheLanguageSet) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].rfind("Segurtasun-kopia leheneratu: ", 0), 0u);
     EXPECT_EQ(host.requests.back().title, "Segurtasun-kopia leheneratu");
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A copy whose tables are those of the user-data file but one of whose tables has other columns
+// (the data server reads some by position) is refused like a file of another program.
+TEST_F(SaveAsRestoreTest, ACopyWithOtherColumnsIsRefusedAndTheLiveFileStaysUnchanged) {
+    ASSERT_TRUE(backUp(backupFile));
+    const std::string good = fileBytes(backupFile);
+    const char* changes[] = {
+        "ALTER TABLE T01_DECLARANTES DROP COLUMN T01_TELENUM",                 // one missing
+        "ALTER TABLE T04_ANEXOS RENAME COLUMN T04_CUOTA TO T04_IMPORTE",        // one renamed
+        "ALTER TABLE T02_ESTABLECIMIENTOS ADD COLUMN T02_NOTA TEXT",            // one more
+        "CREATE TABLE N (T03_CSDC INTEGER PRIMARY KEY, T03_EJERCI INTEGER, T03_CSDE INTEGER,"
+        " T03_PERIOD BYTE); DROP TABLE T03_DECLARACIONES; ALTER TABLE N RENAME TO T03_DECLARACIONES",
+        "CREATE TABLE N (T00_ActOnline SMALLINT, T00_Idioma TEXT); DROP TABLE T00_GENERAL;"
+        " ALTER TABLE N RENAME TO T00_GENERAL",                                 // two swapped
+    };
+    const std::string live = fileBytes(data.mdbmod);
+    for (const char* change : changes) {
+        const std::string path = program.file("columnas.mdb");
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary) << good;
+        runSql(path, change);
+        host.messages.clear();
+        EXPECT_FALSE(restore(path)) << change;
+        EXPECT_TRUE(fileBytes(data.mdbmod) == live) << change;
+        ASSERT_EQ(host.messages.size(), 1u) << change;
+        EXPECT_NE(host.messages[0].find("no es una copia de los datos"), std::string::npos) << host.messages[0];
+    }
+    EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb"}));
+}
+
+// Copying the replaced file aside fails here (a folder holds its name): the restore is refused
+// and no temporary file of either copy is left behind.
+TEST_F(SaveAsRestoreTest, ARestoreThatFailsHalfWayLeavesNoTemporaryFile) {
+    ASSERT_TRUE(backUp(backupFile));
+    std::filesystem::create_directories(data.folder.path() / "KIRUMOD_anterior.mdb" / "ocupado");
+    const std::string live = fileBytes(data.mdbmod);
+    EXPECT_FALSE(restore(backupFile));
+    EXPECT_TRUE(fileBytes(data.mdbmod) == live);
+    EXPECT_EQ(namesIn(data.folder.path()),
+              (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD_anterior.mdb"}));
+    EXPECT_EQ(namesIn(backups), (std::vector<std::string>{"KIRUMod_bak.mdb"}));
+}
+
+// What an interrupted backup or restore left beside the file is removed; nothing else is.
+TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
+    const char* leftovers[] = {"KIRUMOD.mdb.tmp123456", "KIRUMOD.mdb.tmp004217-journal",
+                               "KIRUMOD_anterior.mdb.tmp7", "KIRUMOD_anterior.mdb.tmp999999-journal"};
+    const char* others[] = {"KIRUMOD_anterior.mdb", "KIRUMOD.mdb.tmp", "KIRUMOD.mdb.tmp12x",
+                            "KIRUMOD.mdb.tmp12-journal.bak", "OTRO.mdb.tmp123456", "xKIRUMOD.mdb.tmp123456"};
+    for (const char* name : leftovers) std::ofstream(data.folder.file(name)) << "x";
+    for (const char* name : others) std::ofstream(data.folder.file(name)) << "x";
+    auto object = configured(false);
+    object->call("BorrarTemporales");
+    std::vector<std::string> expected{"KIRULEC.mdb", "KIRUMOD.mdb"};
+    expected.insert(expected.end(), std::begin(others), std::end(others));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(data.folder.path()), expected);
+    EXPECT_TRUE(host.messages.empty());
+    // A folder that does not exist is no error.
+    object->put("RutaDestino", program.file("no-existe") + "/");
+    EXPECT_NO_THROW(object->call("BorrarTemporales"));
+}
+
+// Leaves the database `path` as a crash in the middle of a save leaves it: changed pages written
+// and the journal that undoes them beside it (a hot journal, which only a writer may roll back).
+void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolder& scratch) {
+    const std::string copy = scratch.file("a-medias.mdb");
+    std::filesystem::copy_file(path, copy);
+    runSql(copy, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                 "INSERT INTO T01_DECLARANTES (T01_NOMBRE) SELECT printf('%0200d', i) FROM n");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
+    // A cache of one page makes the change spill into the file before it commits.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::filesystem::copy_file(copy, path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(copy + "-journal", path + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    // Reading it without the right to write fails with the engine's own words.
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM T01_DECLARANTES", nullptr, nullptr, nullptr), SQLITE_READONLY);
+    sqlite3_close(db);
+}
+
+TEST_F(SaveAsRestoreTest, AnUnfinishedChangeBesideTheLiveFileIsToldInTheLanguageSet) {
+    ASSERT_TRUE(backUp(backupFile));
+    testsupport::TempFolder scratch;
+    leaveUnfinishedChange(data.mdbmod, scratch);
+    const std::string live = fileBytes(data.mdbmod);
+    const std::string journal = fileBytes(data.mdbmod + "-journal");
+    ASSERT_FALSE(journal.empty());
+    const struct {
+        int16_t idioma;
+        const char* text;
+    } languages[] = {{0, "El archivo de datos tiene un cambio sin terminar"},
+                     {1000, "Datu-fitxategiak amaitu gabeko aldaketa bat du"}};
+    for (const auto& language : languages) {
+        host.messages.clear();
+        auto object = configured(false);
+        object->put("idioma", language.idioma);
+        host.nextFile = backupFile;
+        EXPECT_FALSE(object->call("CrearRestore").toBool());
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_NE(host.messages[0].find(language.text), std::string::npos) << host.messages[0];
+        EXPECT_EQ(host.messages[0].find("readonly"), std::string::npos) << host.messages[0];
+    }
+    EXPECT_TRUE(fileBytes(data.mdbmod) == live);
+    EXPECT_TRUE(fileBytes(data.mdbmod + "-journal") == journal);
+    EXPECT_EQ(namesIn(data.folder.path()),
+              (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD.mdb-journal"}));
+    // A backup of such a file is refused the same way.
+    host.messages.clear();
+    EXPECT_FALSE(backUp(program.file("otra.mdb")));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find(languages[0].text), std::string::npos) << host.messages[0];
 }
 
 }  // namespace

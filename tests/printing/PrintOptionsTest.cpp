@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-#include "../app/ShellTestKit.h"
+#include "ShellTestKit.h"
 #include "printing/ImprimirKR.h"
 #include "printing/cKRImprimir.h"
 #include "shell/cKRFecha.h"

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "../app/ShellTestKit.h"
+#include "ShellTestKit.h"
 #include "printing/ImprimirKR.h"
 #include "printing/RecordingPageDevice.h"
 

@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "app/MainWindowTestKit.h"
+#include "MainWindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
 #include "shell/GeneralKR.h"

@@ -15,7 +15,7 @@
 #include <functional>
 #include <filesystem>
 
-#include "app/MainWindowTestKit.h"
+#include "MainWindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
 #include "shell/GeneralKR.h"
@@ -48,9 +48,9 @@ struct Shown {
 class ListaDeclarantes : public mainwindowtest::MainWindowTest {
 protected:
     // Stored out of NIF order and out of name order, with blanks around the texts.
-    const std::vector<Stored> tres{{12345, "33333333P", " ANA ", "TOLOSA", 20},
+    const std::vector<Stored> tres{{12345, "33333333P", " ANA ", "LARRAUNDI", 20},
                                    {7, "11111111H", "CARMEN", " BILBAO ", 48},
-                                   {9, "22222222J", "BEGOÑA", "ZARAUTZ", 20}};
+                                   {9, "22222222J", "BEGOÑA", "ZUBIALDE", 20}};
 
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -157,8 +157,8 @@ TEST_F(ListaDeclarantes, ListsEveryDeclarantByNifWithPaddedKeysTrimmedTextsAndPr
     QWidget* frm = chooser("mnuAbrDec");
     ASSERT_NE(frm, nullptr);
     EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|BILBAO|" + province(48),
-                                      "0009|22222222J|BEGOÑA|ZARAUTZ|" + province(20),
-                                      "12345|33333333P|ANA|TOLOSA|" + province(20)}));
+                                      "0009|22222222J|BEGOÑA|ZUBIALDE|" + province(20),
+                                      "12345|33333333P|ANA|LARRAUNDI|" + province(20)}));
     EXPECT_FALSE(province(48).isEmpty());
     EXPECT_EQ(selectedNif(frm), "11111111H");
     EXPECT_TRUE(list(frm)->isColumnHidden(0));
@@ -247,7 +247,7 @@ TEST_F(ListaDeclarantes, OpenLoadsThePickedDeclarantAndGivesTheCommandsBack) {
         EXPECT_EQ(dec.Modo, declarante::Existente);
         EXPECT_EQ(dec.NIF, "22222222J");
         EXPECT_EQ(dec.Nombre, "BEGOÑA");
-        EXPECT_EQ(dec.Munici, "ZARAUTZ");
+        EXPECT_EQ(dec.Munici, "ZUBIALDE");
         EXPECT_TRUE(usable("mnuDeclarante"));
         EXPECT_TRUE(usable("Abrir"));
         EXPECT_EQ(recent().size(), 3);
@@ -365,7 +365,7 @@ TEST_F(ListaDeclarantes, ConfirmingDeletesAndTheRecentMenuShowsTheRestOnLeaving)
     EXPECT_EQ(stored(9), 0);
     // Sorted by NIF again, first row selected, the window still open.
     EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|BILBAO|" + province(48),
-                                      "12345|33333333P|ANA|TOLOSA|" + province(20)}));
+                                      "12345|33333333P|ANA|LARRAUNDI|" + province(20)}));
     EXPECT_EQ(selectedNif(frm), "11111111H");
     EXPECT_TRUE(frm->isVisible());
     EXPECT_TRUE(control<QPushButton>(frm, "cmdAceptar")->isEnabled());

@@ -35,8 +35,6 @@ int32_t errorNumberOf(const std::function<void()>& action) {
 std::filesystem::path schemaDir() { return KIRU_SCHEMA_DIR; }
 std::string libraryDir() { return KIRU_LIBRARY_DIR; }
 
-namespace {
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
@@ -44,6 +42,8 @@ std::string readFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     return text.str();
 }
+
+namespace {
 
 void exec(sqlite3* db, const std::string& sql) {
     char* message = nullptr;

@@ -26,6 +26,9 @@ private:
 // The number of the ComError that `action` raises, or 0 when it raises none.
 int32_t errorNumberOf(const std::function<void()>& action);
 
+// The bytes of a file; raises std::runtime_error when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
 // The folder of the delivered schema scripts.
 std::filesystem::path schemaDir();
 // The build folder that holds libsvrKIRU.so.

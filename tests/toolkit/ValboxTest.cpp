@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "app/ShellTestKit.h"
+#include "ShellTestKit.h"
 #include "dispatch/ComError.h"
 #include "support/Fixtures.h"
 #include "toolkit/Valbox.h"

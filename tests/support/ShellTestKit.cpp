@@ -20,6 +20,16 @@
 #include "shell/Startup.h"
 #include "shell/cKRActOnline.h"
 #include "shell/cKRFecha.h"
+#include "declarations/cKRAnexos.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/cKRListaDeclaraciones.h"
+#include "declarations/cKRNuevaDec.h"
+#include "exchange/cKRExportaciones.h"
+#include "exchange/cKRImportaciones.h"
+#include "printing/cKRImprimir.h"
+#include "register/cKRDeclarante.h"
+#include "register/cKREstablecimientos.h"
+#include "register/cKRListaDeclarantes.h"
 
 namespace shelltest {
 
@@ -110,6 +120,22 @@ FakeClock::FakeClock() {
 
 FakeClock::~FakeClock() { Clock::setSource({}); }
 
+// Every shared business object back in the state the program starts with.
+void reiniciarObjetosCompartidos() {
+    GeneralKR::objActOnline() = cKRActOnline();
+    GeneralKR::objFecha() = cKRFecha();
+    GeneralKR::objDeclarante() = cKRDeclarante();
+    GeneralKR::objListaDeclarantes() = cKRListaDeclarantes();
+    GeneralKR::objEstablecimientos() = cKREstablecimientos();
+    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
+    GeneralKR::objNuevaDec() = cKRNuevaDec();
+    GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
+    GeneralKR::objAnexos() = cKRAnexos();
+    GeneralKR::objImprimir() = cKRImprimir();
+    GeneralKR::objExportaciones() = cKRExportaciones();
+    GeneralKR::objImportaciones() = cKRImportaciones();
+}
+
 void ProgramTest::SetUp() {
     folder = QString::fromStdString(program.path().string());
     std::filesystem::create_directory(program.path() / "Tablas");
@@ -125,8 +151,7 @@ void ProgramTest::SetUp() {
     GeneralKR::strMdbLec = QString::fromStdString(mdblec);
     GeneralKR::strVersion.clear();
     GeneralKR::strVersionProducto.clear();
-    GeneralKR::objActOnline() = cKRActOnline();
-    GeneralKR::objFecha() = cKRFecha();
+    reiniciarObjetosCompartidos();
     Desktop::setOpenUrl([this](const QUrl& url) {
         opened.push_back(url);
         return browserStarts;
@@ -143,6 +168,7 @@ void ProgramTest::TearDown() {
     GeneralKR::setCreadorServidor({});
     GeneralKR::setCarpetaPrograma({});
     GeneralKR::intIdioma = 0;
+    reiniciarObjetosCompartidos();
 }
 
 std::string ProgramTest::setting(const char* column) const {

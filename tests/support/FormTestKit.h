@@ -22,13 +22,6 @@ inline std::string errorOf(const std::function<void()>& action) {
     return "no error";
 }
 
-// Runs `answer` on the modal window that the next action opens, once it is shown.
-inline void whenModal(std::function<void(QWidget*)> answer) {
-    QTimer::singleShot(0, [answer = std::move(answer)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) answer(modal);
-    });
-}
-
 // Clicks the button named `name` of `window`; false when it has none.
 inline bool clickButton(QWidget* window, const char* name) {
     auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name));

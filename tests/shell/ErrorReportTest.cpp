@@ -12,6 +12,7 @@
 #include <QSysInfo>
 
 #include "FormTestKit.h"
+#include "ShellTestKit.h"
 #include "shell/ErrorReport.h"
 #include "shell/frmKRGestErrores.h"
 #include "support/Fixtures.h"
@@ -114,8 +115,8 @@ QString caja(QWidget* ventana, const char* nombre) {
 }
 
 // Reads the error window, opens its details with "Mas" and closes it with "&Aceptar".
-void leerVentanaDeError(Visto& visto) {
-    formtest::whenModal([&visto](QWidget* ventana) {
+std::unique_ptr<shelltest::ModalAnswer> leerVentanaDeError(Visto& visto) {
+    return std::make_unique<shelltest::ModalAnswer>([](QWidget*) { return true; }, [&visto](QWidget* ventana) {
         visto.abierta = ventana->objectName() == "frmKRGestErrores";
         visto.caption = ventana->windowTitle();
         visto.formulario = caja(ventana, "txtError_0");
@@ -136,7 +137,7 @@ void leerVentanaDeError(Visto& visto) {
 
 TEST_F(CarpetaTemporal, ShowErrorWritesTheLogThenShowsTheWindow) {
     Visto visto;
-    leerVentanaDeError(visto);
+    const auto respuesta = leerVentanaDeError(visto);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     GeneralKR::ShowError("MDIKR", "MDIKR.mnuAbrDec_Click", "General.IDI\r\nFallo");
     ASSERT_TRUE(visto.abierta);
@@ -159,7 +160,7 @@ TEST_F(CarpetaTemporal, AnEventHandlersErrorReachesTheReportWithItsContext) {
     QWidget ventana;
     ventana.setObjectName("frmKRDeclarante");
     Visto visto;
-    leerVentanaDeError(visto);
+    const auto respuesta = leerVentanaDeError(visto);
     GeneralKR::AtraparErrores(ventana, "frmKRDeclarante.Form_Load", [] {
         throw dispatch::ComError(94, "KIRU", "General.CB\r\nInvalid use of Null");
     });

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "FormTestKit.h"
+#include "ShellTestKit.h"
 #include "shell/GeneralKR.h"
 #include "shell/frmKRListaErrores.h"
 #include "shell/frmKRMsgBox.h"
@@ -31,8 +32,8 @@ struct Caja {
 };
 
 // Answers the next message box with the button `boton` (or Esc when null) and records it.
-void responder(Caja& caja, const char* boton) {
-    formtest::whenModal([&caja, boton](QWidget* ventana) {
+std::unique_ptr<shelltest::ModalAnswer> responder(Caja& caja, const char* boton) {
+    return std::make_unique<shelltest::ModalAnswer>([](QWidget*) { return true; }, [&caja, boton](QWidget* ventana) {
         caja.titulo = ventana->findChild<QLabel*>("lblTitulo")->text();
         caja.mensaje = ventana->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText();
         auto* cancelar = ventana->findChild<QPushButton*>("cmdCancelar");
@@ -62,7 +63,7 @@ TEST_F(Idioma, TheAnswerIsOneForAcceptAndTwoForCancelInBothLanguages) {
         GeneralKR::intIdioma = caso.idioma;
         GeneralKR::intRespuesta = 0;
         Caja caja;
-        responder(caja, caso.boton);
+        const auto respondida = responder(caja, caso.boton);
         EXPECT_EQ(GeneralKR::Mensaje("¿Borrar?\r\nNo se podrá deshacer", "Borrar declarante", false),
                   caso.respuesta);
         EXPECT_EQ(GeneralKR::intRespuesta, caso.respuesta);
@@ -78,7 +79,7 @@ TEST_F(Idioma, TheAnswerIsOneForAcceptAndTwoForCancelInBothLanguages) {
 
 TEST_F(Idioma, WithAcceptOnlyTheCancelButtonIsHidden) {
     Caja caja;
-    responder(caja, "cmdAceptar");
+    const auto respuesta = responder(caja, "cmdAceptar");
     EXPECT_EQ(GeneralKR::Mensaje("Hecho", "Aviso", true), 1);
     EXPECT_FALSE(caja.cancelarVisible);
     EXPECT_TRUE(caja.conImagen);
@@ -86,9 +87,11 @@ TEST_F(Idioma, WithAcceptOnlyTheCancelButtonIsHidden) {
 
 TEST_F(Idioma, EscAnswersAsCancelOrAsTheOnlyButton) {
     Caja caja;
-    responder(caja, nullptr);
-    EXPECT_EQ(GeneralKR::Mensaje("¿Seguro?", "Pregunta", false), 2);
-    responder(caja, nullptr);
+    {
+        const auto respuesta = responder(caja, nullptr);
+        EXPECT_EQ(GeneralKR::Mensaje("¿Seguro?", "Pregunta", false), 2);
+    }
+    const auto respuesta = responder(caja, nullptr);
     EXPECT_EQ(GeneralKR::Mensaje("Hecho", "Aviso", true), 1);
 }
 
@@ -165,7 +168,7 @@ TEST_F(Idioma, TheWindowFillsItsListWhenShownAndClosesWithAceptar) {
     lista.vErrores = errores({{0, 4}});
     QStringList vistas;
     QString caption, etiqueta, fuente;
-    formtest::whenModal([&](QWidget* ventana) {
+    shelltest::ModalAnswer respuesta([](QWidget*) { return true; }, [&](QWidget* ventana) {
         auto* lsv = ventana->findChild<QTreeWidget*>("lsvErrores");
         vistas << lsv->topLevelItem(0)->text(0);
         caption = ventana->windowTitle();
@@ -185,7 +188,7 @@ TEST(frmKRListaErrores, ABadErrorTableReachesTheCallerBeforeTheWindowShows) {
     frmKRListaErrores lista;
     lista.vErrores = Variant::null();
     bool mostrada = false;
-    formtest::whenModal([&](QWidget* ventana) {
+    shelltest::ModalAnswer respuesta([](QWidget*) { return true; }, [&](QWidget* ventana) {
         mostrada = true;
         ventana->close();
     });

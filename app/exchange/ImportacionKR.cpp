@@ -1,0 +1,287 @@
+#include "ImportacionKR.h"
+
+#include <QFile>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "exchange/Ansi.h"
+#include "exchange/cKRImportaciones.h"
+#include "register/cKRDeclarante.h"
+#include "shell/Conversions.h"
+#include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
+#include "shell/Startup.h"
+#include "shell/StringTable.h"
+#include "shell/frmKRMsgBox.h"
+
+using dispatch::Variant;
+using dispatch::VariantArray;
+using FormatoDeclarantes::Linea;
+using FormatoDeclarantes::LectorLineas;
+
+namespace ImportacionKR {
+
+namespace {
+
+namespace S = KRBuffer::Declarante;
+constexpr int32_t kFilas = 18;  // rows 0 to 17 of a parsed record
+constexpr int32_t kResumen = 9;
+
+struct Texto {
+    const char* castellano;
+    const char* euskera;
+};
+constexpr std::array<Texto, 15> kTextosError = {{
+    {"El NIF es erróneo o carece de dígito de control", "IFZ okerra da edo kontrol-digitua falta zaio"},
+    {"Falta el nombre del declarante", "Aitortzailearen izena falta da"},
+    {"Debe seleccionarse el tipo de vía pública", "Kale-mota aukeratu behar da"},
+    {"Falta el nombre de la provincia", "Probintziaren izena falta da"},
+    {"El código postal es incorrecto", "Posta-kodea ez da zuzena"},
+    {"El código postal no coincide con el código de provincia", "Posta-kodea ez dator bat probintziaren kodearekin"},
+    {"Falta el nombre del municipio", "Udalerriaren izena falta da"},
+    {"Falta el nombre de la vía pública", "Kalearen izena falta da"},
+    {"El número de la vivienda debe ser numérico", "Zenbakia eremuak zenbakizkoa izan behar du"},
+    {"El Código de Provincia debe ser numérico", "Probintziaren Kodea eremuak zenbakizkoa izan behar du"},
+    {"El Código Postal debe ser numérico", "Posta-Kodea eremuak zenbakizkoa izan behar du"},
+    {"El Prefijo debe ser numérico", "Telefonoaren Aurrezenbakia eremuak zenbakizkoa izan behar du"},
+    {"El Número de Teléfono debe ser numérico", "Telefono-Zenbakia eremuak zenbakizkoa izan behar du"},
+    {"El registro que se desea importar carece de la longitud requerida.",
+     "Inportatu nahi duzun erregistroak ez du behar den luzera."},
+    {"El código de municipio debe ser numérico.", "Udalerriaren kodea numerikoa izan behar da."},
+}};
+
+QString idi(const Texto& texto) {
+    return GeneralKR::IDI(QString::fromUtf8(texto.castellano), QString::fromUtf8(texto.euskera));
+}
+
+// `texto` without the blanks at either end.
+QString sinBlancos(const QString& texto) {
+    qsizetype inicio = 0, fin = texto.size();
+    while (inicio < fin && texto[inicio] == u' ') ++inicio;
+    while (fin > inicio && texto[fin - 1] == u' ') --fin;
+    return texto.mid(inicio, fin - inicio);
+}
+
+// The postal code belongs to the province: its first two digits are the province code.
+bool cpDeLaProvincia(int32_t cp, int32_t provincia) {
+    return QStringLiteral("%1").arg(cp, 5, 10, QLatin1Char('0')).left(2) ==
+           QStringLiteral("%1").arg(provincia, 2, 10, QLatin1Char('0'));
+}
+
+void guardarResumen(const Contadores& cuenta) {
+    VariantArray resumen(0, kResumen - 1);
+    const int32_t valores[] = {cuenta.importados, cuenta.incorrectos, cuenta.sustituidos, cuenta.ignorados,
+                               cuenta.total()};
+    for (int32_t i = 0; i < kResumen; ++i) resumen.at(i) = i < 5 ? valores[i] : 0;
+    GeneralKR::objImportaciones().vBufferImportados = std::move(resumen);
+}
+
+void escribir(QFile& fichero, const QByteArray& bytes) {
+    if (fichero.write(bytes) != bytes.size()) FormatoDeclarantes::fallaFichero(fichero.fileName(), fichero.errorString());
+}
+
+void EscribirErrores(const std::vector<int>& errores, int32_t linea, QFile& log, const QString& nif) {
+    for (const int codigo : errores)
+        escribir(log, Ansi::aAnsi(LineaError(linea, nif, codigo)) + FormatoDeclarantes::kFinLinea);
+}
+
+// The number fields of a valid record as the numbers they hold, so that the data server stores
+// exactly the value that was checked.
+void convertirNumeros(VariantArray& registro) {
+    for (const FormatoDeclarantes::Campo& campo : FormatoDeclarantes::kCampos)
+        if (campo.numerico())
+            registro.at(campo.slot, 0) = NumeroCampo(toQString(registro.at(campo.slot, 0)), campo.maximo);
+}
+
+// Stores a valid record: a new declarant, or in place of the one with its NIF when the user
+// agrees (or the run is automatic). Each counter is raised once its store has succeeded.
+void Almacenar(Variant registro, const QString& nif, bool automatico, Contadores& cuenta) {
+    convertirNumeros(registro.array());
+    const int32_t clave = GeneralKR::objDeclarante().NifRepetido(nif);
+    cKRImportaciones& importaciones = GeneralKR::objImportaciones();
+    if (clave <= 0) {
+        importaciones.vBufferImportados = std::move(registro);
+        importaciones.ImportarDeclarante(0);
+        ++cuenta.importados;
+        return;
+    }
+    if (!automatico &&
+        GeneralKR::Mensaje(GeneralKR::Texto(122) + nif + GeneralKR::Texto(123), GeneralKR::Texto(16), false) != 1) {
+        ++cuenta.ignorados;
+        return;
+    }
+    importaciones.vBufferImportados = std::move(registro);
+    importaciones.ImportarDeclarante(clave);
+    ++cuenta.sustituidos;
+}
+
+QString descripcion(const std::exception& error) {
+    if (const auto* com = dynamic_cast<const dispatch::ComError*>(&error))
+        return QString::fromStdString(com->description());
+    return QString::fromUtf8(error.what());
+}
+
+// Runs `paso`; an error leaving it is reported with `evento`. False when one was.
+template <class F>
+bool informando(const char* evento, F&& paso) {
+    try {
+        paso();
+        return true;
+    } catch (const std::exception& error) {
+        GeneralKR::ShowError(QStringLiteral("Importacion"), QString::fromUtf8(evento), descripcion(error));
+        return false;
+    }
+}
+
+// The loop over the lines; false when an error stopped it (it is reported).
+bool ImportarDeclarantes(LectorLineas& lector, QFile& log, int32_t total, const Opciones& opciones,
+                         Contadores& cuenta) {
+    return informando("Importacion.ImportarDeclarantes", [&] {
+        Linea linea;
+        for (int32_t numero = 1; lector.siguiente(linea); ++numero) {
+            Variant registro = DesglosarRegistro(Ansi::desdeAnsi(linea.inicio));
+            const QString nif = toQString(registro.array().at(S::NIF, 0));
+            const std::vector<int> errores = Validar(registro, linea.longitudCorrecta, declarante::NifValido);
+            if (errores.empty()) {
+                Almacenar(std::move(registro), nif, opciones.automatico, cuenta);
+            } else {
+                ++cuenta.incorrectos;
+                EscribirErrores(errores, numero, log, nif);
+            }
+            if (opciones.avance) opciones.avance(numero, total);
+        }
+    });
+}
+
+int32_t contarLineas(std::istream& entrada) {
+    LectorLineas lector(entrada);
+    Linea linea;
+    int64_t lineas = 0;
+    while (lector.siguiente(linea)) ++lineas;
+    if (lineas > std::numeric_limits<int32_t>::max()) throw dispatch::runtimeError(dispatch::err::Overflow);
+    return static_cast<int32_t>(lineas);
+}
+
+std::filesystem::path ruta(const QString& fichero) { return std::filesystem::path(QFile::encodeName(fichero).toStdString()); }
+
+// Whether `fichero` is the error log itself (the same file, whatever its name).
+bool esElFicheroDeErrores(const std::filesystem::path& fichero) {
+    std::error_code ec;
+    return std::filesystem::equivalent(fichero, ruta(FicheroErrores()), ec);
+}
+
+void avisar(const QString& texto) { GeneralKR::Mensaje(texto, GeneralKR::Texto(16), true); }
+
+}  // namespace
+
+Variant DesglosarRegistro(const QString& linea) {
+    VariantArray registro(0, kFilas - 1, 0, 1);
+    for (const FormatoDeclarantes::Campo& campo : FormatoDeclarantes::kCampos) {
+        registro.at(campo.slot, 0) = toVariant(linea.mid(campo.posicion - 1, campo.ancho));
+        registro.at(campo.slot, 1) = campo.etiqueta;
+    }
+    return registro;
+}
+
+int32_t NumeroCampo(const QString& texto, int32_t maximo) {
+    const QString digitos = sinBlancos(texto);
+    if (digitos.isEmpty()) return -1;
+    int64_t valor = 0;
+    for (const QChar c : digitos) {
+        if (c < u'0' || c > u'9') return -1;
+        valor = valor * 10 + (c.unicode() - u'0');
+        if (valor > maximo) return -1;
+    }
+    return static_cast<int32_t>(valor);
+}
+
+std::vector<int> Validar(const Variant& registro, bool longitudCorrecta,
+                         const std::function<bool(const QString&)>& nifValido) {
+    std::vector<int> errores;
+    if (!longitudCorrecta) errores.push_back(Codigo::Longitud);
+    const VariantArray& filas = registro.array();
+    int32_t provincia = -1;
+    for (int32_t fila = filas.lbound(1); fila <= filas.ubound(1); ++fila) {
+        const QString etiqueta = toQString(filas.at(fila, 1)).toUpper();
+        if (etiqueta.isEmpty()) continue;
+        const QString texto = toQString(filas.at(fila, 0));
+        const auto vacio = [&](int codigo) {
+            if (sinBlancos(texto).isEmpty()) errores.push_back(codigo);
+        };
+        const auto numero = [&](int codigo) {
+            const int32_t valor = NumeroCampo(texto, FormatoDeclarantes::campoDe(fila).maximo);
+            if (valor < 0) errores.push_back(codigo);
+            return valor;
+        };
+        if (etiqueta == u"NIF") {
+            if (!nifValido(texto)) errores.push_back(Codigo::NIF);
+        } else if (etiqueta == u"NOMBRE") {
+            vacio(Codigo::Nombre);
+        } else if (etiqueta == u"SIGLAS" || etiqueta == u"VIAPUBLICA") {
+            vacio(Codigo::ViaPublica);
+        } else if (etiqueta == u"NUMERO") {
+            numero(Codigo::Numero);
+        } else if (etiqueta == u"PROVINCIA") {
+            provincia = numero(Codigo::ProvinciaNumerica);
+            vacio(Codigo::Provincia);
+        } else if (etiqueta == u"CP") {
+            const int32_t cp = numero(Codigo::CPNumerico);
+            if (cp >= 0 && provincia >= 0 && !cpDeLaProvincia(cp, provincia)) errores.push_back(Codigo::ProvinciaCP);
+        } else if (etiqueta == u"CM") {
+            numero(Codigo::CMNumerico);
+        } else if (etiqueta == u"MUNICIPIO") {
+            vacio(Codigo::Municipio);
+        } else if (etiqueta == u"PREFIJO") {
+            numero(Codigo::Prefijo);
+        } else if (etiqueta == u"TELEFONO") {
+            numero(Codigo::Telefono);
+        }
+    }
+    return errores;
+}
+
+QString TextoError(int codigo) {
+    if (codigo < 1 || codigo > static_cast<int>(kTextosError.size())) return {};
+    return idi(kTextosError[static_cast<size_t>(codigo - 1)]);
+}
+
+QString LineaError(int64_t linea, const QString& nif, int codigo) {
+    return GeneralKR::IDI(QStringLiteral("Linea "), QStringLiteral("Lerroa ")) + QString::number(linea) +
+           GeneralKR::IDI(QStringLiteral(" - NIF "), QStringLiteral(" - IFK ")) + nif + QStringLiteral(": ") +
+           TextoError(codigo);
+}
+
+QString FicheroErrores() { return GeneralKR::CarpetaPrograma() + QStringLiteral("/Errores.log"); }
+
+Contadores Import(const QString& fichero, const Opciones& opciones) {
+    Contadores cuenta;
+    guardarResumen(cuenta);
+    informando("Importacion.Import", [&] {
+        const std::filesystem::path entrada = ruta(fichero);
+        if (!std::filesystem::exists(entrada)) return avisar(GeneralKR::Texto(139));
+        if (esElFicheroDeErrores(entrada))
+            return avisar(idi({"El fichero indicado es el fichero de errores de la importación.",
+                               "Aipatutako fitxategia inportazioaren errore-fitxategia da."}));
+        if (!std::filesystem::is_regular_file(entrada)) FormatoDeclarantes::fallaFichero(fichero, QStringLiteral("no es un fichero"));
+        std::ifstream lectura(entrada, std::ios::binary);
+        if (!lectura) FormatoDeclarantes::fallaFichero(fichero, QString::fromLocal8Bit(std::strerror(errno)));
+        const int32_t lineas = contarLineas(lectura);
+        lectura.clear();
+        lectura.seekg(0);
+        QFile log(FicheroErrores());
+        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) FormatoDeclarantes::fallaFichero(log.fileName(), log.errorString());
+        if (lineas > 0 && opciones.empezar) opciones.empezar();
+        LectorLineas lector(lectura);
+        const bool completa = ImportarDeclarantes(lector, log, lineas, opciones, cuenta);
+        guardarResumen(cuenta);
+        if (!log.flush()) FormatoDeclarantes::fallaFichero(log.fileName(), log.errorString());
+        if (completa) GeneralKR::objDeclarante().Modificado = false;
+    });
+    return cuenta;
+}
+
+}  // namespace ImportacionKR

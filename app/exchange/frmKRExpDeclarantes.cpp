@@ -1,0 +1,262 @@
+#include "frmKRExpDeclarantes.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "exchange/cKRExportaciones.h"
+#include "exchange/frmKRFicheroAExportar.h"
+#include "register/cKRListaDeclarantes.h"
+#include "shell/Conversions.h"
+#include "shell/FormHelpers.h"
+#include "shell/Images.h"
+#include "shell/ListViews.h"
+#include "shell/StringTable.h"
+#include "toolkit/FormKit.h"
+#include "toolkit/ListaConCabeceras.h"
+#include "toolkit/MousePointer.h"
+#include "toolkit/Ventanas.h"
+
+namespace {
+
+// The hidden key, the NIF and the name (twips).
+const std::vector<int32_t> kAnchos = {0, 1800, 4000};
+// Pictures of picAceptar (ilsMDI16_): enabled and disabled.
+constexpr int kAceptar = 6, kAceptarGris = 14;
+
+constexpr int kMargen = 8;
+constexpr int kAltoLista = 260;
+constexpr int kAnchoFlecha = 40;
+constexpr int kAltoBoton = 30;
+constexpr int kAnchoBoton = 120;
+
+// A list with its two title labels, named after the list.
+ListaConCabeceras* lista(QWidget* ventana, const char* nombre, const char* numero, const char* nombreCol,
+                         const char* orden) {
+    auto* l = new ListaConCabeceras(ventana, nombre, kAnchos);
+    l->cabecera(1)->setObjectName(QString::fromLatin1(numero));
+    l->cabecera(2)->setObjectName(QString::fromLatin1(nombreCol));
+    l->marcador()->setObjectName(QString::fromLatin1(orden));
+    l->marcador()->hide();  // sorted by NIF only: no marker
+    return l;
+}
+
+bool conSeleccion(const QTreeWidget* lista) {
+    const QTreeWidgetItem* actual = lista->currentItem();
+    return actual && actual->isSelected();
+}
+
+}  // namespace
+
+frmKRExpDeclarantes::frmKRExpDeclarantes() : VentanaIntercambio("frmKRExpDeclarantes") {
+    crearControles();
+    manejador("Form_Load", [this] {
+        AnadirCaptions();
+        InicializarLista();
+        RellenarLista(lsvDeclarantes_);
+        ActualizarBotones();
+    });
+}
+
+void frmKRExpDeclarantes::crearControles() {
+    lblDecExis_ = FormKit::label(this, "lblDecExis");
+    lblDecAExp_ = FormKit::label(this, "lblDecAExp");
+    existentes_ = lista(this, "lsvDeclarantes", "lblNumero", "lblNombre", "picOrden");
+    elegidos_ = lista(this, "lsvDeclarantesExp", "lblNumeroExp", "lblNombreExp", "picOrdenExp");
+    lsvDeclarantes_ = existentes_->lista();
+    lsvDeclarantesExp_ = elegidos_->lista();
+    cmdUnoF_ = FormKit::commandButton(this, "cmdUnoF", QStringLiteral(">"));
+    cmdTodosF_ = FormKit::commandButton(this, "cmdTodosF", QStringLiteral(">>"));
+    cmdUnoB_ = FormKit::commandButton(this, "cmdUnoB", QStringLiteral("<"));
+    cmdTodosB_ = FormKit::commandButton(this, "cmdTodosB", QStringLiteral("<<"));
+    cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
+    cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
+    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
+    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
+
+    alPulsar(cmdUnoF_, "cmdUnoF_Click", [this] { cmdUnoF_Click(); });
+    alPulsar(cmdTodosF_, "cmdTodosF_Click", [this] { cmdTodosF_Click(); });
+    alPulsar(cmdUnoB_, "cmdUnoB_Click", [this] { cmdUnoB_Click(); });
+    alPulsar(cmdTodosB_, "cmdTodosB_Click", [this] { cmdTodosB_Click(); });
+    alPulsar(cmdAceptar_, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    alPulsar(cmdCancelar_, "cmdCancelar_Click", [this] { cmdCancelar_Click(); });
+
+    // A click selects (the Uno button follows it); a double click or Enter moves the row.
+    const auto eventos = [this](QTreeWidget* l, const char* click, const char* dblClick, QPushButton* uno,
+                                std::function<void()> mover) {
+        connect(l, &QTreeWidget::itemClicked, this, [this, click, l, uno] {
+            manejador(click, [l, uno] { uno->setEnabled(l->topLevelItemCount() > 0 && conSeleccion(l)); });
+        });
+        connect(l, &QTreeWidget::itemDoubleClicked, this, [this, dblClick, l, mover] {
+            manejador(dblClick, [l, mover] {
+                if (l->topLevelItemCount() > 0) mover();
+            });
+        });
+        l->installEventFilter(this);
+    };
+    eventos(lsvDeclarantes_, "lsvDeclarantes_Click", "lsvDeclarantes_DblClick", cmdUnoF_, [this] { cmdUnoF_Click(); });
+    eventos(lsvDeclarantesExp_, "lsvDeclarantesExp_Click", "lsvDeclarantesExp_DblClick", cmdUnoB_,
+            [this] { cmdUnoB_Click(); });
+}
+
+// The two lists side by side, the move buttons between them, Aceptar and Cancelar below.
+void frmKRExpDeclarantes::colocarControles() {
+    const int anchoLista = existentes_->ancho();
+    int y = kMargen;
+    lblDecExis_->setGeometry(kMargen, y, anchoLista, lblDecExis_->sizeHint().height());
+    const int xElegidos = kMargen + anchoLista + 2 * kMargen + kAnchoFlecha;
+    lblDecAExp_->setGeometry(xElegidos, y, anchoLista, lblDecAExp_->sizeHint().height());
+    y += lblDecExis_->height() + 4;
+    existentes_->colocar(kMargen, y, kAltoLista);
+    const int abajo = elegidos_->colocar(xElegidos, y, kAltoLista);
+    // The name labels reach the lists' right edges.
+    for (ListaConCabeceras* l : {existentes_, elegidos_})
+        l->cabecera(2)->resize(l->lista()->x() + l->ancho() - l->cabecera(2)->x(), l->cabecera(2)->height());
+    const int xFlechas = kMargen + anchoLista + kMargen;
+    int yFlecha = y + 40;
+    for (QPushButton* b : {cmdUnoF_, cmdTodosF_, cmdUnoB_, cmdTodosB_}) {
+        b->setGeometry(xFlechas, yFlecha, kAnchoFlecha, kAltoBoton);
+        yFlecha += kAltoBoton + 8;
+    }
+    const int derecha = xElegidos + anchoLista;
+    const int yBotones = abajo + 10;
+    cmdCancelar_->setGeometry(derecha - kAnchoBoton, yBotones, kAnchoBoton, kAltoBoton);
+    cmdAceptar_->setGeometry(derecha - 2 * kAnchoBoton - 8, yBotones, kAnchoBoton, kAltoBoton);
+    setFixedSize(derecha + kMargen, yBotones + kAltoBoton + kMargen);
+}
+
+void frmKRExpDeclarantes::AnadirCaptions() {
+    GeneralKR::ConContexto("frmKRExpDeclarantes.AnadirCaptions", [this] {
+        setWindowTitle(GeneralKR::Texto(15));
+        lblDecExis_->setText(GeneralKR::Texto(31));
+        lblDecAExp_->setText(GeneralKR::Texto(157));
+        cmdAceptar_->setText(GeneralKR::Texto(28));
+        cmdCancelar_->setText(GeneralKR::Texto(29));
+    });
+}
+
+void frmKRExpDeclarantes::InicializarLista() {
+    GeneralKR::ConContexto("frmKRExpDeclarantes.InicializarLista", [this] {
+        lsvDeclarantes_->clear();
+        lsvDeclarantesExp_->clear();
+        const QStringList columnas{QStringLiteral("Clave"), GeneralKR::Texto(35), GeneralKR::Texto(36)};
+        for (ListaConCabeceras* l : {existentes_, elegidos_}) {
+            l->lista()->setHeaderLabels(columnas);
+            l->cabecera(1)->setText(QLatin1Char(' ') + GeneralKR::Texto(59));
+            l->cabecera(2)->setText(GeneralKR::Texto(60));
+        }
+        colocarControles();
+    });
+}
+
+void frmKRExpDeclarantes::RellenarLista(QTreeWidget* lista) {
+    GeneralKR::ConContexto("frmKRExpDeclarantes.RellenarLista", [this, lista] {
+        lsvDeclarantes_->clear();
+        lsvDeclarantesExp_->clear();
+        lista->setSortingEnabled(false);
+        const dispatch::Variant tabla = GeneralKR::objListaDeclarantes().ObtenerDeclarantes();
+        if (!tabla.isArray()) return;
+        const dispatch::VariantArray& filas = tabla.array();
+        for (int32_t fila = 1; fila <= filas.ubound(2); ++fila) {
+            QTreeWidgetItem* item = ListViews::Add(lista, QString(), QString::number(filas.at(0, fila).toLong()));
+            item->setText(1, GeneralKR::Recortar(toQString(filas.at(1, fila))));
+            item->setText(2, GeneralKR::Recortar(toQString(filas.at(2, fila))));
+        }
+        lista->clearSelection();
+    });
+}
+
+void frmKRExpDeclarantes::ActualizarBotones() {
+    const bool hayExistentes = lsvDeclarantes_->topLevelItemCount() > 0;
+    cmdUnoF_->setEnabled(hayExistentes && conSeleccion(lsvDeclarantes_));
+    cmdTodosF_->setEnabled(hayExistentes);
+    const bool hayElegidos = lsvDeclarantesExp_->topLevelItemCount() > 0;
+    cmdUnoB_->setEnabled(hayElegidos && conSeleccion(lsvDeclarantesExp_));
+    cmdTodosB_->setEnabled(hayElegidos);
+    cmdAceptar_->setEnabled(hayElegidos);
+    picAceptar_->setEnabled(hayElegidos);
+    const int imagen = hayElegidos ? kAceptar : kAceptarGris;
+    picAceptar_->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
+    picAceptar_->setProperty("imagen", imagen);
+}
+
+void frmKRExpDeclarantes::OrdenarPorNif(QTreeWidget* lista) { GeneralKR::OrdenarLista(lista, 1, nullptr, nullptr); }
+
+void frmKRExpDeclarantes::Mover(QTreeWidget* origen, QTreeWidget* destino, bool reseleccionar) {
+    MousePointer::Reloj reloj;
+    destino->setSortingEnabled(false);
+    if (!conSeleccion(origen)) return;
+    QTreeWidgetItem* movido = origen->currentItem();
+    QTreeWidgetItem* copia = ListViews::Add(destino, QString(), movido->text(0));
+    copia->setText(1, movido->text(1));
+    copia->setText(2, movido->text(2));
+    ListViews::Select(destino, copia, false);
+    OrdenarPorNif(destino);
+    destino->clearSelection();
+    const int posicion = origen->indexOfTopLevelItem(movido);
+    delete origen->takeTopLevelItem(posicion);
+    if (reseleccionar && origen->topLevelItemCount() > 0)
+        ListViews::Select(origen, origen->topLevelItem(std::min(posicion, origen->topLevelItemCount() - 1)), true);
+    if (reseleccionar) origen->setFocus();
+    ActualizarBotones();
+}
+
+void frmKRExpDeclarantes::cmdUnoF_Click() { Mover(lsvDeclarantes_, lsvDeclarantesExp_, true); }
+void frmKRExpDeclarantes::cmdUnoB_Click() { Mover(lsvDeclarantesExp_, lsvDeclarantes_, false); }
+
+void frmKRExpDeclarantes::cmdTodosF_Click() {
+    MousePointer::Reloj reloj;
+    RellenarLista(lsvDeclarantesExp_);
+    OrdenarPorNif(lsvDeclarantesExp_);
+    ActualizarBotones();
+}
+
+void frmKRExpDeclarantes::cmdTodosB_Click() {
+    MousePointer::Reloj reloj;
+    RellenarLista(lsvDeclarantes_);
+    OrdenarPorNif(lsvDeclarantes_);
+    ActualizarBotones();
+}
+
+void frmKRExpDeclarantes::cmdAceptar_Click() {
+    MousePointer::Reloj reloj;
+    const int n = lsvDeclarantesExp_->topLevelItemCount();
+    if (n == 0) return;
+    dispatch::VariantArray claves(0, n - 1);
+    for (int i = 0; i < n; ++i)
+        claves.at(i) = static_cast<int32_t>(GeneralKR::Val(lsvDeclarantesExp_->topLevelItem(i)->text(0)));
+    GeneralKR::objExportaciones().vBufferDtes = std::move(claves);
+    exportando_ = true;
+    Ventanas::Descargar(this);
+    Ventanas::MostrarHija(new frmKRFicheroAExportar);
+}
+
+void frmKRExpDeclarantes::cmdCancelar_Click() {
+    MousePointer::Reloj reloj;
+    Ventanas::Descargar(this);
+}
+
+void frmKRExpDeclarantes::Form_Activate() {
+    if (lsvDeclarantes_->topLevelItemCount() > 0) ListViews::Select(lsvDeclarantes_, lsvDeclarantes_->topLevelItem(0), true);
+    GeneralKR::Deshabilitar_menu();
+    cmdUnoF_->setEnabled(conSeleccion(lsvDeclarantes_));
+}
+
+// Closed in any way but by Aceptar, the main window's commands come back.
+void frmKRExpDeclarantes::Form_Unload() {
+    if (!exportando_) GeneralKR::Habilitar_menu();
+}
+
+bool frmKRExpDeclarantes::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            if (watched == lsvDeclarantes_) manejador("lsvDeclarantes_KeyPress", [this] { cmdUnoF_Click(); });
+            if (watched == lsvDeclarantesExp_) manejador("lsvDeclarantesExp_KeyPress", [this] { cmdUnoB_Click(); });
+            return true;
+        }
+    }
+    return VentanaIntercambio::eventFilter(watched, event);
+}

@@ -1,0 +1,105 @@
+// The import of an exchange file of 30,000 new declarants (ImportacionKR::Import: reading,
+// cutting, the taxpayer-number check and validation of every line, the NIF lookup and the store)
+// against its floor, the data server's own calls for the same lines: NifRepetido then ImportarDte
+// per line, made the program's way (create by ProgID, set the path, call one member).
+//
+// The files live in TMPDIR, by default /dev/shm when there is one, so that the disk's sync time
+// does not hide the program's own cost.
+#include <stdlib.h>
+
+#include <QFile>
+#include <filesystem>
+#include <string>
+
+#include "dispatch/CreateObject.h"
+#include "exchange/ImportacionKR.h"
+#include "shell/GeneralKR.h"
+#include "shell/Startup.h"
+#include "support/Fixtures.h"
+#include "support/RatioMain.h"
+
+namespace {
+
+using dispatch::Variant;
+using dispatch::VariantArray;
+
+constexpr int kLineas = 30000;
+
+// A valid taxpayer number for each i.
+std::string nifDe(int i) {
+    static const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
+    char nif[10];
+    snprintf(nif, sizeof nif, "%08d%c", i, kLetras[i % 23]);
+    return nif;
+}
+
+std::string pad(const std::string& texto, size_t ancho) { return texto + std::string(ancho - texto.size(), ' '); }
+
+// The fields of every line but the NIF, as the export writes them.
+const std::string& resto() {
+    static const std::string r = pad("GASOLINERA URBELTZ", 40) + "CL" + pad("NAGUSIA", 30) + "00012" + "B " + "  " +
+                                 "2 " + "IZQ" + "20" + "20800" + "003" + pad("URBELTZ", 25) + "943" + "1234567";
+    return r;
+}
+
+struct Carpeta {
+    testsupport::DataFolder data;
+    QString fichero = QString::fromStdString(data.folder.file("Declaran.txt"));
+    Carpeta() {
+        GeneralKR::setCarpetaPrograma(QString::fromStdString(data.folder.path().string()));
+        GeneralKR::strMdbMod = QString::fromStdString(data.mdbmod);
+        GeneralKR::strMdbLec = QString::fromStdString(data.mdblec);
+    }
+};
+
+void Import_Floor(benchmark::State& state) {
+    dispatch::setLibraryFolder(testsupport::libraryDir());
+    Variant form = VariantArray(0, 17, 0, 1);
+    const std::string campos = resto();
+    const Variant valores[] = {Variant(), "", campos.substr(0, 40), campos.substr(40, 2), campos.substr(42, 30),
+                               int32_t{12}, "B ", "  ", "2 ", "IZQ", int32_t{20}, int32_t{20800}, int32_t{3},
+                               campos.substr(103, 25), int32_t{943}, int32_t{1234567}};
+    for (int32_t k = 0; k <= 15; ++k) form.array().at(k, 0) = valores[k];
+    for (auto _ : state) {
+        state.PauseTiming();
+        Carpeta carpeta;
+        state.ResumeTiming();
+        for (int i = 0; i < kLineas; ++i) {
+            const std::string nif = nifDe(i);
+            auto buscar = dispatch::CreateObject("svrKIRU.cKRDeclarante");
+            buscar->put("mdbmod", carpeta.data.mdbmod);
+            benchmark::DoNotOptimize(buscar->call("NifRepetido", nif));
+            form.array().at(0, 0) = Variant();
+            form.array().at(1, 0) = nif;
+            auto guardar = dispatch::CreateObject("svrKIRU.cKRDeclarante");
+            guardar->put("mdbmod", carpeta.data.mdbmod);
+            benchmark::DoNotOptimize(guardar->call("ImportarDte", form));
+        }
+    }
+}
+
+void Import_Program(benchmark::State& state) {
+    dispatch::setLibraryFolder(testsupport::libraryDir());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Carpeta carpeta;
+        {
+            QFile salida(carpeta.fichero);
+            salida.open(QIODevice::WriteOnly);
+            for (int i = 0; i < kLineas; ++i) salida.write((nifDe(i) + resto() + "\r\n").c_str());
+        }
+        state.ResumeTiming();
+        const ImportacionKR::Contadores cuenta = ImportacionKR::Import(carpeta.fichero, {});
+        if (cuenta.importados != kLineas) state.SkipWithError("not every line was imported");
+    }
+}
+
+}  // namespace
+
+BENCHMARK(Import_Floor)->Name("Import/Floor")->Unit(benchmark::kSecond);
+BENCHMARK(Import_Program)->Name("Import/Program")->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    return benchsupport::runWithRatios(argc, argv, {{"Import", 1.5}});
+}

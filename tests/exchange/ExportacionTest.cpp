@@ -1,0 +1,162 @@
+// The export: the file written for the chosen declarants, the overwrite question, failures that
+// leave the previous file as it was, and the round trip through the import.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <csignal>
+
+#include "ExchangeTestKit.h"
+#include "exchange/ExporacionKR.h"
+#include "exchange/cKRExportaciones.h"
+
+using exchangetest::Interceptor;
+using exchangetest::Respuestas;
+using ExporacionKR::Resultado;
+
+namespace {
+
+class Exportacion : public exchangetest::ExchangeTest {
+protected:
+    // Chooses the declarants of `claves` for the export.
+    static void elegir(const std::vector<int32_t>& claves) {
+        dispatch::VariantArray lista(0, static_cast<int32_t>(claves.size()) - 1);
+        for (size_t i = 0; i < claves.size(); ++i) lista.at(static_cast<int32_t>(i)) = claves[i];
+        GeneralKR::objExportaciones().vBufferDtes = std::move(lista);
+    }
+    // Every declarant, by NIF, as the chooser's "all" hands them over.
+    void elegirTodos() {
+        std::vector<int32_t> claves;
+        const std::string todas = consulta("SELECT group_concat(T01_CSDE) FROM (SELECT T01_CSDE FROM T01_DECLARANTES"
+                                           " ORDER BY T01_NIF)");
+        for (const QString& clave : QString::fromStdString(todas).split(',')) claves.push_back(clave.toInt());
+        elegir(claves);
+    }
+    static Resultado exportar(const QString& fichero) {
+        return ExporacionKR::ExportarDeclarantes(fichero, {"frmKRFicheroAExportar", "Exportar", {}, {}});
+    }
+    // The files of the program folder.
+    QStringList ficheros() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(Exportacion, TheChosenDeclarantsInTheirOrderOneLineEach) {
+    const int32_t a = guardar("22222222J", "SEGUNDO"), b = guardar("11111111H", "PRIMERO");
+    elegir({b, a});
+    std::vector<std::pair<int32_t, int32_t>> avances;
+    bool empezada = false;
+    const QString fichero = file("Declaran.txt");
+    Respuestas respuestas;
+    EXPECT_EQ(ExporacionKR::ExportarDeclarantes(fichero, {"frmKRFicheroAExportar", "Exportar",
+                                                          [&] { empezada = true; },
+                                                          [&](int32_t n, int32_t t) { avances.emplace_back(n, t); }}),
+              Resultado::Exportado);
+    EXPECT_TRUE(respuestas.vistos.empty());
+    EXPECT_TRUE(empezada);
+    EXPECT_EQ(avances, (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {2, 2}}));
+    const QByteArray escrito = leer(fichero);
+    ASSERT_EQ(escrito.size(), 2 * 142);
+    EXPECT_EQ(escrito.left(49), "11111111HPRIMERO" + QByteArray(33, ' '));
+    EXPECT_EQ(escrito.mid(142, 49), "22222222JSEGUNDO" + QByteArray(33, ' '));
+    EXPECT_EQ(escrito.mid(105, 25), exchangetest::pad("I\xD1" "ARRAGA", 25));
+}
+
+TEST_F(Exportacion, DecliningTheOverwriteWritesNothingAndSaysNothing) {
+    elegir({guardar("11111111H", "PRIMERO")});
+    const QString fichero = escribir("Declaran.txt", "ANTERIOR\r\n");
+    bool empezada = false;
+    Respuestas respuestas({"cmdCancelar"});
+    EXPECT_EQ(ExporacionKR::ExportarDeclarantes(fichero, {"frmKRFicheroAExportar", "Exportar",
+                                                          [&] { empezada = true; }, {}}),
+              Resultado::Rehusado);
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].texto, "El fichero seleccionado existe. ¿Desea sobreescribirlo?");
+    EXPECT_EQ(respuestas.vistos[0].titulo, "Exportar");
+    EXPECT_FALSE(empezada);
+    EXPECT_EQ(leer(fichero), "ANTERIOR\r\n");
+
+    Respuestas acepta({"cmdAceptar"});
+    EXPECT_EQ(exportar(fichero), Resultado::Exportado);
+    EXPECT_EQ(leer(fichero).size(), 142);
+}
+
+TEST_F(Exportacion, AFailureHalfWayLeavesThePreviousFileAndNoOtherFile) {
+    elegir({guardar("11111111H", "PRIMERO"), guardar("22222222J", "SEGUNDO"), guardar("33333333P", "TERCERO")});
+    const QString fichero = escribir("Declaran.txt", "ANTERIOR\r\n");
+    int cargas = 0;
+    Interceptor::instalar([&](std::string_view member) {
+        if (member == "CargarDeclarante" && ++cargas == 2) throw dispatch::ComError(3014, "SQLite", "unable to open");
+    });
+    Respuestas respuestas({"cmdAceptar"});
+    EXPECT_EQ(exportar(fichero), Resultado::Fallido);
+    const auto informes = respuestas.de("frmKRGestErrores");
+    ASSERT_EQ(informes.size(), 1u);
+    EXPECT_EQ(informes[0].titulo, "Módulo de exportación");
+    EXPECT_EQ(informes[0].evento, "exportacion.ExportarDeclarantesSolo");
+    EXPECT_EQ(informes[0].texto, "cKRExportaciones.DeclaranteAExportar\nunable to open");
+    EXPECT_EQ(leer(fichero), "ANTERIOR\r\n");
+    EXPECT_EQ(ficheros(), QStringList{"Declaran.txt"});
+}
+
+TEST_F(Exportacion, AProgramKilledHalfWayLeavesThePreviousFile) {
+    elegir({guardar("11111111H", "PRIMERO"), guardar("22222222J", "SEGUNDO")});
+    const QString fichero = escribir("Declaran.txt", "ANTERIOR\r\n");
+    int cargas = 0;
+    Interceptor::instalar([&](std::string_view member) {
+        if (member == "CargarDeclarante" && ++cargas == 2) std::raise(SIGKILL);
+    });
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            Respuestas respuestas({"cmdAceptar"});
+            exportar(fichero);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(leer(fichero), "ANTERIOR\r\n");
+}
+
+TEST_F(Exportacion, AFileThatCannotBeCreatedGoesToTheErrorReport) {
+    elegir({guardar("11111111H", "PRIMERO")});
+    Respuestas respuestas;
+    EXPECT_EQ(exportar(file("no-existe/Declaran.txt")), Resultado::Fallido);
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].titulo, "frmKRFicheroAExportar");
+    EXPECT_EQ(respuestas.vistos[0].evento, "exportacion.ExportarDeclarantes");
+}
+
+TEST_F(Exportacion, ExportImportExportGivesTheSameBytesAndKeepsKeysAndWhatHangsOnThem) {
+    guardar("87654321X", "BEGOÑA º ª ¿¡ Ç");
+    guardar("11111111H", "PRIMERO");
+    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_LETRA = 'ABCDE', T01_NOMMUN = 'DONOSTIA-SAN SEBASTIÁN"
+                                " DE LA COSTA', T01_TELENUM = 0 WHERE T01_NIF = '11111111H'");
+    guardar("22222222J", "SIN PISO");
+    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_LETRA = '', T01_PISO = '', T01_MANO = '',"
+                                " T01_TELEPRE = 0 WHERE T01_NIF = '22222222J'");
+    const int32_t ultimo = guardar("33333333P", "TERCERO");
+    testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM) VALUES (" +
+                                    std::to_string(ultimo) + ", 'CIM1');"
+                                    "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (" +
+                                    std::to_string(ultimo) + ", 2004, 2)");
+    const std::string claves = consulta("SELECT group_concat(T01_CSDE || T01_NIF) FROM T01_DECLARANTES");
+    elegirTodos();
+    ASSERT_EQ(exportar(file("primero.txt")), Resultado::Exportado);
+
+    ImportacionKR::Opciones opciones;
+    opciones.automatico = true;
+    const ImportacionKR::Contadores cuenta = ImportacionKR::Import(file("primero.txt"), opciones);
+    EXPECT_EQ(cuenta.sustituidos, 4);
+    EXPECT_EQ(cuenta.total(), 4);
+    EXPECT_TRUE(log().isEmpty());
+    EXPECT_EQ(consulta("SELECT group_concat(T01_CSDE || T01_NIF) FROM T01_DECLARANTES"), claves);
+    const std::string clave = std::to_string(ultimo);
+    EXPECT_EQ(consulta("SELECT (SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS WHERE T02_CSDE = " + clave +
+                       ") || (SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_CSDE = " + clave + ")"),
+              "11");
+
+    elegirTodos();
+    ASSERT_EQ(exportar(file("segundo.txt")), Resultado::Exportado);
+    const QByteArray primero = leer(file("primero.txt"));
+    EXPECT_EQ(leer(file("segundo.txt")), primero);
+    ASSERT_EQ(primero.size(), 4 * 142);
+    for (int linea = 0; linea < 4; ++linea) EXPECT_EQ(primero.mid(linea * 142 + 140, 2), "\r\n") << linea;
+}
+
+}  // namespace

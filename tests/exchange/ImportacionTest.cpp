@@ -1,0 +1,235 @@
+// The import run against the data server: what is stored, counted and logged for good and bad
+// lines, the replace questions, and the files that must not stop or fool a run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ExchangeTestKit.h"
+#include "exchange/cKRImportaciones.h"
+#include "register/cKRDeclarante.h"
+#include "shell/GeneralKR.h"
+
+using exchangetest::con;
+using exchangetest::lineaValida;
+using exchangetest::pad;
+using exchangetest::Respuestas;
+using exchangetest::Visto;
+
+namespace {
+
+struct Cuenta {
+    int32_t importados, incorrectos, sustituidos, ignorados, total;
+    bool operator==(const Cuenta&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Cuenta& c) {
+    return os << c.importados << "/" << c.incorrectos << "/" << c.sustituidos << "/" << c.ignorados << "/" << c.total;
+}
+Cuenta de(const ImportacionKR::Contadores& c) {
+    return {c.importados, c.incorrectos, c.sustituidos, c.ignorados, c.total()};
+}
+
+// The summary the window shows: elements 0 to 4 (5 to 8 are zero).
+Cuenta resumen() {
+    const dispatch::VariantArray& r = GeneralKR::objImportaciones().vBufferImportados.array();
+    EXPECT_EQ(r.ubound(), 8);
+    for (int32_t i = 5; i <= 8; ++i) EXPECT_EQ(r.at(i).toLong(), 0);
+    return {r.at(0).toLong(), r.at(1).toLong(), r.at(2).toLong(), r.at(3).toLong(), r.at(4).toLong()};
+}
+
+QByteArray lineas(const std::vector<QByteArray>& todas, const char* fin = "\r\n") {
+    QByteArray fichero;
+    for (const QByteArray& linea : todas) fichero += linea + fin;
+    return fichero;
+}
+
+class Importacion : public exchangetest::ExchangeTest {
+protected:
+    // Good and bad lines: 1 valid, 2 empty, 3 wrong NIF and no name, 4 "001,5" as the number,
+    // 5 municipality code 300, 6 valid with an accented name.
+    QString mezcla() {
+        return escribir("mezcla.txt",
+                        lineas({lineaValida(), "", con(con(lineaValida(), 1, "12345678A"), 10, QByteArray(40, ' ')),
+                                con(lineaValida("11111111H"), 82, "001,5"), con(lineaValida("22222222J"), 103, "300"),
+                                con(lineaValida("87654321X"), 10, "BEGO\xD1" "A  ")}));
+    }
+};
+
+TEST_F(Importacion, GoodLinesAreStoredBadLinesAreLoggedAndTheRunGoesOn) {
+    const QString fichero = mezcla();
+    Respuestas respuestas;
+    EXPECT_EQ(de(importar(fichero)), (Cuenta{2, 4, 0, 0, 6}));
+    EXPECT_EQ(resumen(), (Cuenta{2, 4, 0, 0, 6}));
+    EXPECT_TRUE(respuestas.vistos.empty());
+    EXPECT_EQ(declarantes(),
+              (std::vector<std::string>{
+                  "12345678Z|GASOLINERA URBELTZ                      |CL|NAGUSIA                       |12|B |  |2 "
+                  "|IZQ|20|20800|3|URBELTZ                  |943|1234567",
+                  "87654321X|BEGOÑA  RA URBELTZ                      |CL|NAGUSIA                       |12|B |  |2 "
+                  "|IZQ|20|20800|3|URBELTZ                  |943|1234567"}));
+    EXPECT_EQ(log(), (QStringList{
+                         "Linea 2 - NIF : El registro que se desea importar carece de la longitud requerida.",
+                         "Linea 2 - NIF : El NIF es erróneo o carece de dígito de control",
+                         "Linea 2 - NIF : Falta el nombre del declarante",
+                         "Linea 2 - NIF : Falta el nombre de la vía pública",
+                         "Linea 2 - NIF : Falta el nombre de la vía pública",
+                         "Linea 2 - NIF : El número de la vivienda debe ser numérico",
+                         "Linea 2 - NIF : El Código de Provincia debe ser numérico",
+                         "Linea 2 - NIF : Falta el nombre de la provincia",
+                         "Linea 2 - NIF : El Código Postal debe ser numérico",
+                         "Linea 2 - NIF : El código de municipio debe ser numérico.",
+                         "Linea 2 - NIF : Falta el nombre del municipio",
+                         "Linea 2 - NIF : El Prefijo debe ser numérico",
+                         "Linea 2 - NIF : El Número de Teléfono debe ser numérico",
+                         "Linea 3 - NIF 12345678A: El NIF es erróneo o carece de dígito de control",
+                         "Linea 3 - NIF 12345678A: Falta el nombre del declarante",
+                         "Linea 4 - NIF 11111111H: El número de la vivienda debe ser numérico",
+                         "Linea 5 - NIF 22222222J: El código de municipio debe ser numérico.",
+                     }));
+}
+
+TEST_F(Importacion, TheLogFollowsTheLanguageOfTheRunAndAReRunReplacesInAutomaticMode) {
+    const QString fichero = mezcla();
+    importar(fichero);
+    const std::string claves = consulta("SELECT group_concat(T01_CSDE) FROM T01_DECLARANTES");
+    GeneralKR::intIdioma = 1000;
+    Respuestas respuestas;
+    EXPECT_EQ(de(importar(fichero, true)), (Cuenta{0, 4, 2, 0, 6}));
+    EXPECT_TRUE(respuestas.vistos.empty());
+    EXPECT_EQ(consulta("SELECT group_concat(T01_CSDE) FROM T01_DECLARANTES"), claves);
+    const QStringList escrito = log();
+    ASSERT_EQ(escrito.size(), 17);
+    EXPECT_EQ(escrito[0], "Lerroa 2 - IFK : Inportatu nahi duzun erregistroak ez du behar den luzera.");
+    EXPECT_EQ(escrito[14], "Lerroa 3 - IFK 12345678A: Aitortzailearen izena falta da");
+    EXPECT_EQ(escrito[16], "Lerroa 5 - IFK 22222222J: Udalerriaren kodea numerikoa izan behar da.");
+}
+
+TEST_F(Importacion, WithoutAutomaticModeEachExistingDeclarantIsAskedAbout) {
+    const int32_t primero = guardar("12345678Z", "ANTES");
+    guardar("11111111H", "SIN CAMBIO");
+    const QString fichero = escribir("dos.txt", lineas({lineaValida(), lineaValida("11111111H"), lineaValida("22222222J")}));
+    Respuestas respuestas({"cmdAceptar", "cmdCancelar"});
+    EXPECT_EQ(de(importar(fichero)), (Cuenta{1, 0, 1, 1, 3}));
+    const std::vector<Visto> preguntas = respuestas.de("frmKRMsgBox");
+    ASSERT_EQ(preguntas.size(), 2u);
+    EXPECT_EQ(preguntas[0].titulo, "Importación datos de declarantes");
+    EXPECT_EQ(preguntas[0].texto, "El declarante 12345678Z existe anteriormente. ¿Está seguro de querer reemplazarlo?");
+    EXPECT_EQ(preguntas[1].texto, "El declarante 11111111H existe anteriormente. ¿Está seguro de querer reemplazarlo?");
+    EXPECT_EQ(consulta("SELECT T01_CSDE || ' ' || TRIM(T01_NOMBRE) FROM T01_DECLARANTES WHERE T01_NIF = '12345678Z'"),
+              std::to_string(primero) + " GASOLINERA URBELTZ");
+    EXPECT_EQ(consulta("SELECT T01_NOMBRE FROM T01_DECLARANTES WHERE T01_NIF = '11111111H'"), "SIN CAMBIO");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM T01_DECLARANTES"), "3");
+}
+
+TEST_F(Importacion, ANifTwiceInTheFileIsStoredOnceAndThenReplaced) {
+    const QString fichero =
+        escribir("doble.txt", lineas({lineaValida(), con(lineaValida(), 10, pad("SEGUNDO", 40))}));
+    EXPECT_EQ(de(importar(fichero, true)), (Cuenta{1, 0, 1, 0, 2}));
+    EXPECT_EQ(consulta("SELECT COUNT(*) || TRIM(T01_NOMBRE) FROM T01_DECLARANTES"), "1SEGUNDO");
+}
+
+TEST_F(Importacion, AFileWithLfLineEndsIsReadLineByLine) {
+    const QString fichero =
+        escribir("lf.txt", lineas({lineaValida(), lineaValida("11111111H"), lineaValida("22222222J")}, "\n"));
+    EXPECT_EQ(de(importar(fichero)), (Cuenta{3, 0, 0, 0, 3}));
+    EXPECT_EQ(declarantes().size(), 3u);
+}
+
+TEST_F(Importacion, ShortAndUtf8LinesAreIncorrectAndNothingOfThemIsStored) {
+    const QByteArray utf8 = con(lineaValida("11111111H"), 10, "BEGO\xC3\x91" "A");  // one byte more
+    const QString fichero =
+        escribir("corta.txt", lineas({lineaValida().left(139), utf8.left(139) + utf8.mid(138), lineaValida("22222222J")}));
+    EXPECT_EQ(de(importar(fichero)), (Cuenta{1, 2, 0, 0, 3}));
+    EXPECT_EQ(log(), (QStringList{
+                         "Linea 1 - NIF 12345678Z: El registro que se desea importar carece de la longitud requerida.",
+                         "Linea 2 - NIF 11111111H: El registro que se desea importar carece de la longitud requerida.",
+                     }));
+    EXPECT_EQ(consulta("SELECT group_concat(T01_NIF) FROM T01_DECLARANTES"), "22222222J");
+}
+
+TEST_F(Importacion, MoreLinesThanASixteenBitCounterHolds) {
+    QByteArray contenido;
+    const QByteArray mala = lineaValida("12345678A") + "\r\n";
+    for (int i = 0; i < 32768; ++i) contenido += mala;
+    contenido += lineaValida() + "\r\n";
+    EXPECT_EQ(de(importar(escribir("grande.txt", contenido))), (Cuenta{1, 32768, 0, 0, 32769}));
+    const QStringList escrito = log();
+    ASSERT_EQ(escrito.size(), 32768);
+    EXPECT_EQ(escrito.last(), "Linea 32768 - NIF 12345678A: El NIF es erróneo o carece de dígito de control");
+    EXPECT_EQ(consulta("SELECT T01_NIF FROM T01_DECLARANTES"), "12345678Z");
+}
+
+TEST_F(Importacion, TheErrorLogItselfIsRefusedAsTheFileToImport) {
+    escribir("Errores.log", lineas({lineaValida(), "Linea 1 - NIF : anterior"}));
+    std::filesystem::create_hard_link(program.path() / "Errores.log", program.path() / "enlace.txt");
+    for (const QString& fichero : {ImportacionKR::FicheroErrores(), file("enlace.txt")}) {
+        Respuestas respuestas;
+        EXPECT_EQ(de(importar(fichero)), (Cuenta{0, 0, 0, 0, 0}));
+        ASSERT_EQ(respuestas.vistos.size(), 1u);
+        EXPECT_EQ(respuestas.vistos[0].texto, "El fichero indicado es el fichero de errores de la importación.");
+        EXPECT_EQ(respuestas.vistos[0].titulo, "Importación datos de declarantes");
+    }
+    EXPECT_EQ(log(), (QStringList{QString::fromLatin1(lineaValida()), "Linea 1 - NIF : anterior"}));
+    EXPECT_TRUE(declarantes().empty());
+}
+
+TEST_F(Importacion, AMissingFileIsToldAndShowsZeroCountersNotThePreviousRuns) {
+    importar(escribir("uno.txt", lineas({lineaValida()})));
+    ASSERT_EQ(resumen(), (Cuenta{1, 0, 0, 0, 1}));
+    Respuestas respuestas;
+    EXPECT_EQ(de(importar(file("no-existe.txt"))), (Cuenta{0, 0, 0, 0, 0}));
+    EXPECT_EQ(resumen(), (Cuenta{0, 0, 0, 0, 0}));
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].texto, "El fichero indicado no existe.");
+}
+
+TEST_F(Importacion, AFolderAsTheFileGoesToTheErrorReportWithZeroCounters) {
+    Respuestas respuestas;
+    EXPECT_EQ(de(importar(file("Tablas"))), (Cuenta{0, 0, 0, 0, 0}));
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRGestErrores");
+    EXPECT_EQ(respuestas.vistos[0].titulo, "Importacion");
+    EXPECT_EQ(respuestas.vistos[0].evento, "Importacion.Import");
+}
+
+TEST_F(Importacion, AFailedStoreStopsTheRunAndIsNotCounted) {
+    testsupport::runSql(mdbmod, "CREATE TRIGGER falla BEFORE INSERT ON T01_DECLARANTES WHEN NEW.T01_NIF = '11111111H'"
+                                " BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    GeneralKR::objDeclarante().Modificado = true;
+    const QString fichero =
+        escribir("falla.txt", lineas({lineaValida(), lineaValida("11111111H"), lineaValida("22222222J")}));
+    Respuestas respuestas;
+    EXPECT_EQ(de(importar(fichero)), (Cuenta{1, 0, 0, 0, 1}));
+    EXPECT_EQ(resumen(), (Cuenta{1, 0, 0, 0, 1}));
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].evento, "Importacion.ImportarDeclarantes");
+    EXPECT_TRUE(respuestas.vistos[0].texto.startsWith("cDeclarante.ImportarDeclarante\n"))
+        << respuestas.vistos[0].texto.toStdString();
+    EXPECT_EQ(consulta("SELECT group_concat(T01_NIF) FROM T01_DECLARANTES"), "12345678Z");
+    EXPECT_TRUE(GeneralKR::objDeclarante().Modificado);
+}
+
+TEST_F(Importacion, ACompleteRunResetsTheCurrentDeclarantsModifiedFlag) {
+    GeneralKR::objDeclarante().Modificado = true;
+    importar(escribir("uno.txt", lineas({lineaValida()})));
+    EXPECT_FALSE(GeneralKR::objDeclarante().Modificado);
+}
+
+TEST_F(Importacion, AnEmptyFileEmptiesTheLogAndCountsNothing) {
+    escribir("Errores.log", "Linea 1 - NIF : anterior\r\n");
+    bool empezada = false;
+    ImportacionKR::Opciones opciones;
+    opciones.empezar = [&] { empezada = true; };
+    EXPECT_EQ(de(ImportacionKR::Import(escribir("vacio.txt", ""), opciones)), (Cuenta{0, 0, 0, 0, 0}));
+    EXPECT_FALSE(empezada);
+    EXPECT_EQ(leer(ImportacionKR::FicheroErrores()), "");
+}
+
+TEST_F(Importacion, TheBarFollowsEveryLine) {
+    std::vector<std::pair<int32_t, int32_t>> avances;
+    ImportacionKR::Opciones opciones;
+    opciones.avance = [&](int32_t hechas, int32_t total) { avances.emplace_back(hechas, total); };
+    ImportacionKR::Import(escribir("tres.txt", lineas({lineaValida(), "", lineaValida("11111111H")})), opciones);
+    EXPECT_EQ(avances, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+}  // namespace

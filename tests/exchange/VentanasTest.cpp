@@ -1,0 +1,226 @@
+// The exchange windows opened from the main window's Export and Import commands: the chooser's
+// two lists and buttons, the export's file window, and the import window with its counters.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "ExchangeTestKit.h"
+#include "MainWindowTestKit.h"
+#include "exchange/cKRExportaciones.h"
+#include "shell/Images.h"
+#include "shell/cKRActOnline.h"
+
+using exchangetest::lineaValida;
+using exchangetest::Respuestas;
+
+namespace {
+
+class Ventanas : public mainwindowtest::MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        GeneralKR::objActOnline().ActOnline = 0;
+    }
+    // Runs the main window's command `accion` and gives the window `nombre` it shows.
+    QWidget* abrir(const char* accion, const char* nombre) {
+        if (!principal) {
+            EXPECT_TRUE(shelltest::activate(openMain()));
+            QApplication::processEvents();
+        }
+        action(accion)->trigger();
+        QApplication::processEvents();
+        return principal->findChild<QWidget*>(QString::fromLatin1(nombre));
+    }
+    QWidget* ventana(const char* nombre) const { return principal->findChild<QWidget*>(QString::fromLatin1(nombre)); }
+
+    template <class W>
+    static W* control(QWidget* frm, const char* name) {
+        auto* found = frm->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // "NIF|name" of each row of the list `name`, in the order shown.
+    static QStringList filas(QWidget* frm, const char* name) {
+        QStringList shown;
+        QTreeWidget* lista = control<QTreeWidget>(frm, name);
+        for (int i = 0; i < lista->topLevelItemCount(); ++i)
+            shown << lista->topLevelItem(i)->text(1) + '|' + lista->topLevelItem(i)->text(2);
+        return shown;
+    }
+    static void elegirFila(QWidget* frm, const char* name, int fila) {
+        QTreeWidget* lista = control<QTreeWidget>(frm, name);
+        QTreeWidgetItem* item = lista->topLevelItem(fila);
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(item).center());
+    }
+    static bool activo(QWidget* frm, const char* name) { return control<QWidget>(frm, name)->isEnabled(); }
+    static bool visible(QWidget* frm, const char* name) { return control<QWidget>(frm, name)->isVisible(); }
+    static QString texto(QWidget* frm, const char* name) { return control<QLabel>(frm, name)->text(); }
+    static bool cierra(QWidget* frm) {
+        QPointer<QWidget> w(frm);
+        return QTest::qWaitFor([&] { return w.isNull(); });
+    }
+
+    void tresDeclarantes() const {
+        for (const auto& [nif, nombre] : {std::pair{"33333333P", "TERCERO"}, {"11111111H", "PRIMERO"}, {"22222222J", "SEGUNDO"}})
+            exchangetest::guardar(mdbmod, nif, nombre);
+    }
+};
+
+TEST_F(Ventanas, TheChooserListsEveryDeclarantByNifAndNothingIsChosen) {
+    tresDeclarantes();
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(frm->windowTitle(), "Exportación datos de declarantes");
+    EXPECT_EQ(filas(frm, "lsvDeclarantes"), (QStringList{"11111111H|PRIMERO", "22222222J|SEGUNDO", "33333333P|TERCERO"}));
+    EXPECT_TRUE(filas(frm, "lsvDeclarantesExp").isEmpty());
+    EXPECT_EQ(texto(frm, "lblNumero"), " NIF");
+    EXPECT_EQ(texto(frm, "lblNombreExp"), "Nombre");
+    EXPECT_FALSE(activo(frm, "cmdAceptar"));
+    EXPECT_FALSE(activo(frm, "cmdTodosB"));
+    EXPECT_EQ(control<QToolButton>(frm, "picAceptar")->property("imagen").toInt(), 14);
+    EXPECT_FALSE(usable("mnuUtil"));
+}
+
+TEST_F(Ventanas, MovingOneKeepsBothListsByNifAndSelectsTheNextRow) {
+    tresDeclarantes();
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    elegirFila(frm, "lsvDeclarantes", 1);
+    control<QPushButton>(frm, "cmdUnoF")->click();
+    EXPECT_EQ(filas(frm, "lsvDeclarantesExp"), QStringList{"22222222J|SEGUNDO"});
+    EXPECT_EQ(control<QTreeWidget>(frm, "lsvDeclarantes")->currentItem()->text(1), "33333333P");
+    EXPECT_TRUE(activo(frm, "cmdAceptar"));
+    EXPECT_EQ(control<QToolButton>(frm, "picAceptar")->property("imagen").toInt(), 6);
+
+    control<QPushButton>(frm, "cmdUnoF")->click();  // the last row: the one before it is selected
+    EXPECT_EQ(filas(frm, "lsvDeclarantesExp"), (QStringList{"22222222J|SEGUNDO", "33333333P|TERCERO"}));
+    EXPECT_EQ(control<QTreeWidget>(frm, "lsvDeclarantes")->currentItem()->text(1), "11111111H");
+
+    elegirFila(frm, "lsvDeclarantesExp", 1);
+    control<QPushButton>(frm, "cmdUnoB")->click();
+    EXPECT_EQ(filas(frm, "lsvDeclarantes"), (QStringList{"11111111H|PRIMERO", "33333333P|TERCERO"}));
+
+    control<QPushButton>(frm, "cmdTodosF")->click();
+    EXPECT_TRUE(filas(frm, "lsvDeclarantes").isEmpty());
+    EXPECT_EQ(filas(frm, "lsvDeclarantesExp").size(), 3);
+    EXPECT_FALSE(activo(frm, "cmdUnoF"));
+    EXPECT_FALSE(activo(frm, "cmdTodosF"));
+    control<QPushButton>(frm, "cmdTodosB")->click();
+    EXPECT_TRUE(filas(frm, "lsvDeclarantesExp").isEmpty());
+    EXPECT_EQ(filas(frm, "lsvDeclarantes").size(), 3);
+}
+
+TEST_F(Ventanas, TheAcceptPictureDoesNothingWhileNothingIsChosen) {
+    tresDeclarantes();
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    control<QToolButton>(frm, "picAceptar")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(ventana("frmKRFicheroAExportar"), nullptr);
+    EXPECT_NE(ventana("frmKRExpDeclarantes"), nullptr);
+}
+
+TEST_F(Ventanas, CancellingTheChooserSwitchesTheCommandsOnAgain) {
+    tresDeclarantes();
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    control<QPushButton>(frm, "cmdCancelar")->click();
+    EXPECT_TRUE(cierra(frm));
+    EXPECT_TRUE(usable("mnuUtil"));
+}
+
+TEST_F(Ventanas, TheFileWindowWritesTheChosenDeclarantsToTheFileChosen) {
+    tresDeclarantes();
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    control<QPushButton>(frm, "cmdTodosF")->click();
+    control<QPushButton>(frm, "cmdAceptar")->click();
+    EXPECT_TRUE(cierra(frm));
+    QWidget* fichero = ventana("frmKRFicheroAExportar");
+    ASSERT_NE(fichero, nullptr);
+    EXPECT_EQ(texto(fichero, "lblFichero"), file("Declaran.txt"));
+    EXPECT_FALSE(usable("mnuUtil"));
+
+    Desktop::FileQuestion pregunta;
+    Desktop::setChooseFile([&](const Desktop::FileQuestion& q) {
+        pregunta = q;
+        return file("otro");
+    });
+    control<QPushButton>(fichero, "cmdModificar")->click();
+    EXPECT_EQ(pregunta.title, "Cambiar fichero de salida");
+    EXPECT_EQ(pregunta.folder, folder + '/');
+    EXPECT_EQ(texto(fichero, "lblFichero"), file("otro.txt"));
+
+    Respuestas respuestas;
+    control<QPushButton>(fichero, "cmdAceptar")->click();
+    EXPECT_TRUE(respuestas.vistos.empty());
+    EXPECT_TRUE(visible(fichero, "CmdContinuar"));
+    EXPECT_TRUE(visible(fichero, "lblAviso"));
+    EXPECT_FALSE(visible(fichero, "cmdAceptar"));
+    QFile escrito(file("otro.txt"));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    const QByteArray bytes = escrito.readAll();
+    ASSERT_EQ(bytes.size(), 3 * 142);
+    EXPECT_EQ(bytes.left(9) + bytes.mid(142, 9) + bytes.mid(284, 9), "11111111H22222222J33333333P");
+    EXPECT_EQ(control<QWidget>(fichero, "shpBarra")->width(), control<QWidget>(fichero, "shpFondo")->width());
+
+    control<QPushButton>(fichero, "CmdContinuar")->click();
+    EXPECT_TRUE(cierra(fichero));
+    EXPECT_TRUE(usable("mnuUtil"));
+}
+
+TEST_F(Ventanas, TheImportWindowShowsTheCountersAndTheErrorLog) {
+    QFile entrada(file("Declaran.txt"));
+    ASSERT_TRUE(entrada.open(QIODevice::WriteOnly));
+    entrada.write(lineaValida() + "\r\n\r\n");
+    entrada.close();
+    QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(frm->windowTitle(), "Importar declarantes");
+    EXPECT_EQ(texto(frm, "lblFichero"), file("Declaran.txt"));
+    EXPECT_EQ(texto(frm, "lblNumTot"), "0");
+    EXPECT_FALSE(visible(frm, "lblFicheroErrores"));
+    EXPECT_FALSE(usable("mnuUtil"));
+
+    {
+        Respuestas respuestas;
+        control<QCheckBox>(frm, "chkAutomatico")->click();
+        control<QCheckBox>(frm, "chkAutomatico")->click();
+        ASSERT_EQ(respuestas.vistos.size(), 1u);
+        EXPECT_EQ(respuestas.vistos[0].texto, "Con esta opción se sustituirán los declarantes de la base de datos"
+                                              " por los del fichero.");
+    }
+
+    control<QPushButton>(frm, "cmdAceptar")->click();
+    EXPECT_EQ(texto(frm, "lblNumImp"), "1");
+    EXPECT_EQ(texto(frm, "lblNumInc"), "1");
+    EXPECT_EQ(texto(frm, "lblNumSus"), "0");
+    EXPECT_EQ(texto(frm, "lblNumIgn"), "0");
+    EXPECT_EQ(texto(frm, "lblNumTot"), "2");
+    EXPECT_TRUE(visible(frm, "lblFicheroErrores"));
+    EXPECT_EQ(texto(frm, "lblFicheroErroresFich"), file("Errores.log"));
+    EXPECT_TRUE(visible(frm, "CmdContinuar"));
+    EXPECT_FALSE(visible(frm, "cmdAceptar"));
+    control<QPushButton>(frm, "CmdContinuar")->click();
+    EXPECT_TRUE(cierra(frm));
+    EXPECT_TRUE(usable("mnuUtil"));
+}
+
+TEST_F(Ventanas, AMissingFileIsToldAndTheCountersStayAtZero) {
+    QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    Respuestas respuestas;
+    control<QPushButton>(frm, "cmdAceptar")->click();
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].texto, "El fichero indicado no existe.");
+    EXPECT_EQ(texto(frm, "lblNumTot"), "0");
+    EXPECT_FALSE(visible(frm, "lblFicheroErrores"));
+}
+
+}  // namespace

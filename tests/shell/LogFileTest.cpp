@@ -1,0 +1,100 @@
+// The error log is written at a predictable name in the temporary folder: whatever another user
+// planted there must neither receive the log nor redirect it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDateTime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "shell/LogFile.h"
+#include "shell/frmKRGestErrores.h"
+#include "support/Fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::readFile;
+
+class LogFile : public testing::Test {
+protected:
+    testsupport::TempFolder folder;
+    fs::path log = folder.path() / "Error24-03-09 15-04-05.log";
+    fs::path second = folder.path() / "Error24-03-09 15-04-05 (2).log";
+    fs::path victim = folder.path() / "otro.txt";
+
+    void SetUp() override { std::ofstream(victim) << "ajeno"; }
+    QString write(const std::string& text = "el log") {
+        return GeneralKR::EscribirLog(QString::fromStdString(log.string()), QByteArray::fromStdString(text));
+    }
+};
+
+// Each thing planted at the log's name is left as it was, and the log goes to the next name.
+TEST_F(LogFile, WhatLiesAtTheNameIsLeftAloneAndTheLogGoesToTheNextFreeName) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&, const fs::path&)> plant;
+    } cases[] = {
+        {"link to a file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
+        {"link to nothing", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".nuevo", at); }},
+        {"second name of a file", [](const fs::path& at, const fs::path& to) { fs::create_hard_link(to, at); }},
+        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove(log);
+        fs::remove(second);
+        c.plant(log, victim);
+        const fs::file_type planted = fs::symlink_status(log).type();
+        EXPECT_EQ(write().toStdString(), second.string()) << c.what;
+        EXPECT_EQ(readFile(second), "el log") << c.what;
+        EXPECT_EQ(readFile(victim), "ajeno") << c.what;
+        EXPECT_FALSE(fs::exists(victim.string() + ".nuevo")) << c.what;
+        EXPECT_EQ(fs::symlink_status(log).type(), planted) << c.what;  // still there, as it was
+    }
+}
+
+TEST_F(LogFile, TheNextNameSkipsEveryTakenOne) {
+    fs::create_symlink(victim, log);
+    fs::create_symlink(victim, second);
+    std::ofstream(folder.path() / "Error24-03-09 15-04-05 (3).log") << "anterior";
+    EXPECT_EQ(write().toStdString(), (folder.path() / "Error24-03-09 15-04-05 (4).log").string());
+    EXPECT_EQ(readFile(folder.path() / "Error24-03-09 15-04-05 (3).log"), "anterior");
+    EXPECT_EQ(readFile(victim), "ajeno");
+}
+
+// The program's own log of the same second is replaced, as before, and stays private.
+TEST_F(LogFile, TheProgramsOwnLogIsReplaced) {
+    EXPECT_EQ(write("primero que es más largo").toStdString(), log.string());
+    EXPECT_EQ(write("segundo").toStdString(), log.string());
+    EXPECT_EQ(readFile(log), "segundo");
+    EXPECT_EQ(fs::status(log).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_FALSE(fs::exists(second));
+}
+
+TEST_F(LogFile, AFileOfAnotherUserIsLeftAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only a superuser can give a file to another user";
+    std::ofstream(log) << "de otro";
+    ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(write().toStdString(), second.string());
+    EXPECT_EQ(readFile(log), "de otro");
+}
+
+// Through the error report's own function: a link planted at the name it will use.
+TEST_F(LogFile, TheErrorReportNeverWritesThroughALink) {
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(folder.path().string()));
+    fs::create_symlink(victim, log);
+    const QString written = frmKRGestErrores::ErrorADisco(
+        "frmKRDeclarante", "frmKRDeclarante.cmdAceptar_Click", "Type mismatch",
+        QDateTime(QDate(2024, 3, 9), QTime(15, 4, 5)));
+    qputenv("TMPDIR", before);
+    EXPECT_EQ(written.toStdString(), second.string());
+    EXPECT_NE(readFile(second).find("Type mismatch"), std::string::npos);
+    EXPECT_EQ(readFile(victim), "ajeno");
+    EXPECT_TRUE(fs::is_symlink(log));
+}
+
+}  // namespace
