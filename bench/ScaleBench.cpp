@@ -6,7 +6,10 @@
 //    and drawn) against the data server's ObtenerDeclarantes alone;
 //  - sorting the open chooser by name against sorting the same 30,000 names in a plain array;
 //  - one copy of a declaration with 1,200 annex lines printed to a PDF file against the same
-//    pages drawn on the recording device.
+//    pages drawn on the recording device;
+//  - the export of the 30,000 declarants to an exchange file against the data server's own
+//    calls for them, CargarDeclarante per declarant made the program's way (the import of such
+//    a file is bench_import's).
 // The first case, run before any other, reports the program's peak resident memory with the
 // register open in the chooser.
 //
@@ -15,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
@@ -23,12 +27,15 @@
 #include <filesystem>
 
 #include "dispatch/CreateObject.h"
+#include "exchange/ExporacionKR.h"
+#include "exchange/cKRExportaciones.h"
 #include "printing/ImprimirKR.h"
 #include "printing/RecordingPageDevice.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
+#include "shell/DataServer.h"
 #include "shell/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/QtHost.h"
@@ -206,6 +213,44 @@ void Print_Pdf(benchmark::State& state) {
     }
 }
 
+// ---- the export of the whole register ------------------------------------------------------
+
+// Every declarant's key, in the chooser's order.
+dispatch::Variant everyKey() {
+    const dispatch::Variant tabla = GeneralKR::objListaDeclarantes().ObtenerDeclarantes();
+    dispatch::VariantArray claves(0, tabla.array().ubound(2) - 1);
+    for (int32_t fila = 1; fila <= tabla.array().ubound(2); ++fila) claves.at(fila - 1) = tabla.array().at(0, fila);
+    return claves;
+}
+
+void Export_Floor(benchmark::State& state) {
+    office();
+    const dispatch::Variant claves = everyKey();
+    for (auto _ : state)
+        for (int32_t i = 0; i <= claves.array().ubound(); ++i) {
+            dispatch::Variant buffer;
+            GeneralKR::Servidor("cKRDeclarante", GeneralKR::Archivo::Usuario)
+                ->call("CargarDeclarante", claves.array().at(i), buffer);
+            benchmark::DoNotOptimize(buffer);
+        }
+}
+
+void Export_Program(benchmark::State& state) {
+    office();
+    GeneralKR::objExportaciones().vBufferDtes = everyKey();
+    testsupport::TempFolder out;
+    const QString fichero = QString::fromStdString(out.file("declarantes.txt"));
+    const ExporacionKR::Ventana ventana{QStringLiteral("frmKRExpDeclarantes"), QStringLiteral("Exportar"), [] {},
+                                        [](int32_t, int32_t) {}};
+    for (auto _ : state) {
+        if (ExporacionKR::ExportarDeclarantes(fichero, ventana) != ExporacionKR::Resultado::Exportado)
+            state.SkipWithError("the export failed");
+        state.PauseTiming();
+        QFile::remove(fichero);
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
 // Registered first, so that the peak memory is the chooser's and not a later case's.
@@ -216,11 +261,14 @@ BENCHMARK(SortByName_Floor)->Name("SortByName/Floor")->Unit(benchmark::kMillisec
 BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Floor)->Name("PrintCopy/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Pdf)->Name("PrintCopy/Pdf")->Unit(benchmark::kMillisecond);
+BENCHMARK(Export_Floor)->Name("Export/Floor")->Unit(benchmark::kSecond);
+BENCHMARK(Export_Program)->Name("Export/Program")->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dispatch::setLibraryFolder(testsupport::libraryDir());
-    return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}});
+    return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}, {"Export", 2.0}},
+                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}});
 }
