@@ -1,6 +1,7 @@
 // The ratio printer of the benchmarks compares medians of the repetitions, not their last one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "support/RatioMain.h"
@@ -63,7 +64,7 @@ TEST(RatioReporter, OneRunEachIsComparedAsItIs) {
 }  // namespace
 
 TEST(RatioReporter, ATimeLimitIsCheckedInMilliseconds) {
-    const std::vector<std::vector<Run>> runs{{run("Caso/Floor", 40e6, 1)}, {run("Caso/Server", 90e6, 1)}};
+    const std::vector<std::vector<benchmark::BenchmarkReporter::Run>> runs{{run("Caso/Floor", 40e6, 1)}, {run("Caso/Server", 90e6, 1)}};
     EXPECT_NE(ratiosOf(runs, {{"Caso/Server", 100}}).find("90 ms (limit 100 ms: met)"), std::string::npos);
     EXPECT_NE(ratiosOf(runs, {{"Caso/Server", 50}}).find("90 ms (limit 50 ms: NOT met)"), std::string::npos);
     EXPECT_EQ(ratiosOf(runs).find("limit"), std::string::npos);
