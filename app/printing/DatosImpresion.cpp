@@ -4,6 +4,7 @@
 
 #include "ImprimirKR.h"
 #include "cKRImprimir.h"
+#include "declarations/cKRDeclaraciones.h"
 #include "dataserver/contract/BufferSlots.h"
 #include "dispatch/CreateObject.h"
 #include "register/cKRDeclarante.h"
@@ -18,13 +19,6 @@
 namespace ImprimirKR {
 
 namespace {
-
-// A stored amount or rate (a whole number held as a Double) as the whole number it is.
-int64_t entero(const dispatch::Variant& valor) {
-    const auto numero = Importes::Escalar(valor.toDouble(), 1);
-    if (!numero) throw dispatch::runtimeError(dispatch::err::Overflow);
-    return *numero;
-}
 
 void copiarDeclarante(DatosImpresion& datos) {
     const cKRDeclarante& dte = GeneralKR::objDeclarante();
@@ -50,20 +44,16 @@ void copiarOpciones(DatosImpresion& datos) {
     datos.LineaFecha = LineaFecha(opciones.FechaPresentacion);
 }
 
-// The declaration's sums as stored (the record of the declaration store).
-void cargarDeclaracion(DatosImpresion& datos, int32_t CSDC) {
-    namespace R = KRBuffer::RegistroDeclaracion;
-    const dispatch::Variant registro =
-        GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)
-            ->call("CargarDeclaracion", CSDC);
-    if (registro.isNull()) throw dispatch::runtimeError(dispatch::err::InvalidUseOfNull);
-    const dispatch::VariantArray& fila = registro.array();
-    for (int32_t p = 0; p < KRBuffer::Productos; ++p) {
-        const int32_t b = R::PrimerProducto + R::ValoresProducto * p;
-        datos.Productos[p] = {entero(fila.at(b + R::Exentas)), entero(fila.at(b + R::Base)),
-                              entero(fila.at(b + R::Tipo)), entero(fila.at(b + R::Cuota))};
+// The open declaration reloaded from the data server (objDeclaraciones), its sums as the stored
+// whole numbers; a stored rate of product 1 of 0 brings the rates of the declaration's period.
+void cargarDeclaracion(DatosImpresion& datos) {
+    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    declaracion.CargarDeclaracion();
+    for (int n = 1; n <= declaraciones::Productos; ++n) {
+        const declaraciones::ValoresProducto& v = declaracion.Escalados(n);
+        datos.Productos[static_cast<size_t>(n - 1)] = {v.SUMEX, v.BASIM, v.TIPIM, v.CUOTA};
     }
-    datos.TotalCuota = entero(fila.at(R::TotalCuota));
+    datos.TotalCuota = declaracion.TOTCUOEscalado();
 }
 
 // The annex print table: one line per annex line with its establishment.
@@ -81,8 +71,8 @@ void cargarAnexos(DatosImpresion& datos, int32_t CSDC) {
         linea.NombreProvincia = nombreProvincia(t.at(A::Provincia, r).toInteger());
         linea.Municipio = toQString(t.at(A::NombreMunicipio, r));
         linea.Producto = t.at(A::Producto, r).toLong();
-        linea.Exentas = entero(t.at(A::Exentas, r));
-        linea.Cuota = entero(t.at(A::Cuota, r));
+        linea.Exentas = declaraciones::Entero(t.at(A::Exentas, r));
+        linea.Cuota = declaraciones::Entero(t.at(A::Cuota, r));
         datos.Anexos.push_back(std::move(linea));
     }
 }
@@ -101,12 +91,12 @@ void cargarHacienda(DatosImpresion& datos) {
 
 }  // namespace
 
-DatosImpresion CargarDatosImpresion(int32_t CSDC) {
+DatosImpresion CargarDatosImpresion() {
     DatosImpresion datos;
     copiarDeclarante(datos);
     copiarOpciones(datos);
-    cargarDeclaracion(datos, CSDC);
-    cargarAnexos(datos, CSDC);
+    cargarDeclaracion(datos);
+    cargarAnexos(datos, GeneralKR::objDeclaraciones().CSDC);
     cargarHacienda(datos);
     datos.DireccionWeb = kDireccionWeb;
     return datos;

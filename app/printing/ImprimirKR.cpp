@@ -219,7 +219,7 @@ private:
 };
 
 // Prints the chosen copies; false when the user cancels the choice of the output.
-bool imprimirEjemplares(int32_t CSDC) {
+bool imprimirEjemplares() {
     const cKRImprimir& opciones = GeneralKR::objImprimir();
     const std::pair<bool, Ejemplar> orden[] = {{opciones.Administracion, Administracion},
                                                {opciones.Interesado, Interesado},
@@ -228,7 +228,7 @@ bool imprimirEjemplares(int32_t CSDC) {
     const bool alguno = std::any_of(std::begin(orden), std::end(orden),
                                     [](const auto& copia) { return copia.first; });
     if (!alguno) return true;
-    const DatosImpresion datos = CargarDatosImpresion(CSDC);
+    const DatosImpresion datos = CargarDatosImpresion();
     const SalidaImpresion::AbrirTrabajo abrir = SalidaImpresion::Abrir();
     if (!abrir) return false;
     for (const auto& [elegido, tipo] : orden) {
@@ -257,11 +257,11 @@ void ImprimirEjemplar(PageDevice& d, const DatosImpresion& datos, int32_t tipo) 
     d.EndJob();
 }
 
-bool ImprimirDeclaracion(int32_t CSDC) {
+bool ImprimirDeclaracion() {
     const RunGuard guard;
     if (!guard.libre()) return false;
     try {
-        return imprimirEjemplares(CSDC);
+        return imprimirEjemplares();
     } catch (const dispatch::ComError& e) {
         GeneralKR::ShowError(QStringLiteral("ImprimirKR"), QStringLiteral("ImprimirKR.ImprimirDeclaracion"),
                              QString::fromStdString(e.description()));

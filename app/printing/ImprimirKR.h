@@ -64,9 +64,10 @@ struct DatosImpresion {
 // The authority's web address printed in the headers.
 inline const QString kDireccionWeb = QStringLiteral("www.ardeka.eus");
 
-// Gathers what the pages of declaration `CSDC` show: the current declarant, the print options,
-// the declaration and its annex lines from the data server, and the names they print.
-DatosImpresion CargarDatosImpresion(int32_t CSDC);
+// Gathers what the pages of the open declaration (objDeclaraciones.CSDC) show: the current
+// declarant, the print options, the declaration reloaded into objDeclaraciones and its annex
+// lines from the data server, and the names they print.
+DatosImpresion CargarDatosImpresion();
 
 // The presentation date line: the Basque date with its day suffix, " /// ", the Spanish date
 // ("2003/04/15ean /// 15/04/2003"); `fecha` in the layout of the program's language.
@@ -78,11 +79,11 @@ QString EtiquetaEjemplar(int32_t tipo);
 // The name of a copy's document: form, taxpayer id, year, quarter and copy.
 QString NombreDocumento(const DatosImpresion& datos, int32_t tipo);
 
-// Prints the copies chosen in the print options of declaration `CSDC`, in the order
-// administration, taxpayer, draft, bank, each as its own job. A failure cancels the job in
+// Prints the copies chosen in the print options of the open declaration objDeclaraciones.CSDC,
+// which it reloads first, in the order administration, taxpayer, draft, bank, each as its own job. A failure cancels the job in
 // progress and is shown in the error report. Answers whether every chosen copy was delivered;
 // false at once while another run is in progress.
-bool ImprimirDeclaracion(int32_t CSDC);
+bool ImprimirDeclaracion();
 // One copy, as one job on `d`: the main page, then the annex sheets (every copy but the bank's,
 // with two or more establishments); ends the job.
 void ImprimirEjemplar(PageDevice& d, const DatosImpresion& datos, int32_t tipo);

@@ -32,7 +32,7 @@ constexpr int32_t kFechaLimite = 20030101;
 
 }  // namespace
 
-frmKRImp::frmKRImp(int32_t CSDC, QWidget* parent) : QDialog(parent), CSDC_(CSDC) {
+frmKRImp::frmKRImp(QWidget* parent) : QDialog(parent) {
     FormKit::setUpWindow(this, "frmKRImp");
     setModal(true);
     crearControles();
@@ -160,7 +160,7 @@ void frmKRImp::cmdAceptar_Click() {
     GeneralKR::objImprimir().FechaPresentacion = txtFechaPresentacion_->text();
     accept();
     QCoreApplication::processEvents();
-    ImprimirKR::ImprimirDeclaracion(CSDC_);
+    ImprimirKR::ImprimirDeclaracion();
 }
 
 void frmKRImp::cmdOpcImp_Click() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <cstdint>
 
 class QCheckBox;
 class QLabel;
@@ -14,8 +13,8 @@ class QToolButton;
 
 class frmKRImp : public QDialog {
 public:
-    // The dialog for printing declaration `CSDC`.
-    explicit frmKRImp(int32_t CSDC, QWidget* parent = nullptr);
+    // The dialog for printing the open declaration (objDeclaraciones.CSDC).
+    explicit frmKRImp(QWidget* parent = nullptr);
 
 private:
     void crearControles();
@@ -29,7 +28,6 @@ private:
     void cmdOpcImp_Click();
     void aviso(const QString& texto);
 
-    int32_t CSDC_;
     // The empty-date mask, set whenever no copy is chosen.
     QString mascara_;
     QCheckBox* chkBor_;

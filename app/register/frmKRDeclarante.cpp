@@ -20,6 +20,8 @@
 #include <algorithm>
 
 #include "cKRDeclarante.h"
+#include "declarations/cKRListaDeclaraciones.h"
+#include "declarations/frmKRListaDeclaraciones.h"
 #include "dispatch/ComError.h"
 #include "shell/ErrorReport.h"
 #include "shell/FormBinder.h"
@@ -341,9 +343,10 @@ void frmKRDeclarante::cmdCancelar_Click() {
             dec.InicializaDatos();
             Ventanas::Descargar(this);
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
-            // The stored record replaces the edits. Clearing the declarations list's selected
-            // declaration (CSDC = 0) and showing that list again belong here once the list exists.
+            // The stored record replaces the edits.
+            GeneralKR::objListaDeclaraciones().CSDC = 0;
             dec.CargarDeclarante(dec.CSDE);
+            MostrarListaDeclaraciones();
             QApplication::processEvents();
             Ventanas::Descargar(this);
         }
@@ -358,7 +361,7 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
         if (dec.Procedencia == declarante::DesdeMenu) {
             GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_Unload", [] { GeneralKR::Habilitar_menu(); });
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
-            // Showing the declarations list again belongs here once that window exists.
+            GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_Unload", [] { MostrarListaDeclaraciones(); });
         }
         MousePointer::setDefault();
     }

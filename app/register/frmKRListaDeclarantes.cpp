@@ -16,6 +16,7 @@
 
 #include "cKRDeclarante.h"
 #include "cKRListaDeclarantes.h"
+#include "declarations/frmKRListaDeclaraciones.h"
 #include "shell/Conversions.h"
 #include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
@@ -210,10 +211,7 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
             declarante.Modo = declarante::Existente;
             declarante.InicializaDatos();
             Ventanas::Descargar(this);
-            // The declarations list of the declarant takes over here: it is told to select the
-            // declarant's latest declaration (objListaDeclaraciones.SelCSDC = 0) and is shown as a
-            // child window of the main window. Until that window exists, control goes back to the
-            // main window, whose commands the unloading has switched on again.
+            MostrarDeclaracionesDelDeclarante();
             return;
         }
         const QString titulo = windowTitle();
@@ -318,16 +316,7 @@ void frmKRListaDeclarantes::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (colocado_) return;
     colocado_ = true;
-    if (auto* hija = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        hija->adjustSize();
-        if (QMdiArea* area = hija->mdiArea()) {
-            connect(area, &QMdiArea::subWindowActivated, this, [this, hija](QMdiSubWindow* activa) {
-                if (activa == hija) Activar();
-            });
-        }
-    } else {
-        FormKit::centerOnScreen(this);
-    }
+    Ventanas::PrepararHija(this, [this] { Activar(); });
     GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Load",
                               [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     lsvDeclarantes_->setFocus();

@@ -25,6 +25,8 @@
 #include "frmKRPreferencias.h"
 #include "ErrorReport.h"
 #include "toolkit/MousePointer.h"
+#include "declarations/frmKRListaDeclaraciones.h"
+#include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
 #include "register/frmKRDeclarante.h"
 #include "exchange/frmKRExpDeclarantes.h"
@@ -242,8 +244,7 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
 }
 
 // New opens the declarant editor; Open and Delete the declarant chooser, reporting their errors
-// through the error report. The declarations list is not
-// built yet: the recent-declarant items have nothing to show until then.
+// through the error report.
 void MDIKR::mnuNuedec_Click() { NuevoDeclarante(); }
 void MDIKR::mnuAbrDec_Click() { MostrarSelector(listadeclarantes::Abrir, "MDIKR.mnuAbrDec_Click"); }
 void MDIKR::mnuEliDec_Click() { MostrarSelector(listadeclarantes::Borrar, "MDIKR.mnuEliminarD_Click"); }
@@ -261,7 +262,15 @@ void MDIKR::MostrarSelector(int32_t modo, const char* evento) {
         }
     });
 }
-void MDIKR::AbrirDeclarante(const QString& csde) { (void)csde; }
+// A recent declarant: the stored record is loaded and its declarations list shown, with its
+// latest declaration selected.
+void MDIKR::AbrirDeclarante(const QString& csde) {
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.CSDE = toVariant(csde).toLong();
+    declarante.Modo = declarante::Existente;
+    declarante.InicializaDatos();
+    MostrarDeclaracionesDelDeclarante();
+}
 void MDIKR::mnuExport_Click() { Ventanas::MostrarHija(new frmKRExpDeclarantes); }
 
 void MDIKR::mnuImportDec_Click() {

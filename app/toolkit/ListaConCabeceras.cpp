@@ -16,6 +16,10 @@ constexpr int kMarcador = 16;
 }  // namespace
 
 ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos)
+    : ListaConCabeceras(ventana, nombre, std::move(anchos), {}) {}
+
+ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos,
+                                     const std::vector<const char*>& cabeceras)
     : QObject(ventana), ventana_(ventana), anchos_(std::move(anchos)) {
     const int columnas = static_cast<int>(anchos_.size());
     lista_ = FormKit::listView(ventana, nombre, columnas);
@@ -26,7 +30,9 @@ ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::
     lista_->setColumnHidden(0, true);
 
     for (int c = 1; c < columnas; ++c) {
-        const QByteArray etiqueta = "lblCol" + QByteArray::number(c);
+        const QByteArray etiqueta = static_cast<size_t>(c) <= cabeceras.size()
+                                        ? QByteArray(cabeceras[static_cast<size_t>(c - 1)])
+                                        : "lblCol" + QByteArray::number(c);
         QLabel* cabecera = FormKit::label(ventana, etiqueta.constData());
         cabecera->setFrameStyle(QFrame::Panel | QFrame::Raised);
         cabecera->setAutoFillBackground(true);
@@ -37,6 +43,7 @@ ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::
     marcador_ = FormKit::label(ventana, "picOrden");
     marcador_->setPixmap(Imagen(QStringLiteral("buttons/orden")));
     marcador_->setFixedSize(kMarcador, kMarcador);
+    if (!cabeceras.empty()) marcador_->hide();
 }
 
 void ListaConCabeceras::ponerTextos(const QStringList& textos) {

@@ -1,6 +1,7 @@
 // A list view in report view whose column headings are labels standing above its columns
 // ("lblCol1" to "lblColN", raised panels), with the sort marker ("picOrden") at the right end of
 // the label of the column the list is sorted by. Column 0 holds the row's key and is hidden.
+// A list that is not sorted by its labels names them itself and hides the marker.
 #pragma once
 
 #include <QObject>
@@ -17,6 +18,9 @@ class ListaConCabeceras : public QObject {
 public:
     // `anchos`: the width in twips of each column, the hidden key column 0 first.
     ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos);
+    // The labels over columns 1 to N take the names `cabeceras`; there is no sort marker.
+    ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos,
+                      const std::vector<const char*>& cabeceras);
 
     QTreeWidget* lista() const { return lista_; }
     // The label over column `columna` (1 the first visible column).

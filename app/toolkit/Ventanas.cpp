@@ -1,8 +1,10 @@
 #include "Ventanas.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
+#include "FormKit.h"
 #include "shell/FormHelpers.h"
 
 namespace Ventanas {
@@ -32,6 +34,21 @@ void Descargar(QWidget* ventana) {
         hija->close();
     else
         ventana->close();
+}
+
+void PrepararHija(QWidget* ventana, std::function<void()> alActivar) {
+    auto* hija = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
+    if (!hija) {
+        FormKit::centerOnScreen(ventana);
+        return;
+    }
+    hija->adjustSize();
+    if (QMdiArea* area = hija->mdiArea()) {
+        QObject::connect(area, &QMdiArea::subWindowActivated, ventana,
+                         [hija, alActivar = std::move(alActivar)](QMdiSubWindow* activa) {
+                             if (activa == hija) alActivar();
+                         });
+    }
 }
 
 void AnadirCaptionsPrincipal() {

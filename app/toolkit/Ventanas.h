@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -35,6 +36,10 @@ void retirar(const Principal* principal);
 void MostrarHija(QWidget* ventana);
 // Unloads a window: closes its MDI subwindow, or the window itself when it has none.
 void Descargar(QWidget* ventana);
+// What a child window does when it is first shown: its MDI subwindow takes the window's size and
+// runs `alActivar` whenever it becomes the active subwindow; a window without a main window is
+// centred on the screen instead.
+void PrepararHija(QWidget* ventana, std::function<void()> alActivar);
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.

@@ -103,23 +103,6 @@ inline constexpr int32_t Cuota = 7;
 inline constexpr int32_t Columnas = 8;
 }  // namespace Anexo
 
-// Declaration row (record buffer of the declaration store): the stored columns in their order.
-// Product p (1 to 6) holds its exempt supplies, base, rate and amount at
-// PrimerProducto + ValoresProducto * (p - 1) + Exentas, Base, Tipo, Cuota.
-namespace RegistroDeclaracion {
-inline constexpr int32_t CSDC = 0;
-inline constexpr int32_t CSDE = 1;
-inline constexpr int32_t Ejercicio = 2;
-inline constexpr int32_t Periodo = 3;
-inline constexpr int32_t PrimerProducto = 4;
-inline constexpr int32_t ValoresProducto = 4;
-inline constexpr int32_t Exentas = 0;
-inline constexpr int32_t Base = 1;
-inline constexpr int32_t Tipo = 2;
-inline constexpr int32_t Cuota = 3;
-inline constexpr int32_t TotalCuota = 28;
-}  // namespace RegistroDeclaracion
-
 // Annex print table: two-dimensional (column, row), data rows from 1; one row per annex line with
 // its establishment. Exempt supplies, base and amount in hundredths, the rate in millionths.
 namespace ImpresionAnexos {

@@ -38,8 +38,7 @@ void Dialogos::responder() {
     }
 }
 
-void DeclaracionesTest::SetUp() {
-    ProgramTest::SetUp();
+void EstadoInicial() {
     GeneralKR::intEjeMin = 2002;
     GeneralKR::intPerMin = 1;
     GeneralKR::intEjeMax = 2012;
@@ -48,6 +47,11 @@ void DeclaracionesTest::SetUp() {
     GeneralKR::objNuevaDec() = cKRNuevaDec();
     GeneralKR::objAnexos() = cKRAnexos();
     GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
+}
+
+void DeclaracionesTest::SetUp() {
+    ProgramTest::SetUp();
+    EstadoInicial();
     sql("INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE) VALUES ('12345678Z', 'GASOLINERA URBELTZ')");
     declarante = std::stoi(consulta("SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
     GeneralKR::objDeclarante().CSDE = declarante;

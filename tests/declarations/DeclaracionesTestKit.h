@@ -45,6 +45,9 @@ private:
     QTimer timer_;
 };
 
+// The year limits 2002 to 2012 (last quarter 4) and the shared declaration objects as created.
+void EstadoInicial();
+
 class DeclaracionesTest : public shelltest::ProgramTest {
 protected:
     int32_t declarante = 0;

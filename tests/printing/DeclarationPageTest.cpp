@@ -152,6 +152,29 @@ TEST_F(DeclarationPageTest, LiquidationRowsCloseUpAndBlankZeroExemptOrBase) {
     })));
 }
 
+// The printing reloads the declaration: a stored rate of product 1 of 0 brings the six rates of
+// the declaration's period from the reference data; any other stored rate is printed as stored.
+TEST_F(DeclarationPageTest, AZeroFirstRateIsPrintedAsTheRatesOfThePeriod) {
+    testsupport::runSql(mdblec, "INSERT INTO T01_TIPOS (T01_EJERCICIO, T01_PERIODO, T01_CODPROD, T01_TIPIMP)"
+                                " VALUES (2003, 2, 1, 30000), (2003, 2, 2, 31000), (2003, 2, 3, 7000),"
+                                " (2003, 2, 4, 2000), (2003, 2, 5, 32000), (2003, 2, 6, 8000)");
+    struct Case {
+        const char* tipo1;
+        std::vector<const char*> tipos;  // of the printed rows: products 1, 3 and 4
+    } cases[] = {{"0", {"0.03", "0.007", "0.002"}}, {"24050", {"0.02405", "0.00601", "0.001"}}};
+    for (const Case& c : cases) {
+        testsupport::runSql(mdbmod, std::string("UPDATE T03_DECLARACIONES SET T03_TIPIM1 = ") + c.tipo1);
+        jobs.clear();
+        const std::vector<Row> texts = blockTexts(printed(), Liquidation);
+        for (size_t k = 0; k < c.tipos.size(); ++k)
+            EXPECT_THAT(texts, testing::Contains(expected({A::Derecha, 151, 97 + 4.0 * static_cast<double>(k),
+                                                            c.tipos[k], arial(8, true)})))
+                << c.tipo1;
+        // The amounts are printed as stored.
+        EXPECT_THAT(texts, testing::Contains(expected({A::Derecha, 187, 97, "480.80", arial(8, true)})));
+    }
+}
+
 TEST_F(DeclarationPageTest, LiquidationGridRulesSevenBandsInEveryColumn) {
     const std::vector<Call> block = printed().block(1, mainFrames(), Liquidation);
     EXPECT_EQ(linesOf(block).size(), 1u + 5 * 7);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "PrintTestKit.h"
@@ -22,11 +21,6 @@ using testing::UnorderedElementsAre;
 namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72;
-
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;  // millimetres
-};
 
 class PdfOutputTest : public PrintTest {
 protected:
@@ -49,37 +43,6 @@ protected:
     }
     QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QString path(const QString& name) const { return QDir(folder).filePath(name); }
-
-    static QString run(const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-            ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-            return {};
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
-    // The words of page 1 with their boxes, from pdftotext -bbox.
-    static std::vector<Word> words(const QString& pdf) {
-        const QString html = run("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
-        static const QRegularExpression word(
-            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
-        std::vector<Word> found;
-        for (auto m = word.globalMatch(html); m.hasNext();) {
-            const auto w = m.next();
-            found.push_back({w.captured(5), w.captured(1).toDouble() * kMmPerPoint,
-                             w.captured(2).toDouble() * kMmPerPoint, w.captured(3).toDouble() * kMmPerPoint,
-                             w.captured(4).toDouble() * kMmPerPoint});
-        }
-        return found;
-    }
-    static Word find(const std::vector<Word>& all, const QString& text) {
-        for (const Word& w : all)
-            if (w.text == text) return w;
-        ADD_FAILURE() << "no word " << text.toStdString();
-        return {};
-    }
 };
 
 TEST_F(PdfOutputTest, EachCopyIsItsOwnFileAndASecondRunNeverOverwritesTheFirst) {
@@ -87,9 +50,9 @@ TEST_F(PdfOutputTest, EachCopyIsItsOwnFileAndASecondRunNeverOverwritesTheFirst) 
     EXPECT_THAT(files(), ElementsAre("913_12345678Z_2003-2T_Administracion.pdf", "913_12345678Z_2003-2T_Borrador.pdf",
                                      "913_12345678Z_2003-2T_EntidadBancaria.pdf", "913_12345678Z_2003-2T_Interesado.pdf"));
     EXPECT_EQ(questions, 1);
-    EXPECT_THAT(run("pdfinfo", {path("913_12345678Z_2003-2T_Administracion.pdf")}).toStdString(),
+    EXPECT_THAT(runTool("pdfinfo", {path("913_12345678Z_2003-2T_Administracion.pdf")}).toStdString(),
                 testing::ContainsRegex("Pages: +2"));
-    EXPECT_THAT(run("pdfinfo", {path("913_12345678Z_2003-2T_EntidadBancaria.pdf")}).toStdString(),
+    EXPECT_THAT(runTool("pdfinfo", {path("913_12345678Z_2003-2T_EntidadBancaria.pdf")}).toStdString(),
                 testing::ContainsRegex("Pages: +1"));
     const QByteArray first = [&] {
         QFile f(path("913_12345678Z_2003-2T_Borrador.pdf"));
@@ -106,33 +69,33 @@ TEST_F(PdfOutputTest, EachCopyIsItsOwnFileAndASecondRunNeverOverwritesTheFirst) 
 
 TEST_F(PdfOutputTest, TextsLandAtTheirMillimetresOnThePaper) {
     ASSERT_TRUE(print(true, false, false, false));
-    const std::vector<Word> page = words(path("913_12345678Z_2003-2T_Administracion.pdf"));
+    const std::vector<Word> page = pdfWords(path("913_12345678Z_2003-2T_Administracion.pdf"));
     // Text placed by its top-left corner.
-    const Word ardekako = find(page, "Ardekako");
+    const Word ardekako = findWord(page, "Ardekako");
     EXPECT_NEAR(ardekako.xMin, 32, 0.5);
     EXPECT_NEAR(ardekako.yMin, 16, 0.5);
-    const Word ekitaldia = find(page, "Ekitaldia");
+    const Word ekitaldia = findWord(page, "Ekitaldia");
     EXPECT_NEAR(ekitaldia.xMin, 76, 0.5);
     EXPECT_NEAR(ekitaldia.yMin, 35, 0.5);
     // Centred in the band 170 .. 192 with its top at 22.
-    const Word form = find(page, "913");
+    const Word form = findWord(page, "913");
     EXPECT_NEAR((form.xMin + form.xMax) / 2, 181, 0.5);
     EXPECT_NEAR(form.yMin, 22, 0.5);
     // Left edges and right edges, raised by 0.35 of the text's height (Liberation Sans is
     // 1.117 em high: ascent and descent).
     const double raised8 = 0.35 * 1.117 * 8 * kMmPerPoint;
-    const Word ifz = find(page, "IFZ");
+    const Word ifz = findWord(page, "IFZ");
     EXPECT_NEAR(ifz.xMin, 21, 0.5);
     EXPECT_NEAR(ifz.yMin, 46 - raised8, 0.5);
-    EXPECT_NEAR(find(page, "Data").yMin, 153 - raised8, 0.5);
-    EXPECT_NEAR(find(page, "12345678Z").xMin, 22, 0.5);
-    EXPECT_NEAR(find(page, "510.85").xMax, 187, 0.5);
-    EXPECT_NEAR(find(page, "20,000.00").xMax, 115, 0.5);
+    EXPECT_NEAR(findWord(page, "Data").yMin, 153 - raised8, 0.5);
+    EXPECT_NEAR(findWord(page, "12345678Z").xMin, 22, 0.5);
+    EXPECT_NEAR(findWord(page, "510.85").xMax, 187, 0.5);
+    EXPECT_NEAR(findWord(page, "20,000.00").xMax, 115, 0.5);
 }
 
 TEST_F(PdfOutputTest, ThePicturesAreEmbeddedAtTheirOwnSize) {
     ASSERT_TRUE(print(true, false, false, false));
-    const QString list = run("pdfimages", {"-list", "-f", "1", "-l", "1",
+    const QString list = runTool("pdfimages", {"-list", "-f", "1", "-l", "1",
                                            path("913_12345678Z_2003-2T_Administracion.pdf")});
     std::vector<std::pair<int, int>> sizes;
     static const QRegularExpression row("^\\s*1\\s+\\d+\\s+\\w+\\s+(\\d+)\\s+(\\d+)",
@@ -157,7 +120,7 @@ TEST_F(PdfOutputTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsShownAsPri
 
 // The road through the print options dialog on a machine without a printer.
 TEST_F(PdfOutputTest, AcceptingThePrintOptionsWritesTheChosenCopies) {
-    frmKRImp dialog(csdc);
+    frmKRImp dialog;
     ASSERT_TRUE(shelltest::activate(&dialog));
     shelltest::clickCheckBox(&dialog, "chkadm");
     shelltest::clickCheckBox(&dialog, "chkEntBan");
@@ -165,7 +128,7 @@ TEST_F(PdfOutputTest, AcceptingThePrintOptionsWritesTheChosenCopies) {
     shelltest::click(&dialog, "cmdAceptar");
     EXPECT_THAT(files(), ElementsAre("913_12345678Z_2003-2T_Administracion.pdf",
                                      "913_12345678Z_2003-2T_EntidadBancaria.pdf"));
-    EXPECT_NE(find(words(path("913_12345678Z_2003-2T_Administracion.pdf")), "2003/04/15ean").text, "");
+    EXPECT_NE(findWord(pdfWords(path("913_12345678Z_2003-2T_Administracion.pdf")), "2003/04/15ean").text, "");
 }
 
 TEST_F(PdfOutputTest, AJobCancelledHalfWayLeavesNoFile) {

@@ -37,7 +37,7 @@ protected:
     }
     void open(const char* language = "C") {
         GeneralKR::objFecha().IDI(QString::fromLatin1(language));
-        dialog = std::make_unique<frmKRImp>(csdc);
+        dialog = std::make_unique<frmKRImp>();
         ASSERT_TRUE(shelltest::activate(dialog.get()));
     }
     QLineEdit* date() const { return dialog->findChild<QLineEdit*>("txtFechaPresentacion"); }

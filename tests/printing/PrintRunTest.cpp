@@ -34,7 +34,7 @@ TEST_F(PrintRunTest, ASecondRunCannotStartInsideTheFirst) {
     bool inner = true;
     SalidaImpresion::setAbrir([&] {
         return [&](const QString& documento) -> std::unique_ptr<PageDevice> {
-            inner = ImprimirKR::ImprimirDeclaracion(csdc);
+            inner = ImprimirKR::ImprimirDeclaracion();
             jobs.push_back({documento, {}, false});
             return std::make_unique<RecordingPageDevice>();
         };

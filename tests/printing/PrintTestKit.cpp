@@ -1,8 +1,11 @@
 #include "PrintTestKit.h"
 
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <cmath>
 
+#include "declarations/cKRDeclaraciones.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"
@@ -122,6 +125,70 @@ QString errorReportedBy(const std::function<void()>& action) {
     return shown;
 }
 
+void storeAnnexLine(const std::string& mdbmod, int32_t csdc, int cses, int producto, int64_t exentas,
+                    int64_t base, int64_t tipo, int64_t cuota) {
+    testsupport::runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE,"
+                                " T04_BASIMP, T04_TIPIMP, T04_CUOTA) VALUES (" +
+                                    std::to_string(csdc) + ", " + std::to_string(cses) + ", " +
+                                    std::to_string(producto) + ", " + std::to_string(exentas) + ", " +
+                                    std::to_string(base) + ", " + std::to_string(tipo) + ", " +
+                                    std::to_string(cuota) + ")");
+}
+
+int32_t storeRoad(const std::string& mdbmod, int32_t csde) {
+    const std::string dte = std::to_string(csde);
+    testsupport::runSql(mdbmod,
+                        "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                        " T02_CODMUN, T02_NOMMUN) VALUES (" + dte + ", 'CIM-A', 'POLIGONO ERROTA 4', 20, 3, 'URBELTZ'),"
+                        " (" + dte + ", 'CIM-B', 'AUTOBIA KM 12', 1, 0, 'GASTEIZ');"
+                        "INSERT INTO T03_DECLARACIONES VALUES (NULL, " + dte + ", 2003, 2,"
+                        " 150000, 2000000, 24040, 48080,  0, 0, 24040, 0,  0, 500000, 6010, 3005,"
+                        " 25000, 0, 1000, 0,  0, 0, 24040, 0,  0, 0, 0, 0,  51085);");
+    const int32_t csdc = std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+    const auto establishment = [&](const char* cim) {
+        return std::stoi(testsupport::querySingle(mdbmod, "SELECT T02_CSES FROM T02_ESTABLECIMIENTOS WHERE T02_CIM = '" +
+                                                              std::string(cim) + "' AND T02_CSDE = " + dte));
+    };
+    const int a = establishment("CIM-A"), b = establishment("CIM-B");
+    storeAnnexLine(mdbmod, csdc, a, 1, 150000, 1234567, 24040, 29679);
+    storeAnnexLine(mdbmod, csdc, a, 3, 0, 500000, 6010, 3005);
+    storeAnnexLine(mdbmod, csdc, b, 1, 0, 765433, 24040, 18401);
+    storeAnnexLine(mdbmod, csdc, b, 4, 25000, 0, 1000, 0);
+    return csdc;
+}
+
+QString runTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+std::vector<Word> pdfWords(const QString& pdf, int page) {
+    constexpr double kMmPerPoint = 25.4 / 72;
+    const QString p = QString::number(page);
+    const QString html = runTool("pdftotext", {"-bbox", "-f", p, "-l", p, pdf, "-"});
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    std::vector<Word> found;
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        found.push_back({w.captured(5), w.captured(1).toDouble() * kMmPerPoint, w.captured(2).toDouble() * kMmPerPoint,
+                         w.captured(3).toDouble() * kMmPerPoint, w.captured(4).toDouble() * kMmPerPoint});
+    }
+    return found;
+}
+
+Word findWord(const std::vector<Word>& words, const QString& text) {
+    for (const Word& w : words)
+        if (w.text == text) return w;
+    ADD_FAILURE() << "no word " << text.toStdString();
+    return {};
+}
+
 namespace {
 
 // A recording device that hands its calls to the test when its job is over.
@@ -154,18 +221,9 @@ void PrintTest::SetUp() {
     dte.Munici = QStringLiteral("URBELTZ");
     dte.Telepre = 943;
     dte.TelNum = 123456;
-    testsupport::runSql(mdbmod,
-                        "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
-                        " T02_CODMUN, T02_NOMMUN) VALUES (1, 'CIM-A', 'POLIGONO ERROTA 4', 20, 3, 'URBELTZ'),"
-                        " (1, 'CIM-B', 'AUTOBIA KM 12', 1, 0, 'GASTEIZ');"
-                        "INSERT INTO T03_DECLARACIONES VALUES (NULL, 1, 2003, 2,"
-                        " 150000, 2000000, 24040, 48080,  0, 0, 24040, 0,  0, 500000, 6010, 3005,"
-                        " 25000, 0, 1000, 0,  0, 0, 24040, 0,  0, 0, 0, 0,  51085);");
-    csdc = 1;
-    addLine(1, 1, 150000, 1234567, 24040, 29679);
-    addLine(1, 3, 0, 500000, 6010, 3005);
-    addLine(2, 1, 0, 765433, 24040, 18401);
-    addLine(2, 4, 25000, 0, 1000, 0);
+    csdc = storeRoad(mdbmod, 1);
+    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
+    GeneralKR::objDeclaraciones().CSDC = csdc;
     cKRImprimir& opciones = GeneralKR::objImprimir();
     opciones = cKRImprimir();
     opciones.Ejercicio = 2003;
@@ -184,12 +242,7 @@ void PrintTest::TearDown() {
 }
 
 void PrintTest::addLine(int cses, int producto, int64_t exentas, int64_t base, int64_t tipo, int64_t cuota) {
-    testsupport::runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE,"
-                                " T04_BASIMP, T04_TIPIMP, T04_CUOTA) VALUES (" +
-                                    std::to_string(csdc) + ", " + std::to_string(cses) + ", " +
-                                    std::to_string(producto) + ", " + std::to_string(exentas) + ", " +
-                                    std::to_string(base) + ", " + std::to_string(tipo) + ", " +
-                                    std::to_string(cuota) + ")");
+    storeAnnexLine(mdbmod, csdc, cses, producto, exentas, base, tipo, cuota);
 }
 
 bool PrintTest::print(bool administracion, bool interesado, bool borrador, bool entBank) {
@@ -198,7 +251,8 @@ bool PrintTest::print(bool administracion, bool interesado, bool borrador, bool 
     opciones.Interesado = interesado;
     opciones.Borrador = borrador;
     opciones.EntBank = entBank;
-    return ImprimirKR::ImprimirDeclaracion(csdc);
+    GeneralKR::objDeclaraciones().CSDC = csdc;
+    return ImprimirKR::ImprimirDeclaracion();
 }
 
 Job PrintTest::draw(const ImprimirKR::DatosImpresion& datos, int32_t tipo) {

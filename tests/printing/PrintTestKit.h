@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "ShellTestKit.h"
@@ -72,6 +74,26 @@ const std::vector<std::vector<double>>& annexFrames();
 // showed ("" when it did not open).
 QString errorReportedBy(const std::function<void()>& action);
 
+// Stores the declaration of the road of declarant `csde` in the user-data file `mdbmod`: its
+// establishments CIM-A and CIM-B, the declaration (year 2003, quarter 2, total 510.85) and its
+// annex lines, CIM-A products 1 and 3, CIM-B products 1 and 4. Gives the declaration's key.
+int32_t storeRoad(const std::string& mdbmod, int32_t csde);
+// Stores an annex line of declaration `csdc` and establishment `cses` (amounts as stored).
+void storeAnnexLine(const std::string& mdbmod, int32_t csdc, int cses, int producto, int64_t exentas,
+                    int64_t base, int64_t tipo, int64_t cuota);
+
+// A word of a PDF page with its box in millimetres from the paper's top-left corner.
+struct Word {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+// Runs a command-line tool to its end; its output (a test failure when it fails).
+QString runTool(const QString& program, const QStringList& arguments);
+// The words of page `page` of `pdf`, read back with pdftotext -bbox.
+std::vector<Word> pdfWords(const QString& pdf, int page = 1);
+// The first word that reads `text` (a test failure and an empty word when none).
+Word findWord(const std::vector<Word>& words, const QString& text);
+
 // The declaration of the road: year 2003, quarter 2, establishments CIM-A (products 1 and 3)
 // and CIM-B (products 1 and 4), presented 01/05/2003.
 class PrintTest : public shelltest::ProgramTest {
@@ -82,7 +104,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Prints the chosen copies of the declaration into recording devices (kept in `jobs`).
+    // Prints the chosen copies of declaration `csdc`, made the open declaration, into recording
+    // devices (kept in `jobs`).
     bool print(bool administracion, bool interesado, bool borrador, bool entBank);
     // A recording job of one copy drawn from `datos`.
     static Job draw(const ImprimirKR::DatosImpresion& datos, int32_t tipo);

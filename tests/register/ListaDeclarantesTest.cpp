@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "MainWindowTestKit.h"
+#include "declarations/cKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
 #include "shell/GeneralKR.h"
@@ -24,6 +25,8 @@
 #include "shell/cKRActOnline.h"
 
 using shelltest::ModalAnswer;
+using shelltest::Reported;
+using shelltest::reportOf;
 using testsupport::querySingle;
 using testsupport::runSql;
 
@@ -144,9 +147,12 @@ protected:
     }
 
     // Whether the chooser has been unloaded.
-    static bool closes(QWidget* frm) {
-        QPointer<QWidget> window(frm);
+    static bool closes(const QPointer<QWidget>& window) {
         return QTest::qWaitFor([&] { return window.isNull(); });
+    }
+    // The declarations list the main window shows (null when none).
+    QWidget* declarations() const {
+        return principal->findChild<QWidget*>(QStringLiteral("frmKRListaDeclaraciones"));
     }
 };
 
@@ -220,12 +226,13 @@ TEST_F(ListaDeclarantes, ClickingTheNifOrNameLabelSortsAscendingAndSelectsTheFir
 
 enum class Via { Button, Picture, DoubleClick, Enter };
 
-TEST_F(ListaDeclarantes, OpenLoadsThePickedDeclarantAndGivesTheCommandsBack) {
+TEST_F(ListaDeclarantes, OpenLoadsThePickedDeclarantAndShowsItsDeclarations) {
     store(tres);
     for (Via via : {Via::Button, Via::Picture, Via::DoubleClick, Via::Enter}) {
         GeneralKR::objDeclarante().Modo = declarante::Nuevo;
         GeneralKR::objDeclarante().InicializaDatos();
-        QWidget* frm = chooser("mnuAbrDec");
+        GeneralKR::objListaDeclaraciones().SelCSDC = 77;
+        QPointer<QWidget> frm = chooser("mnuAbrDec");
         ASSERT_NE(frm, nullptr);
         EXPECT_FALSE(usable("mnuDeclarante"));
         EXPECT_FALSE(usable("Abrir"));
@@ -248,6 +255,16 @@ TEST_F(ListaDeclarantes, OpenLoadsThePickedDeclarantAndGivesTheCommandsBack) {
         EXPECT_EQ(dec.NIF, "22222222J");
         EXPECT_EQ(dec.Nombre, "BEGOÑA");
         EXPECT_EQ(dec.Munici, "ZUBIALDE");
+        // The declarant's declarations list takes over, told to select the latest declaration.
+        QWidget* lista = declarations();
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(control<QLabel>(lista, "lblDNI")->text(), "22222222J");
+        EXPECT_EQ(GeneralKR::objListaDeclaraciones().SelCSDC, 0);
+        EXPECT_FALSE(usable("mnuDeclarante"));
+        // Closing the declarant gives the commands back.
+        QPointer<QWidget> abierta(lista);
+        control<QPushButton>(lista, "cmdCerrarDec")->click();
+        EXPECT_TRUE(closes(abierta));
         EXPECT_TRUE(usable("mnuDeclarante"));
         EXPECT_TRUE(usable("Abrir"));
         EXPECT_EQ(recent().size(), 3);
@@ -257,7 +274,7 @@ TEST_F(ListaDeclarantes, OpenLoadsThePickedDeclarantAndGivesTheCommandsBack) {
 
 TEST_F(ListaDeclarantes, EnterOpensOnlyARowMarkedSelectedAndSpaceMarksIt) {
     store(tres);
-    QWidget* frm = chooser("mnuAbrDec");
+    QPointer<QWidget> frm = chooser("mnuAbrDec");
     ASSERT_NE(frm, nullptr);
     QTreeWidget* lsv = list(frm);
     EXPECT_EQ(QApplication::focusWidget(), lsv);

@@ -101,6 +101,19 @@ void clickCheckBox(QWidget* dialog, const char* name) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+Reported reportOf(const std::function<void()>& action) {
+    Reported reported;
+    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
+        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
+        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
+        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
+        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+    });
+    action();
+    EXPECT_EQ(answer.times(), 1);
+    return reported;
+}
+
 QString textOf(QWidget* window, const char* name) {
     QObject* child = window->findChild<QObject*>(QString::fromLatin1(name));
     if (auto* label = qobject_cast<QLabel*>(child)) return label->text();
@@ -189,17 +202,5 @@ std::vector<std::string> ProgramTest::switchAfterEachClick(QWidget* dialog, cons
     return stored;
 }
 
-Reported reportOf(const std::function<void()>& action) {
-    Reported reported;
-    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return reported;
-}
 
 }  // namespace shelltest

@@ -1,0 +1,640 @@
+#include "frmKRListaDeclaraciones.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "declarations/VentanasPendientes.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/cKRListaDeclaraciones.h"
+#include "declarations/cKRNuevaDec.h"
+#include "printing/cKRImprimir.h"
+#include "printing/frmKRImp.h"
+#include "register/cKRDeclarante.h"
+#include "register/frmKRDeclarante.h"
+#include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
+#include "shell/GeneralKR.h"
+#include "shell/Images.h"
+#include "shell/Importes.h"
+#include "shell/KeyFilters.h"
+#include "shell/ListViews.h"
+#include "shell/StringTable.h"
+#include "shell/frmKRMsgBox.h"
+#include "toolkit/FormKit.h"
+#include "toolkit/ListaConCabeceras.h"
+#include "toolkit/MousePointer.h"
+#include "toolkit/Ventanas.h"
+
+namespace {
+
+frmKRListaDeclaraciones* instancia = nullptr;
+
+// The list's columns: the hidden key, year, quarter and amount (widths in twips).
+enum Columna { kClave, kEjercicio, kPeriodo, kCuota };
+const std::vector<int32_t> kAnchos = {0, 2000, 2240, 2345};
+
+// Pictures of the quarter button (ilsMDI32): at rest and while the quarter box has the focus.
+constexpr int kDesplegable = 4, kDesplegableFoco = 5;
+
+constexpr int kMargen = 8;
+constexpr int kAltoLista = 250;
+constexpr int kAltoBoton = 30;
+constexpr int kSeparacionBotones = 6;
+constexpr int kAnchoMinimoBoton = 130;
+constexpr int kAltoCaja = 24;
+constexpr int kFilasPeriodos = 4;
+
+bool esIntro(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+
+// The height of the quarter list that shows its four quarters in rows of `altoFila` pixels.
+int altoPeriodos(int altoFila) { return kFilasPeriodos * altoFila + 4; }
+
+int32_t claveDe(const QTreeWidgetItem* fila) { return fila->text(kClave).toInt(); }
+
+QFont negrita(QFont fuente) {
+    fuente.setBold(true);
+    return fuente;
+}
+
+QFrame* forma(QWidget* ventana, const char* nombre) {
+    auto* shape = FormKit::named<QFrame>(ventana, nombre);
+    shape->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return shape;
+}
+
+}  // namespace
+
+frmKRListaDeclaraciones::frmKRListaDeclaraciones(QWidget* parent) : QWidget(parent) {
+    FormKit::setUpWindow(this, "frmKRListaDeclaraciones");
+    setAttribute(Qt::WA_DeleteOnClose);
+    instancia = this;
+    crearControles();
+    conectar();
+    manejador("Form_Load", [this] { Form_Load(); });
+}
+
+frmKRListaDeclaraciones::~frmKRListaDeclaraciones() {
+    if (instancia == this) instancia = nullptr;
+}
+
+frmKRListaDeclaraciones* frmKRListaDeclaraciones::cargada() { return instancia; }
+
+template <class F>
+void frmKRListaDeclaraciones::manejador(const char* handler, F&& body) {
+    const QByteArray evento = QByteArrayLiteral("frmKRListaDeclaraciones.") + handler;
+    GeneralKR::AtraparErrores(*this, evento.constData(), std::forward<F>(body));
+}
+
+// ---- controls -----------------------------------------------------------------------------------
+
+void frmKRListaDeclaraciones::crearControles() {
+    using FormKit::label;
+    lblDatosDte_ = label(this, "lblDatosDte");
+    lblDatosDte_->setFont(negrita(lblDatosDte_->font()));
+    lblDeclarante_ = label(this, "lblDeclarante");
+    lblNIF_ = label(this, "lblNIF");
+    lblDec_ = label(this, "lblDec");
+    lblDNI_ = label(this, "lblDNI");
+    for (QLabel* dato : {lblDec_, lblDNI_}) dato->setFont(negrita(dato->font()));
+
+    shpLista_ = forma(this, "shpLista");
+    lista_ = new ListaConCabeceras(this, "lsvDeclaraciones", kAnchos, {"lblEjercicio", "lblPeriodo", "lblCuota"});
+    lsvDeclaraciones_ = lista_->lista();
+
+    cmddatdecla_ = FormKit::commandButton(this, "cmddatdecla");
+    cmdnuedecla_ = FormKit::commandButton(this, "cmdnuedecla");
+    cmdeli_ = FormKit::commandButton(this, "cmdeli");
+    cmdImpOfi_ = FormKit::commandButton(this, "cmdImpOfi");
+    cmdDte_ = FormKit::commandButton(this, "cmdDte");
+    cmdEstablecimientos_ = FormKit::commandButton(this, "cmdEstablecimientos");
+    cmdCerrarDec_ = FormKit::commandButton(this, "cmdCerrarDec");
+
+    crearPanel();
+}
+
+void frmKRListaDeclaraciones::crearPanel() {
+    shpPanel_ = forma(this, "shpPanel");
+    shpNuevaDec_ = forma(this, "shpNuevaDec");
+    lblNuevaDec_ = FormKit::label(this, "lblNuevaDec");
+    lblNuevaDec_->setFont(negrita(lblNuevaDec_->font()));
+    lblEjer_ = FormKit::label(this, "lblEjer");
+    lblPer_ = FormKit::label(this, "lblPer");
+    txtEjercicio_ = FormKit::textBox(this, "txtEjercicio", 4);
+    GeneralKR::FiltrarNaturales(txtEjercicio_);
+    txtPeriodo_ = FormKit::textBox(this, "txtPeriodo");
+    txtPeriodo_->setReadOnly(true);  // a quarter is picked from the list
+    picPeriodo_ = FormKit::pictureButton(this, "picPeriodo");
+    picPeriodo_->setIconSize(QSize(20, 20));
+    lsvPeriodos_ = FormKit::listView(this, "lsvPeriodos", 1);
+    lsvPeriodos_->setHeaderHidden(true);
+    lsvPeriodos_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lsvPeriodos_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lsvPeriodos_->hide();
+    const char* imagenes[2] = {"ImgNueva_0", "ImgNueva_1"};
+    for (int i = 0; i < 2; ++i) {
+        ImgNueva_[i] = FormKit::pictureButton(this, imagenes[i]);
+        ImgNueva_[i]->setIconSize(QSize(16, 16));
+    }
+    setTabOrder(txtEjercicio_, txtPeriodo_);
+    setTabOrder(txtPeriodo_, picPeriodo_);
+    setTabOrder(picPeriodo_, ImgNueva_[1]);
+    setTabOrder(ImgNueva_[1], ImgNueva_[0]);
+}
+
+void frmKRListaDeclaraciones::conectar() {
+    const struct {
+        QPushButton* boton;
+        const char* evento;
+        void (frmKRListaDeclaraciones::*comando)();
+    } comandos[] = {
+        {cmddatdecla_, "cmddatdecla_Click", &frmKRListaDeclaraciones::cmddatdecla_Click},
+        {cmdnuedecla_, "cmdnuedecla_Click", &frmKRListaDeclaraciones::cmdnuedecla_Click},
+        {cmdeli_, "cmdeli_Click", &frmKRListaDeclaraciones::cmdeli_Click},
+        {cmdImpOfi_, "cmdImpOfi_Click", &frmKRListaDeclaraciones::cmdImpOfi_Click},
+        {cmdDte_, "cmdDte_Click", &frmKRListaDeclaraciones::cmdDte_Click},
+        {cmdEstablecimientos_, "cmdEstablecimientos_Click", &frmKRListaDeclaraciones::cmdEstablecimientos_Click},
+        {cmdCerrarDec_, "cmdCerrarDec_Click", &frmKRListaDeclaraciones::cmdCerrarDec_Click},
+    };
+    for (const auto& c : comandos) {
+        connect(c.boton, &QPushButton::clicked, this, [this, c] {
+            manejador(c.evento, [this, c] { (this->*c.comando)(); });
+        });
+    }
+    connect(lsvDeclaraciones_, &QTreeWidget::itemClicked, this,
+            [this] { manejador("lsvDeclaraciones_ItemClick", [this] { HabilitarControles(); }); });
+    connect(lsvDeclaraciones_, &QTreeWidget::itemDoubleClicked, this,
+            [this] { manejador("lsvDeclaraciones_DblClick", [this] { cmddatdecla_Click(); }); });
+    connect(txtEjercicio_, &QLineEdit::textEdited, this,
+            [this] { manejador("txtEjercicio_KeyUp", [this] { txtEjercicio_Change(); }); });
+    FormKit::onClick(txtPeriodo_, [this] { manejador("txtPeriodo_Click", [this] { AbrirPeriodos(); }); });
+    connect(picPeriodo_, &QToolButton::clicked, this,
+            [this] { manejador("picPeriodo_Click", [this] { AbrirPeriodos(); }); });
+    connect(lsvPeriodos_, &QTreeWidget::itemClicked, this,
+            [this] { manejador("lsvPeriodos_Click", [this] { lsvPeriodos_Click(); }); });
+    for (int i = 0; i < 2; ++i) {
+        connect(ImgNueva_[i], &QToolButton::clicked, this,
+                [this, i] { manejador("ImgNueva_Click", [this, i] { ImgNueva_Click(i); }); });
+    }
+    for (QWidget* vigilado : {static_cast<QWidget*>(lsvDeclaraciones_), static_cast<QWidget*>(lsvPeriodos_),
+                              static_cast<QWidget*>(picPeriodo_), static_cast<QWidget*>(txtPeriodo_)})
+        vigilado->installEventFilter(this);
+}
+
+// The declarant block on top; under it the list with its heading labels, framed, and the seven
+// commands in a column at its right; under the list the new-declaration panel, with room below
+// its quarter box for the quarter list.
+void frmKRListaDeclaraciones::colocarControles() {
+    const int anchoLista = lista_->ancho();
+    const int arribaLista = colocarDeclarante(anchoLista) + 10;
+    const int abajoLista = lista_->colocar(kMargen, arribaLista, kAltoLista);
+    shpLista_->setGeometry(kMargen - 3, arribaLista - 3, anchoLista + 6, abajoLista - arribaLista + 6);
+    const int xBotones = kMargen + anchoLista + 14;
+    const int anchoBotones = colocarBotones(xBotones, arribaLista, abajoLista);
+    const int abajo = colocarPanel(abajoLista + 12, anchoLista);
+    setFixedSize(xBotones + anchoBotones + kMargen, abajo + kMargen);
+}
+
+int frmKRListaDeclaraciones::colocarDeclarante(int ancho) {
+    int y = kMargen;
+    lblDatosDte_->setGeometry(kMargen, y, ancho, lblDatosDte_->sizeHint().height());
+    y += lblDatosDte_->height() + 4;
+    const int anchoRotulo = std::max(lblDeclarante_->sizeHint().width(), lblNIF_->sizeHint().width()) + 6;
+    for (auto [rotulo, dato] : {std::pair{lblDeclarante_, lblDec_}, std::pair{lblNIF_, lblDNI_}}) {
+        const int alto = std::max(rotulo->sizeHint().height(), dato->sizeHint().height());
+        rotulo->setGeometry(kMargen, y, anchoRotulo, alto);
+        dato->setGeometry(kMargen + anchoRotulo, y, ancho - anchoRotulo, alto);
+        y += alto + 2;
+    }
+    return y;
+}
+
+// The commands one under another from `arriba`, close declarant apart at the bottom; all as wide
+// as the widest text needs, which is the width returned.
+int frmKRListaDeclaraciones::colocarBotones(int x, int arriba, int abajo) {
+    int ancho = kAnchoMinimoBoton;
+    for (const QPushButton* b : findChildren<QPushButton*>()) ancho = std::max(ancho, b->sizeHint().width());
+    int y = arriba;
+    for (QPushButton* b : {cmddatdecla_, cmdnuedecla_, cmdeli_, cmdImpOfi_, cmdDte_, cmdEstablecimientos_}) {
+        b->setGeometry(x, y, ancho, kAltoBoton);
+        y += kAltoBoton + kSeparacionBotones;
+    }
+    cmdCerrarDec_->setGeometry(x, abajo - kAltoBoton, ancho, kAltoBoton);
+    return ancho;
+}
+
+// The panel from `arriba`: its heading, then the year box, the quarter box with its button and
+// the accept and cancel pictures at the right end. Gives the y below it and the quarter list.
+int frmKRListaDeclaraciones::colocarPanel(int arriba, int ancho) {
+    const int altoTitulo = lblNuevaDec_->sizeHint().height() + 6;
+    shpNuevaDec_->setGeometry(kMargen - 3, arriba, ancho + 6, altoTitulo);
+    lblNuevaDec_->setGeometry(kMargen + 4, arriba + 3, ancho - 8, altoTitulo - 6);
+    const int y = arriba + altoTitulo + 10;
+    int x = kMargen + 6;
+    lblEjer_->setGeometry(x, y, lblEjer_->sizeHint().width(), kAltoCaja);
+    x += lblEjer_->width() + 6;
+    txtEjercicio_->setGeometry(x, y, txtEjercicio_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14,
+                               kAltoCaja);
+    x += txtEjercicio_->width() + 18;
+    lblPer_->setGeometry(x, y, lblPer_->sizeHint().width(), kAltoCaja);
+    x += lblPer_->width() + 6;
+    const int anchoPeriodo = txtPeriodo_->fontMetrics().horizontalAdvance(QStringLiteral("4. hiruhilekoaW")) + 14;
+    txtPeriodo_->setGeometry(x, y, anchoPeriodo, kAltoCaja);
+    picPeriodo_->setGeometry(x + anchoPeriodo, y, kAltoCaja, kAltoCaja);
+    lsvPeriodos_->setGeometry(x, y + kAltoCaja, anchoPeriodo + kAltoCaja,
+                              altoPeriodos(lsvPeriodos_->fontMetrics().height() + 8));
+    lsvPeriodos_->raise();
+    const int derecha = kMargen + ancho;
+    ImgNueva_[0]->setGeometry(derecha - 6 - kAltoCaja, y, kAltoCaja, kAltoCaja);
+    ImgNueva_[1]->setGeometry(derecha - 12 - 2 * kAltoCaja, y, kAltoCaja, kAltoCaja);
+    const int abajo = y + kAltoCaja + 10;
+    shpPanel_->setGeometry(kMargen - 3, arriba, ancho + 6, abajo - arriba);
+    return std::max(abajo, lsvPeriodos_->geometry().bottom() + 1);
+}
+
+// ---- loading and activation ------------------------------------------------------------------------
+
+void frmKRListaDeclaraciones::Form_Load() {
+    OcultarNuevaDeclaracion();
+    InicializarLista();
+    GeneralKR::Deshabilitar_menu();
+    GeneralKR::objListaDeclaraciones().RellenarDeclaraciones();
+    RellenarListaDeclaraciones();
+    AnadirCaptions();
+}
+
+void frmKRListaDeclaraciones::InicializarLista() {
+    GeneralKR::ConContexto("frmKRListaDeclaraciones.InicializarLista", [this] {
+        lsvDeclaraciones_->setHeaderLabels({QString(), GeneralKR::Texto(37), GeneralKR::Recortar(GeneralKR::Texto(38)),
+                                            GeneralKR::Recortar(GeneralKR::Texto(8))});
+        lsvDeclaraciones_->headerItem()->setTextAlignment(kCuota, Qt::AlignRight | Qt::AlignVCenter);
+        colocarControles();
+    });
+}
+
+void frmKRListaDeclaraciones::RellenarListaDeclaraciones() {
+    GeneralKR::ConContexto("frmKRListaDeclaraciones.RellenarListaDeclaraciones", [this] {
+        lsvDeclaraciones_->clear();
+        cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
+        const std::vector<FilaDeclaracion> filas = lista.Filas();
+        for (const FilaDeclaracion& f : filas) {
+            QTreeWidgetItem* item = ListViews::Add(lsvDeclaraciones_, QString(), QString::number(f.CSDC));
+            item->setText(kEjercicio, QString::number(f.Ejercicio));
+            item->setText(kPeriodo, GeneralKR::DameStringPeriodo(f.Periodo));
+            item->setText(kCuota, Importes::Formatear(f.Cuota));
+            item->setTextAlignment(kCuota, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        const int seleccionada = lista.FilaSeleccionada(filas);
+        if (seleccionada > 0) GeneralKR::SeleccionarElemento(lsvDeclaraciones_, static_cast<int16_t>(seleccionada));
+    });
+}
+
+void frmKRListaDeclaraciones::AnadirCaptions() {
+    using GeneralKR::Texto;
+    setWindowTitle(Texto(75));
+    lblDatosDte_->setText(Texto(74));
+    lblDeclarante_->setText(Texto(60) + QLatin1Char(':'));
+    lblNIF_->setText(Texto(59) + QLatin1Char(':'));
+    const cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    lblDec_->setText(declarante.Nombre);
+    lblDNI_->setText(declarante.NIF);
+    lista_->ponerTextos({Texto(37), Texto(38), Texto(189)});
+    lblEjer_->setText(Texto(37));
+    lblPer_->setText(Texto(38));
+    lblNuevaDec_->setText(Texto(81));
+    cmddatdecla_->setText(Texto(165));
+    cmdnuedecla_->setText(Texto(164));
+    cmdeli_->setText(Texto(30));
+    cmdImpOfi_->setText(Texto(14));
+    cmdDte_->setText(Texto(2));
+    cmdEstablecimientos_->setText(Texto(190));
+    cmdCerrarDec_->setText(Texto(20));
+    colocarControles();
+}
+
+void frmKRListaDeclaraciones::Form_Activate() {
+    if (descargado_) return;
+    manejador("Form_Activate", [this] {
+        GeneralKR::ConContexto("frmKRListaDeclaraciones.Form_Activate", [this] { HabilitarControles(); });
+    });
+}
+
+bool frmKRListaDeclaraciones::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) Form_Activate();
+    return QWidget::event(event);
+}
+
+void frmKRListaDeclaraciones::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (colocado_) return;
+    colocado_ = true;
+    Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+    manejador("Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
+    Form_Activate();
+}
+
+// ---- panel and buttons --------------------------------------------------------------------------------
+
+void frmKRListaDeclaraciones::HabilitarControles() {
+    const QList<QPushButton*> comandos = findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^cmd")));
+    if (!bNuevaDeclaracion) {
+        OcultarNuevaDeclaracion();
+        lsvDeclaraciones_->setEnabled(true);
+        if (GeneralKR::objListaDeclaraciones().NumDecla > 0) {
+            for (QPushButton* c : comandos) c->setEnabled(true);
+            if (QTreeWidgetItem* fila = lsvDeclaraciones_->currentItem()) {
+                lsvDeclaraciones_->scrollToItem(fila);
+                fila->setSelected(true);
+            }
+            lsvDeclaraciones_->setFocus();
+        } else {
+            for (QPushButton* c : {cmdnuedecla_, cmdCerrarDec_, cmdDte_, cmdEstablecimientos_}) c->setEnabled(true);
+            for (QPushButton* c : {cmddatdecla_, cmdeli_, cmdImpOfi_}) c->setEnabled(false);
+        }
+    } else {
+        for (QPushButton* c : comandos) c->setEnabled(false);
+        lsvDeclaraciones_->setEnabled(false);
+        ImgNueva_[0]->setIcon(Imagen(QStringLiteral("buttons/cancelar")));
+        ImgNueva_[1]->setIcon(Imagen(QStringLiteral("buttons/aceptar")));
+        for (QWidget* w : controlesDelPanel()) w->show();
+    }
+    picPeriodo_->setIcon(MDIKRImages::ilsMDI32().ListImage(kDesplegable));
+}
+
+void frmKRListaDeclaraciones::OcultarNuevaDeclaracion() {
+    for (QWidget* w : controlesDelPanel()) w->hide();
+    OcultarPeriodos();
+    for (QToolButton* imagen : ImgNueva_) imagen->setCursor(Qt::PointingHandCursor);
+}
+
+std::vector<QWidget*> frmKRListaDeclaraciones::controlesDelPanel() const {
+    return {shpPanel_, shpNuevaDec_, lblNuevaDec_, lblEjer_, lblPer_, txtEjercicio_, txtPeriodo_, picPeriodo_,
+            ImgNueva_[0], ImgNueva_[1]};
+}
+
+void frmKRListaDeclaraciones::MostrarSugerencia() {
+    const cKRNuevaDec& nueva = GeneralKR::objNuevaDec();
+    txtPeriodo_->setText(GeneralKR::DameStringPeriodo(nueva.Periodo));
+    txtEjercicio_->setText(nueva.Ejercicio == 0 ? QString() : QString::number(nueva.Ejercicio));
+    HabilitarControles();
+}
+
+void frmKRListaDeclaraciones::LimpiarEjercicio() {
+    txtEjercicio_->setFocus();
+    txtEjercicio_->clear();
+    GeneralKR::objNuevaDec().Ejercicio = 0;
+}
+
+bool frmKRListaDeclaraciones::ValidarPeriodo(const QString& periodo) {
+    return GeneralKR::objNuevaDec().PeriodoPermitido(static_cast<int16_t>(GeneralKR::ObtenerPeriodo(periodo).toInt()));
+}
+
+void frmKRListaDeclaraciones::txtEjercicio_Change() {
+    switch (GeneralKR::objNuevaDec().EjercicioTecleado(txtEjercicio_->text())) {
+    case cKRNuevaDec::ReglaEjercicio::Mostrar:
+        MostrarSugerencia();
+        break;
+    case cKRNuevaDec::ReglaEjercicio::SinCambios:
+        break;
+    case cKRNuevaDec::ReglaEjercicio::Rechazado:
+        LimpiarEjercicio();
+        break;
+    }
+}
+
+void frmKRListaDeclaraciones::AbrirPeriodos() {
+    GeneralKR::objNuevaDec().CargaPeriodos(*this);
+    if (lsvPeriodos_->topLevelItemCount() > 0) lsvPeriodos_->resize(lsvPeriodos_->width(), altoPeriodos(lsvPeriodos_->sizeHintForRow(0)));
+    lsvPeriodos_->show();
+    lsvPeriodos_->raise();
+    GeneralKR::SeleccionarPrimero(lsvPeriodos_);
+    lsvPeriodos_->setFocus();
+}
+
+void frmKRListaDeclaraciones::lsvPeriodos_Click() {
+    QTreeWidgetItem* elegido = lsvPeriodos_->currentItem();
+    if (elegido && elegido->text(0) != txtPeriodo_->text() && ValidarPeriodo(elegido->text(0))) {
+        txtPeriodo_->setText(elegido->text(0));
+        GeneralKR::objNuevaDec().ObtPeriodo(elegido->text(0));
+    }
+    OcultarPeriodos();
+    MostrarSugerencia();
+}
+
+void frmKRListaDeclaraciones::OcultarPeriodos() { lsvPeriodos_->hide(); }
+
+void frmKRListaDeclaraciones::ImgNueva_Click(int index) {
+    bNuevaDeclaracion = false;
+    if (index == 0) {
+        cKRNuevaDec& nueva = GeneralKR::objNuevaDec();
+        nueva.Periodo = 0;
+        nueva.Ejercicio = 0;
+        HabilitarControles();
+    } else {
+        CrearDeclaracion();
+    }
+}
+
+void frmKRListaDeclaraciones::CrearDeclaracion() {
+    MousePointer::Reloj reloj;
+    cKRNuevaDec& nueva = GeneralKR::objNuevaDec();
+    if (!nueva.ValidarDatos()) return;
+    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    declaracion.Modo = declaracion::Nueva;
+    declaracion.InicializarDatos();
+    declaracion.Periodo = nueva.Periodo;
+    declaracion.Ejercicio = nueva.Ejercicio;
+    const int32_t clave = nueva.GuardarDeclaracion();
+    cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
+    lista.RellenarDeclaraciones();
+    salir();
+    lista.SelCSDC = clave;
+    declaracion.CSDC = clave;
+    nueva.InicializaDatos();
+    VentanasPendientes::MostrarResumen();
+}
+
+// ---- commands -------------------------------------------------------------------------------------------
+
+QTreeWidgetItem* frmKRListaDeclaraciones::filaSeleccionada() const {
+    QTreeWidgetItem* fila = lsvDeclaraciones_->currentItem();
+    return fila && fila->isSelected() ? fila : nullptr;
+}
+
+void frmKRListaDeclaraciones::salir() {
+    porComando_ = true;
+    Ventanas::Descargar(this);
+}
+
+// The declaration is loaded before the window goes, so a declaration that cannot be read leaves
+// the list on screen.
+void frmKRListaDeclaraciones::cmddatdecla_Click() {
+    QTreeWidgetItem* fila = filaSeleccionada();
+    if (!fila) return;
+    MousePointer::Reloj reloj;
+    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    declaracion.Modo = declaracion::Abrir;
+    declaracion.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
+    declaracion.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
+    declaracion.CSDC = claveDe(fila);
+    declaracion.InicializarDatos();
+    salir();
+    VentanasPendientes::MostrarResumen();
+}
+
+void frmKRListaDeclaraciones::cmdnuedecla_Click() {
+    bNuevaDeclaracion = true;
+    GeneralKR::objNuevaDec().Sugerencia();
+    MostrarSugerencia();
+    txtEjercicio_->setFocus();
+}
+
+void frmKRListaDeclaraciones::cmdeli_Click() {
+    QTreeWidgetItem* fila = filaSeleccionada();
+    if (!fila) return;
+    GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(100), windowTitle(), false);
+    if (GeneralKR::intRespuesta != 1) {
+        lsvDeclaraciones_->setFocus();
+        return;
+    }
+    MousePointer::Reloj reloj;
+    cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
+    if (!lista.EliminarDeclaracion(claveDe(fila)))
+        GeneralKR::Mensaje(GeneralKR::Texto(56), GeneralKR::Texto(102), true);
+    lista.RellenarDeclaraciones();
+    RellenarListaDeclaraciones();
+    QApplication::processEvents();
+    HabilitarControles();
+}
+
+void frmKRListaDeclaraciones::cmdImpOfi_Click() {
+    QTreeWidgetItem* fila = filaSeleccionada();
+    if (!fila) return;
+    // The print options print the declaration of this row, with its year and quarter.
+    cKRImprimir& opciones = GeneralKR::objImprimir();
+    opciones.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
+    opciones.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
+    GeneralKR::objDeclaraciones().CSDC = claveDe(fila);
+    frmKRImp opcionesImpresion(this);
+    opcionesImpresion.exec();
+    lsvDeclaraciones_->setFocus();
+}
+
+void frmKRListaDeclaraciones::cmdDte_Click() {
+    MousePointer::Reloj reloj;
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.Procedencia = declarante::DesdeDeclaraciones;
+    declarante.Modo = declarante::Existente;
+    declarante.InicializaDatos();
+    Ventanas::MostrarHija(new frmKRDeclarante);
+    salir();
+}
+
+void frmKRListaDeclaraciones::cmdEstablecimientos_Click() {
+    MousePointer::Reloj reloj;
+    if (VentanasPendientes::MostrarEstablecimientos()) salir();
+}
+
+void frmKRListaDeclaraciones::cmdCerrarDec_Click() {
+    MousePointer::Reloj reloj;
+    CerrarDeclarante();
+    salir();
+}
+
+void frmKRListaDeclaraciones::CerrarDeclarante() {
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.Modo = declarante::Nuevo;
+    declarante.InicializaDatos();
+    GeneralKR::Habilitar_menu();
+}
+
+// ---- keys and focus ----------------------------------------------------------------------------------
+
+void frmKRListaDeclaraciones::lsvDeclaraciones_KeyPress() {
+    if (lsvDeclaraciones_->topLevelItemCount() > 0 && filaSeleccionada()) cmddatdecla_Click();
+}
+
+bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
+    const bool tecla = event->type() == QEvent::KeyPress;
+    const auto* pulsada = tecla ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (watched == lsvDeclaraciones_ && tecla && esIntro(pulsada)) {
+        manejador("lsvDeclaraciones_KeyPress", [this] { lsvDeclaraciones_KeyPress(); });
+        return true;
+    }
+    if (watched == lsvPeriodos_) {
+        if (tecla && esIntro(pulsada)) {
+            manejador("lsvPeriodos_KeyPress", [this] {
+                lsvPeriodos_Click();
+                picPeriodo_->setFocus();
+            });
+            return true;
+        }
+        if (tecla && pulsada->key() == Qt::Key_Escape) {
+            OcultarPeriodos();
+            picPeriodo_->setFocus();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut) OcultarPeriodos();
+    }
+    if (watched == picPeriodo_) {
+        if (tecla && esIntro(pulsada)) {
+            manejador("picPeriodo_KeyPress", [this] { AbrirPeriodos(); });
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut)
+            picPeriodo_->setIcon(MDIKRImages::ilsMDI32().ListImage(kDesplegable));
+    }
+    if (watched == txtPeriodo_ && event->type() == QEvent::FocusIn)
+        picPeriodo_->setIcon(MDIKRImages::ilsMDI32().ListImage(kDesplegableFoco));
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- unloading ---------------------------------------------------------------------------------------------
+
+// Unloading keeps the selected declaration's key for the next list shown. Closed by the frame's
+// close box, the window closes the declarant as its close command does, so the main window's
+// commands come back.
+void frmKRListaDeclaraciones::closeEvent(QCloseEvent* event) {
+    if (!descargado_) {
+        descargado_ = true;
+        if (instancia == this) instancia = nullptr;
+        manejador("Form_Unload", [this] {
+            if (QTreeWidgetItem* fila = filaSeleccionada()) GeneralKR::objListaDeclaraciones().SelCSDC = claveDe(fila);
+        });
+        if (!porComando_) manejador("cmdCerrarDec_Click", [this] { CerrarDeclarante(); });
+        MousePointer::setDefault();
+    }
+    QWidget::closeEvent(event);
+}
+
+// ---- opening the list ---------------------------------------------------------------------------------------
+
+void MostrarDeclaracionesDelDeclarante() {
+    GeneralKR::objListaDeclaraciones().SelCSDC = 0;
+    MostrarListaDeclaraciones();
+    QApplication::processEvents();
+}
+
+void MostrarListaDeclaraciones() {
+    if (frmKRListaDeclaraciones* lista = frmKRListaDeclaraciones::cargada()) {
+        auto* hija = qobject_cast<QMdiSubWindow*>(lista->parentWidget());
+        if (hija && hija->mdiArea())
+            hija->mdiArea()->setActiveSubWindow(hija);
+        else
+            lista->activateWindow();
+    } else {
+        Ventanas::MostrarHija(new frmKRListaDeclaraciones);
+    }
+}

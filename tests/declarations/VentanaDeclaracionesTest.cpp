@@ -1,0 +1,633 @@
+// The declarations list window driven through the main window by its controls' names: what it
+// lists and enables, the new-declaration panel's rules, deleting, reselecting a row when it comes
+// back, and the hand-overs to and from the declarant chooser, the recent-declarant items and the
+// declarant editor.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "DeclaracionesTestKit.h"
+#include "MainWindowTestKit.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/cKRListaDeclaraciones.h"
+#include "declarations/cKRNuevaDec.h"
+#include "declarations/frmKRListaDeclaraciones.h"
+#include "printing/cKRImprimir.h"
+#include "register/cKRDeclarante.h"
+#include "shell/GeneralKR.h"
+#include "shell/cKRActOnline.h"
+#include "toolkit/Ventanas.h"
+
+using decltest::Aviso;
+using decltest::Dialogos;
+using shelltest::ModalAnswer;
+
+namespace {
+
+// The title of the year-limit and quarter-limit messages.
+const QString kTituloLimites = QStringLiteral("Se perderán las modificaciones realizadas, ¿Desea continuar?");
+const QString kNoDisponible = QStringLiteral("Esta parte del programa todavía no está disponible.");
+
+class VentanaDeclaraciones : public mainwindowtest::MainWindowTest {
+protected:
+    int32_t declarante = 0;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        GeneralKR::objActOnline().ActOnline = 0;
+        decltest::EstadoInicial();
+        declarante = nuevoDeclarante("12345678Z", "GASOLINERA URBELTZ");
+        EXPECT_TRUE(shelltest::activate(openMain()));
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        GeneralKR::intIdioma = 0;
+        GeneralKR::objDeclarante() = cKRDeclarante();
+        MainWindowTest::TearDown();
+    }
+
+    // A complete stored declarant; its key.
+    int32_t nuevoDeclarante(const std::string& nif, const std::string& nombre) const {
+        testsupport::runSql(mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB,"
+                                    " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS,"
+                                    " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES ('" + nif + "', '" +
+                                        nombre + "', 'CL', 'NAGUSIA', 7, '', '', '2', '', 20, 20001, 69,"
+                                        " 'DONOSTIA', 943, 123456)");
+        return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
+    }
+    // A stored declaration of `csde` (the current test declarant by default) with the rates of
+    // 2002 and a total in hundredths; its key.
+    int32_t declaracion(int ejercicio, int periodo, int64_t total = 0, int32_t csde = 0) const {
+        std::string valores = std::to_string(csde ? csde : declarante) + ", " + std::to_string(ejercicio) + ", " +
+                              std::to_string(periodo) + ", " + std::to_string(total);
+        for (const int tasa : decltest::kTasas2002) valores += ", " + std::to_string(tasa);
+        testsupport::runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TOTCUO,"
+                                    " T03_TIPIM1, T03_TIPIM2, T03_TIPIM3, T03_TIPIM4, T03_TIPIM5, T03_TIPIM6)"
+                                    " VALUES (" + valores + ")");
+        return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+    }
+    // "year|quarter" of each stored declaration of `csde`, in year and quarter order.
+    QStringList guardadas(int32_t csde) const {
+        const std::string filas = testsupport::querySingle(
+            mdbmod, "SELECT COALESCE(GROUP_CONCAT(T03_EJERCI || '|' || T03_PERIOD, ','), '') FROM (SELECT T03_EJERCI, T03_PERIOD"
+                    " FROM T03_DECLARACIONES WHERE T03_CSDE = " + std::to_string(csde) +
+                        " ORDER BY T03_EJERCI, T03_PERIOD)");
+        return filas.empty() ? QStringList() : QString::fromStdString(filas).split(',');
+    }
+
+    // Opens `csde` (the test declarant by default) as a recent-declarant item does; the list shown.
+    QWidget* abrir(int32_t csde = 0) {
+        principal->AbrirDeclarante(QString::number(csde ? csde : declarante));
+        return ventana();
+    }
+    static QWidget* ventana() { return frmKRListaDeclaraciones::cargada(); }
+    // Loads the test declarant and shows its list told to select `sel`.
+    void mostrar(int32_t sel) const {
+        cKRDeclarante& dec = GeneralKR::objDeclarante();
+        dec.CSDE = declarante;
+        dec.Modo = declarante::Existente;
+        dec.InicializaDatos();
+        GeneralKR::objListaDeclaraciones().SelCSDC = sel;
+        MostrarListaDeclaraciones();
+    }
+
+    template <class W>
+    static W* control(const char* name) {
+        W* found = ventana() ? ventana()->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QTreeWidget* lista() { return control<QTreeWidget>("lsvDeclaraciones"); }
+    static QLineEdit* caja(const char* name) { return control<QLineEdit>(name); }
+    static void pulsar(const char* name) { control<QAbstractButton>(name)->click(); }
+
+    // The visible columns of each row, "year|quarter|amount".
+    static QStringList filas() {
+        QStringList shown;
+        for (int i = 0; i < lista()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = lista()->topLevelItem(i);
+            shown << item->text(1) + '|' + item->text(2) + '|' + item->text(3);
+        }
+        return shown;
+    }
+    // "year|quarter" of the selected row; "" when no row is selected.
+    static QString seleccionada() {
+        const QTreeWidgetItem* item = lista()->currentItem();
+        return item && item->isSelected() ? item->text(1) + '|' + item->text(2) : QString();
+    }
+    static void seleccionar(int index) { lista()->setCurrentItem(lista()->topLevelItem(index)); }
+    // The names of the enabled commands among the seven.
+    static QStringList habilitados() {
+        QStringList enabled;
+        for (const char* name : {"cmddatdecla", "cmdnuedecla", "cmdeli", "cmdImpOfi", "cmdDte", "cmdEstablecimientos",
+                                 "cmdCerrarDec"})
+            if (control<QPushButton>(name)->isEnabled()) enabled << name;
+        return enabled;
+    }
+    static bool panelVisible() { return caja("txtEjercicio")->isVisible(); }
+
+    // Picks the quarter `periodo` (1 to 4) from the panel's quarter list with Enter.
+    static void elegirPeriodo(int periodo) {
+        pulsar("picPeriodo");
+        auto* periodos = control<QTreeWidget>("lsvPeriodos");
+        ASSERT_TRUE(periodos->isVisible());
+        periodos->setCurrentItem(periodos->topLevelItem(periodo - 1));
+        QTest::keyClick(periodos, Qt::Key_Return);
+    }
+    // Types `texto` into the year box.
+    static void teclearEjercicio(const QString& texto) { QTest::keyClicks(caja("txtEjercicio"), texto); }
+    // New, the year and the quarter, Accept: creates a declaration through the panel.
+    static void crear(int ejercicio, int periodo) {
+        pulsar("cmdnuedecla");
+        caja("txtEjercicio")->clear();
+        teclearEjercicio(QString::number(ejercicio));
+        elegirPeriodo(periodo);
+        pulsar("ImgNueva_1");
+    }
+    static bool cierra(const QPointer<QWidget>& window) {
+        return QTest::qWaitFor([&] { return window.isNull(); });
+    }
+};
+
+// ---- what the window shows and enables ------------------------------------------------------------
+
+TEST_F(VentanaDeclaraciones, WithoutDeclarationsOnlyTheDeclarantsCommandsAreEnabled) {
+    ASSERT_NE(abrir(), nullptr);
+    EXPECT_EQ(control<QLabel>("lblDec")->text(), "GASOLINERA URBELTZ");
+    EXPECT_EQ(control<QLabel>("lblDNI")->text(), "12345678Z");
+    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    const QStringList propios = {"cmdnuedecla", "cmdDte", "cmdEstablecimientos", "cmdCerrarDec"};
+    EXPECT_EQ(habilitados(), propios);
+    EXPECT_FALSE(panelVisible());
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    EXPECT_FALSE(usable("Nueva"));
+
+    QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_NE(ventana(), nullptr);  // nothing to open
+
+    // The panel switches every command off; cancelling it gives the same four back.
+    pulsar("cmdnuedecla");
+    EXPECT_TRUE(panelVisible());
+    EXPECT_TRUE(habilitados().isEmpty());
+    EXPECT_FALSE(lista()->isEnabled());
+    EXPECT_EQ(caja("txtEjercicio")->text(), "");
+    EXPECT_EQ(caja("txtPeriodo")->text(), "");
+    pulsar("ImgNueva_0");
+    EXPECT_FALSE(panelVisible());
+    EXPECT_EQ(habilitados(), propios);
+}
+
+TEST_F(VentanaDeclaraciones, ListsYearQuarterAndGroupedAmountAndSelectsTheLatest) {
+    declaracion(2004, 1, 0);
+    declaracion(2004, 2, 123456750);
+    declaracion(2003, 4, 5);
+    ASSERT_NE(abrir(), nullptr);
+    const QStringList esperadas = {"2003|4º Trimestre|0.05", "2004|1º Trimestre|0.00",
+                                   "2004|2º Trimestre|1,234,567.50"};
+    EXPECT_EQ(filas(), esperadas);
+    EXPECT_EQ(seleccionada(), "2004|2º Trimestre");
+    EXPECT_EQ(habilitados().size(), 7);
+    EXPECT_TRUE(lista()->topLevelItem(0)->textAlignment(3) & Qt::AlignRight);
+    EXPECT_TRUE(lista()->isColumnHidden(0));
+}
+
+TEST_F(VentanaDeclaraciones, TheListReselectsTheStoredKeyOnceAndTheLastRowForAnUnknownKey) {
+    std::vector<int32_t> claves;
+    for (int q = 1; q <= 4; ++q) claves.push_back(declaracion(2005, q));
+    claves.push_back(declaracion(2006, 1));
+    cKRListaDeclaraciones& estado = GeneralKR::objListaDeclaraciones();
+    const struct {
+        int32_t sel;
+        QString fila;
+        int32_t despues;
+    } casos[] = {
+        {claves[2], "2005|3º Trimestre", 0},
+        {0, "2006|1º Trimestre", 0},
+        {999, "2006|1º Trimestre", 999},  // a key the list does not hold: the last row
+    };
+    for (const auto& c : casos) {
+        mostrar(c.sel);
+        ASSERT_NE(ventana(), nullptr);
+        EXPECT_EQ(seleccionada(), c.fila) << c.sel;
+        EXPECT_EQ(estado.SelCSDC, c.despues) << c.sel;
+        EXPECT_EQ(habilitados().size(), 7) << c.sel;
+        // Leaving the window keeps the selected row's key.
+        seleccionar(1);
+        QPointer<QWidget> abierta = ventana();
+        Ventanas::Descargar(abierta);
+        ASSERT_TRUE(cierra(abierta));
+        EXPECT_EQ(estado.SelCSDC, claves[1]) << c.sel;
+    }
+}
+
+TEST_F(VentanaDeclaraciones, TheCommandsOnADeclarationDoNothingWithoutASelectedRow) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    lista()->currentItem()->setSelected(false);
+    QPointer<QWidget> abierta = ventana();
+    Dialogos dialogos;
+    for (const char* comando : {"cmddatdecla", "cmdeli", "cmdImpOfi"}) {
+        pulsar(comando);
+        EXPECT_TRUE(dialogos.avisos.empty()) << comando;
+        EXPECT_EQ(ventana(), abierta.data()) << comando;
+    }
+    QTest::keyClick(lista(), Qt::Key_Return);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(guardadas(declarante), (QStringList{"2005|1", "2005|2"}));
+}
+
+// ---- returning from the declarant editor ------------------------------------------------------------
+
+TEST_F(VentanaDeclaraciones, TheDeclarantEditorReturnsToTheSameDeclaration) {
+    for (int q = 1; q <= 4; ++q) declaracion(2005, q);
+    declaracion(2006, 1);
+    const std::pair<const char*, std::function<void(QWidget*)>> salidas[] = {
+        {"Cancel", [](QWidget* editor) { editor->findChild<QPushButton*>("cmdCancelar")->click(); }},
+        {"OK", [](QWidget* editor) { editor->findChild<QPushButton*>("cmdAceptar")->click(); }},
+        {"close box", [](QWidget* editor) { qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close(); }},
+    };
+    ASSERT_NE(abrir(), nullptr);
+    for (const auto& [como, salir] : salidas) {
+        seleccionar(2);
+        QPointer<QWidget> antes = ventana();
+        pulsar("cmdDte");
+        ASSERT_TRUE(cierra(antes)) << como;
+        auto* editor = principal->findChild<QWidget*>(QStringLiteral("frmKRDeclarante"));
+        ASSERT_NE(editor, nullptr) << como;
+        EXPECT_EQ(GeneralKR::objDeclarante().Procedencia, declarante::DesdeDeclaraciones);
+        EXPECT_EQ(editor->findChild<QLineEdit*>("txtNombre")->text(), "GASOLINERA URBELTZ");
+        QPointer<QWidget> abierto(editor);
+        salir(editor);
+        ASSERT_TRUE(cierra(abierto)) << como;
+        ASSERT_NE(ventana(), nullptr) << como;
+        EXPECT_EQ(principal->findChildren<QWidget*>(QStringLiteral("frmKRListaDeclaraciones")).size(), 1) << como;
+        EXPECT_EQ(seleccionada(), "2005|3º Trimestre") << como;
+        EXPECT_FALSE(usable("mnuDeclarante")) << como;
+    }
+}
+
+TEST_F(VentanaDeclaraciones, CancelInTheEditorReloadsTheDeclarantAndTheCloseBoxKeepsTheTypedName) {
+    ASSERT_NE(abrir(), nullptr);
+    for (bool cancelar : {true, false}) {
+        pulsar("cmdDte");
+        auto* editor = principal->findChild<QWidget*>(QStringLiteral("frmKRDeclarante"));
+        ASSERT_NE(editor, nullptr);
+        auto* nombre = editor->findChild<QLineEdit*>("txtNombre");
+        nombre->selectAll();
+        QTest::keyClicks(nombre, "OTRO NOMBRE");
+        QPointer<QWidget> abierto(editor);
+        if (cancelar)
+            editor->findChild<QPushButton*>("cmdCancelar")->click();
+        else
+            qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close();
+        ASSERT_TRUE(cierra(abierto));
+        ASSERT_NE(ventana(), nullptr);
+        EXPECT_EQ(control<QLabel>("lblDec")->text(), cancelar ? "GASOLINERA URBELTZ" : "OTRO NOMBRE");
+        EXPECT_EQ(GeneralKR::objListaDeclaraciones().CSDC, 0);
+    }
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT T01_NOMBRE FROM T01_DECLARANTES WHERE T01_CSDE = " +
+                                                   std::to_string(declarante)),
+              "GASOLINERA URBELTZ");
+}
+
+// ---- closing ----------------------------------------------------------------------------------------------
+
+TEST_F(VentanaDeclaraciones, CloseDeclarantAndTheCloseBoxBlankTheDeclarantAndGiveTheCommandsBack) {
+    declaracion(2005, 1);
+    for (bool cajaCierre : {false, true}) {
+        ASSERT_NE(abrir(), nullptr);
+        QPointer<QWidget> abierta = ventana();
+        if (cajaCierre)
+            qobject_cast<QMdiSubWindow*>(abierta->parentWidget())->close();
+        else
+            pulsar("cmdCerrarDec");
+        ASSERT_TRUE(cierra(abierta)) << cajaCierre;
+        EXPECT_EQ(GeneralKR::objDeclarante().CSDE, 0) << cajaCierre;
+        EXPECT_EQ(GeneralKR::objDeclarante().Nombre, "") << cajaCierre;
+        EXPECT_TRUE(usable("mnuDeclarante")) << cajaCierre;
+        EXPECT_TRUE(usable("mnuSalir")) << cajaCierre;
+        EXPECT_TRUE(usable("Abrir")) << cajaCierre;
+        EXPECT_EQ(recent().size(), 1) << cajaCierre;
+        EXPECT_EQ(ventana(), nullptr) << cajaCierre;
+        EXPECT_TRUE(principal->findChildren<QMdiSubWindow*>().isEmpty()) << cajaCierre;
+    }
+}
+
+// ---- deleting -----------------------------------------------------------------------------------------------
+
+TEST_F(VentanaDeclaraciones, DeletingTheOnlyDeclarationAsksFirstAndLeavesAnEmptyList) {
+    const int32_t clave = declaracion(2005, 1);
+    testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM) VALUES (" +
+                                    std::to_string(declarante) + ", 'ES000001')");
+    testsupport::runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_BASIMP) VALUES (" +
+                                    std::to_string(clave) + ", (SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS), 1, 100)");
+    ASSERT_NE(abrir(), nullptr);
+
+    Aviso pregunta;
+    bool conCancelar = false;
+    {
+        ModalAnswer cancelar(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
+            pregunta = {box->findChild<QLabel*>("lblTitulo")->text(),
+                        box->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText()};
+            conCancelar = box->findChild<QPushButton*>("cmdCancelar")->isVisible();
+            box->findChild<QPushButton*>("cmdCancelar")->click();
+        });
+        pulsar("cmdeli");
+        EXPECT_EQ(cancelar.times(), 1);
+    }
+    EXPECT_EQ(pregunta, (Aviso{"Lista de declaraciones", "¿Desea eliminar la declaración seleccionada?"}));
+    EXPECT_TRUE(conCancelar);
+    EXPECT_EQ(guardadas(declarante).size(), 1);
+
+    Dialogos dialogos;
+    pulsar("cmdeli");
+    EXPECT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_TRUE(guardadas(declarante).isEmpty());
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T04_ANEXOS"), "0");
+    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    EXPECT_EQ(habilitados(), (QStringList{"cmdnuedecla", "cmdDte", "cmdEstablecimientos", "cmdCerrarDec"}));
+}
+
+TEST_F(VentanaDeclaraciones, AFailedDeletionSaysSoAndKeepsTheRow) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    seleccionar(0);
+    testsupport::runSql(mdbmod, "DROP TABLE T04_ANEXOS");
+    Dialogos dialogos;
+    pulsar("cmdeli");
+    ASSERT_EQ(dialogos.avisos.size(), 2u);
+    EXPECT_EQ(dialogos.avisos[1], (Aviso{"Eliminar declaración", "La declaración no ha podido ser eliminada"}));
+    EXPECT_EQ(guardadas(declarante), (QStringList{"2005|1", "2005|2"}));
+    EXPECT_EQ(filas().size(), 2);
+    EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
+}
+
+// ---- the new-declaration panel --------------------------------------------------------------------------
+
+TEST_F(VentanaDeclaraciones, TheYearBoxKeepsShortYearsAndRefusesFourDigitsOutsideTheLimits) {
+    struct Caso {
+        int idioma;
+        QString tecleado;
+        QString caja;
+        int16_t ejercicio;
+        QString aviso;  // "" when none
+    };
+    const Caso casos[] = {
+        {0, "0", "", 0, ""},
+        {0, "2", "2", 2, ""},
+        {0, "02", "2", 2, ""},
+        {0, "2005", "2005", 2005, ""},
+        {0, "2001", "", 0, "El ejercicio debe ser igual o superior al año 2002"},
+        {0, "2013", "", 0, "El ejercicio debe ser igual o anterior al año 2012"},
+        {1000, "2001", "", 0, "Ekitaldia 2002 urtea baino beranduagokoa izan behar da"},
+        {1000, "9999", "", 0, "Ekitaldia 2012 urtea baino lehenagokoa izan behar da"},
+    };
+    ASSERT_NE(abrir(), nullptr);
+    for (const Caso& c : casos) {
+        GeneralKR::intIdioma = static_cast<int16_t>(c.idioma);
+        pulsar("cmdnuedecla");
+        caja("txtEjercicio")->clear();
+        Dialogos dialogos;
+        teclearEjercicio(c.tecleado);
+        EXPECT_EQ(caja("txtEjercicio")->text(), c.caja) << c.tecleado.toStdString();
+        EXPECT_EQ(GeneralKR::objNuevaDec().Ejercicio, c.ejercicio) << c.tecleado.toStdString();
+        if (c.aviso.isEmpty()) {
+            EXPECT_TRUE(dialogos.avisos.empty()) << c.tecleado.toStdString();
+        } else {
+            ASSERT_EQ(dialogos.avisos.size(), 1u) << c.tecleado.toStdString();
+            EXPECT_EQ(dialogos.avisos[0].texto, c.aviso);
+            EXPECT_EQ(dialogos.avisos[0].titulo, c.idioma ? "Aldaketak galduko egingo dira. Jarraitu nahi al duzu?"
+                                                          : kTituloLimites);
+        }
+        pulsar("ImgNueva_0");
+    }
+}
+
+TEST_F(VentanaDeclaraciones, TheProposalFollowsTheLatestDeclaration) {
+    struct Caso {
+        std::vector<std::pair<int, int>> guardadas;
+        QString ejercicio, periodo;
+    };
+    const Caso casos[] = {
+        {{{2004, 2}}, "2004", "3º Trimestre"},
+        {{{2004, 4}}, "2005", "1º Trimestre"},
+        {{{2012, 4}}, "", ""},
+        {{{2004, 1}, {2004, 3}}, "2004", "4º Trimestre"},  // the gap stays a gap
+        {{{2001, 2}}, "", ""},
+    };
+    for (const Caso& c : casos) {
+        testsupport::runSql(mdbmod, "DELETE FROM T03_DECLARACIONES");
+        for (auto [y, q] : c.guardadas) declaracion(y, q);
+        ASSERT_NE(abrir(), nullptr);
+        pulsar("cmdnuedecla");
+        EXPECT_EQ(caja("txtEjercicio")->text(), c.ejercicio) << c.guardadas.back().first;
+        EXPECT_EQ(caja("txtPeriodo")->text(), c.periodo) << c.guardadas.back().first;
+        pulsar("ImgNueva_0");
+        EXPECT_EQ(GeneralKR::objNuevaDec().Ejercicio, 0);
+        QPointer<QWidget> abierta = ventana();
+        pulsar("cmdCerrarDec");
+        ASSERT_TRUE(cierra(abierta));
+    }
+}
+
+TEST_F(VentanaDeclaraciones, AQuarterAfterTheLastOfTheLastYearIsRefusedWhenPicked) {
+    GeneralKR::intPerMax = 2;
+    declaracion(2012, 2);
+    ASSERT_NE(abrir(), nullptr);
+    pulsar("cmdnuedecla");
+    // The proposal itself may pass the limit; picking the quarter already shown checks nothing.
+    EXPECT_EQ(caja("txtPeriodo")->text(), "3º Trimestre");
+    Dialogos dialogos;
+    elegirPeriodo(3);
+    EXPECT_TRUE(dialogos.avisos.empty());
+    elegirPeriodo(4);
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0], (Aviso{kTituloLimites, "El periodo máximo pare este año es el 2º Trimestre"}));
+    EXPECT_EQ(caja("txtPeriodo")->text(), "3º Trimestre");
+    EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 3);
+    EXPECT_FALSE(control<QTreeWidget>("lsvPeriodos")->isVisible());
+    elegirPeriodo(1);
+    EXPECT_EQ(caja("txtPeriodo")->text(), "1º Trimestre");
+    EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 1);
+}
+
+TEST_F(VentanaDeclaraciones, AShortYearIsRefusedOnAcceptAndNothingIsStored) {
+    ASSERT_NE(abrir(), nullptr);
+    Dialogos dialogos;
+    crear(200, 1);
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0], (Aviso{kTituloLimites, "El ejercicio debe ser igual o superior al año 2002"}));
+    EXPECT_TRUE(guardadas(declarante).isEmpty());
+    ASSERT_NE(ventana(), nullptr);
+    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+}
+
+TEST_F(VentanaDeclaraciones, AnIncompleteOrRepeatedChoiceShowsTheValidationListAndStoresNothing) {
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    Dialogos dialogos;
+    pulsar("cmdnuedecla");
+    caja("txtEjercicio")->clear();
+    teclearEjercicio("2005");
+    elegirPeriodo(1);
+    pulsar("ImgNueva_1");
+    ASSERT_EQ(dialogos.listas.size(), 1u);
+    EXPECT_EQ(dialogos.listas[0], (decltest::Errores{{5, 13}}));
+    EXPECT_EQ(guardadas(declarante), QStringList{"2005|1"});
+    EXPECT_NE(ventana(), nullptr);
+}
+
+TEST_F(VentanaDeclaraciones, ACreatedDeclarationIsStoredWithItsRatesAndSelectedOnReturn) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    seleccionar(0);
+    Dialogos dialogos;
+    crear(2004, 3);
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);  // the summary is not there yet
+    EXPECT_EQ(guardadas(declarante), (QStringList{"2004|3", "2005|1", "2005|2"}));
+    const std::string clave = testsupport::querySingle(mdbmod, "SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES");
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT CAST(T03_TIPIM1 AS INTEGER) || ',' || CAST(T03_TIPIM6 AS INTEGER) FROM T03_DECLARACIONES"
+                                               " WHERE T03_CSDC = " + clave),
+              "24040,6010");
+    EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, std::stoi(clave));
+    EXPECT_EQ(GeneralKR::objNuevaDec().Ejercicio, 0);
+    ASSERT_NE(ventana(), nullptr);
+    EXPECT_EQ(seleccionada(), "2004|3º Trimestre");
+    EXPECT_FALSE(panelVisible());
+}
+
+// ---- commands on a declaration --------------------------------------------------------------------------
+
+TEST_F(VentanaDeclaraciones, OpenHandsTheSelectedDeclarationOverAndComesBackToIt) {
+    declaracion(2005, 1, 1050);
+    const int32_t segunda = declaracion(2005, 2, 2575);
+    declaracion(2005, 3);
+    ASSERT_NE(abrir(), nullptr);
+    const std::pair<const char*, std::function<void()>> vias[] = {
+        {"button", [] { pulsar("cmddatdecla"); }},
+        {"Enter", [] { QTest::keyClick(lista(), Qt::Key_Return); }},
+        {"double click", [] {
+             const QPoint centro = lista()->visualItemRect(lista()->currentItem()).center();
+             QTest::mouseClick(lista()->viewport(), Qt::LeftButton, {}, centro);
+             QTest::mouseDClick(lista()->viewport(), Qt::LeftButton, {}, centro);
+         }},
+    };
+    for (const auto& [via, abrirFila] : vias) {
+        seleccionar(1);
+        GeneralKR::objDeclaraciones() = cKRDeclaraciones();
+        Dialogos dialogos;
+        abrirFila();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.avisos.empty(); })) << via;
+        const cKRDeclaraciones& abierta = GeneralKR::objDeclaraciones();
+        EXPECT_EQ(abierta.CSDC, segunda) << via;
+        EXPECT_EQ(abierta.Ejercicio, 2005) << via;
+        EXPECT_EQ(abierta.Periodo, 2) << via;
+        EXPECT_EQ(abierta.TOTCUOEscalado(), 2575) << via;
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; })) << via;
+        EXPECT_EQ(seleccionada(), "2005|2º Trimestre") << via;
+    }
+}
+
+TEST_F(VentanaDeclaraciones, EstablishmentsSaysItIsNotThereAndKeepsTheList) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(1);
+    Dialogos dialogos;
+    pulsar("cmdEstablecimientos");
+    ASSERT_EQ(dialogos.avisos.size(), 1u);
+    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
+    EXPECT_EQ(ventana(), abierta.data());
+}
+
+// Print hands the selected row's year, quarter and key to the print options, shown modally; the
+// list stays with its row selected (printing itself: tests/printing).
+TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTheList) {
+    declaracion(2005, 1);
+    const int32_t segunda = declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(1);
+    ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
+                         [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
+    pulsar("cmdImpOfi");
+    EXPECT_EQ(opciones.times(), 1);
+    EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2005);
+    EXPECT_EQ(GeneralKR::objImprimir().Periodo, 2);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
+}
+
+TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    testsupport::runSql(mdbmod, "DELETE FROM T03_DECLARACIONES");  // gone behind the list's back
+    QPointer<QWidget> abierta = ventana();
+    const shelltest::Reported reported = shelltest::reportOf([] { pulsar("cmddatdecla"); });
+    EXPECT_EQ(reported.formulario, "frmKRListaDeclaraciones");
+    EXPECT_EQ(reported.evento, "frmKRListaDeclaraciones.cmddatdecla_Click");
+    EXPECT_TRUE(reported.descripcion.startsWith("cKRDeclaraciones.InicializarDatos")) << reported.descripcion.toStdString();
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    EXPECT_EQ(habilitados().size(), 7);
+}
+
+// ---- from the chooser and the recent declarants to the stored rows --------------------------------------
+
+TEST_F(VentanaDeclaraciones, DeclarationsCreatedAndDeletedFromTheChooserAndARecentItemAreTheStoredRows) {
+    const int32_t reciente = nuevoDeclarante("87654321X", "ESTACION ERREKA");
+    action("mnuAbrDec")->trigger();
+    auto* selector = principal->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
+    ASSERT_NE(selector, nullptr);
+    for (int i = 0; i < selector->topLevelItemCount(); ++i)
+        if (selector->topLevelItem(i)->text(1) == "12345678Z") selector->setCurrentItem(selector->topLevelItem(i));
+    principal->findChild<QWidget*>(QStringLiteral("frmKRListaDeclarantes"))
+        ->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))
+        ->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(control<QLabel>("lblDNI")->text(), "12345678Z");
+
+    Dialogos dialogos;
+    crear(2005, 4);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    pulsar("cmdnuedecla");  // the proposal: the quarter after
+    pulsar("ImgNueva_1");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(filas(), (QStringList{"2005|4º Trimestre|0.00", "2006|1º Trimestre|0.00"}));
+    EXPECT_EQ(seleccionada(), "2006|1º Trimestre");
+    seleccionar(0);
+    pulsar("cmdeli");
+    EXPECT_EQ(guardadas(declarante), QStringList{"2006|1"});
+    EXPECT_EQ(filas(), QStringList{"2006|1º Trimestre|0.00"});
+    QPointer<QWidget> abierta = ventana();
+    pulsar("cmdCerrarDec");
+    ASSERT_TRUE(cierra(abierta));
+
+    // The newest declarant is the first recent item.
+    ASSERT_EQ(action("d1")->data().toString(), QString::number(reciente));
+    action("d1")->trigger();
+    ASSERT_NE(ventana(), nullptr);
+    EXPECT_EQ(control<QLabel>("lblDec")->text(), "ESTACION ERREKA");
+    EXPECT_EQ(lista()->topLevelItemCount(), 0);
+    crear(2010, 3);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(guardadas(reciente), QStringList{"2010|3"});
+    EXPECT_EQ(filas(), QStringList{"2010|3º Trimestre|0.00"});
+    EXPECT_EQ(guardadas(declarante), QStringList{"2006|1"});
+}
+
+}  // namespace
