@@ -5,6 +5,8 @@
 //  - opening the declarant chooser from the main window's Open command (the list filled, sorted
 //    and drawn) against the data server's ObtenerDeclarantes alone;
 //  - sorting the open chooser by name against sorting the same 30,000 names in a plain array;
+//  - opening the large declarant from the chooser (its Accept button, until the declarations
+//    list is drawn) against the data server's calls that load the declarant and its list;
 //  - one copy of a declaration with 1,200 annex lines printed to a PDF file against the same
 //    pages drawn on the recording device;
 //  - the export of the 30,000 declarants to an exchange file against the data server's own
@@ -21,12 +23,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 
 #include "dispatch/CreateObject.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/cKRListaDeclaraciones.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/cKRExportaciones.h"
 #include "printing/ImprimirKR.h"
@@ -37,6 +42,7 @@
 #include "register/cKRListaDeclarantes.h"
 #include "shell/DataServer.h"
 #include "shell/GeneralKR.h"
+#include "shell/ListViews.h"
 #include "shell/MDIKR.h"
 #include "shell/QtHost.h"
 #include "shell/Startup.h"
@@ -170,6 +176,41 @@ void SortByName_Chooser(benchmark::State& state) {
     closeChooser();
 }
 
+// ---- the declarations list of the large declarant -----------------------------------------
+
+void OpenDeclarations_Floor(benchmark::State& state) {
+    office();
+    for (auto _ : state) {
+        cKRDeclarante& declarante = GeneralKR::objDeclarante();
+        declarante.CSDE = office().stored.declarantKey;
+        declarante.Modo = declarante::Existente;
+        declarante.InicializaDatos();
+        GeneralKR::objListaDeclaraciones().RellenarDeclaraciones();
+    }
+}
+
+void OpenDeclarations_Window(benchmark::State& state) {
+    office();
+    const QString nif = QString::fromStdString(office().stored.declarantNif);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget* frm = openChooser();
+        auto* lista = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
+        const QList<QTreeWidgetItem*> fila = lista->findItems(nif, Qt::MatchExactly, 1);
+        if (fila.size() != 1) state.SkipWithError("the chooser does not list the large declarant");
+        ListViews::Select(lista, fila.value(0), true);
+        state.ResumeTiming();
+        QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
+        QApplication::processEvents();
+        state.PauseTiming();
+        auto* declaraciones = office().principal->findChild<QTreeWidget*>(QStringLiteral("lsvDeclaraciones"));
+        if (!declaraciones || declaraciones->topLevelItemCount() != 40)
+            state.SkipWithError("the declarations list does not show the 40 declarations");
+        closeChooser();
+        state.ResumeTiming();
+    }
+}
+
 // ---- printing one copy ---------------------------------------------------------------------
 
 // What the pages of the large declarant's latest declaration show, one copy chosen.
@@ -185,7 +226,8 @@ const ImprimirKR::DatosImpresion& printed() {
         opciones.Ejercicio = 2011;
         opciones.Periodo = 4;
         opciones.FechaPresentacion = QStringLiteral("20/01/2012");
-        return ImprimirKR::CargarDatosImpresion(office().stored.declarationKeys.back());
+        GeneralKR::objDeclaraciones().CSDC = office().stored.declarationKeys.back();
+        return ImprimirKR::CargarDatosImpresion();
     }();
     return datos;
 }
@@ -259,6 +301,8 @@ BENCHMARK(Chooser_Floor)->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecon
 BENCHMARK(Chooser_Open)->Name("OpenChooser/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Floor)->Name("SortByName/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDeclarations_Floor)->Name("OpenDeclarations/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDeclarations_Window)->Name("OpenDeclarations/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Floor)->Name("PrintCopy/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Pdf)->Name("PrintCopy/Pdf")->Unit(benchmark::kMillisecond);
 BENCHMARK(Export_Floor)->Name("Export/Floor")->Unit(benchmark::kSecond);
@@ -270,5 +314,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     dispatch::setLibraryFolder(testsupport::libraryDir());
     return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}, {"Export", 2.0}},
-                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}});
+                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}, {"OpenDeclarations/Window", 100}});
 }
