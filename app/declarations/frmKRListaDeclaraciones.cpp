@@ -15,7 +15,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "declarations/VentanasPendientes.h"
+#include "register/frmKRListaEstablecimientos.h"
+#include "declarations/frmKRDeclaracion.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
@@ -463,7 +464,7 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
     lista.SelCSDC = clave;
     declaracion.CSDC = clave;
     nueva.InicializaDatos();
-    VentanasPendientes::MostrarResumen();
+    MostrarDeclaracion();
 }
 
 // ---- commands -------------------------------------------------------------------------------------------
@@ -491,7 +492,7 @@ void frmKRListaDeclaraciones::cmddatdecla_Click() {
     declaracion.CSDC = claveDe(fila);
     declaracion.InicializarDatos();
     salir();
-    VentanasPendientes::MostrarResumen();
+    MostrarDeclaracion();
 }
 
 void frmKRListaDeclaraciones::cmdnuedecla_Click() {
@@ -544,7 +545,8 @@ void frmKRListaDeclaraciones::cmdDte_Click() {
 
 void frmKRListaDeclaraciones::cmdEstablecimientos_Click() {
     MousePointer::Reloj reloj;
-    if (VentanasPendientes::MostrarEstablecimientos()) salir();
+    MostrarListaEstablecimientos();
+    salir();
 }
 
 void frmKRListaDeclaraciones::cmdCerrarDec_Click() {

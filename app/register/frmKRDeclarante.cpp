@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "VentanasRegistro.h"
 #include "cKRDeclarante.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/frmKRListaDeclaraciones.h"
@@ -60,10 +61,6 @@ QString conCeros(int valor, int digitos) {
 }
 // A number as text, empty when 0.
 QString numeroOVacio(int valor) { return valor == 0 ? QString() : QString::number(valor); }
-
-bool esIntro(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
 
 }  // namespace
 
@@ -369,25 +366,9 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
 }
 
 bool frmKRDeclarante::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyRelease:
-        GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_KeyUp", [this] {
-            GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this);
-        });
-        break;
-    case QEvent::KeyPress:
-        if (esIntro(static_cast<QKeyEvent*>(event)) && (watched == cmdCancelar_ || watched == cmdAceptar_)) {
-            static_cast<QPushButton*>(watched)->click();
-            return true;
-        }
-        break;
-    case QEvent::FocusIn:
-        if (auto* caja = qobject_cast<QLineEdit*>(watched)) GeneralKR::SeleccionarAlEntrar(caja);
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    return VentanasRegistro::VistaPrevia(*this, GeneralKR::Pantalla::Declarante, "frmKRDeclarante.Form_KeyUp",
+                                         {cmdAceptar_, cmdCancelar_}, watched, event) ||
+           QWidget::eventFilter(watched, event);
 }
 
 void NuevoDeclarante() {

@@ -36,6 +36,17 @@ QString Formatear(int64_t centesimas, const QLocale& locale) {
            decimales;
 }
 
+QString FormatearTipo(int64_t millonesimas) { return FormatearTipo(millonesimas, QLocale::system()); }
+
+QString FormatearTipo(int64_t millonesimas, const QLocale& locale) {
+    const bool negativo = millonesimas < 0;
+    const uint64_t magnitud =
+        negativo ? 0 - static_cast<uint64_t>(millonesimas) : static_cast<uint64_t>(millonesimas);
+    const QString decimales = QStringLiteral("%1").arg(magnitud % 1'000'000, 6, 10, QLatin1Char('0'));
+    return (negativo ? locale.negativeSign() : QString()) + QString::number(magnitud / 1'000'000) +
+           locale.decimalPoint() + decimales;
+}
+
 std::optional<int64_t> LeerCentesimas(const QString& texto, const QLocale& locale) {
     const QString limpio = texto.trimmed();
     const QString coma = locale.decimalPoint();

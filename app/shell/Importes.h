@@ -29,6 +29,11 @@ std::optional<int64_t> Escalar(double valor, int64_t escala);
 QString Formatear(int64_t centesimas);
 QString Formatear(int64_t centesimas, const QLocale& locale);
 
+// Millionths as the pattern "#0.000000" (a rate: at least one integer digit, six decimals, no
+// grouping) with the decimal separator of `locale` (the user's regional settings by default).
+QString FormatearTipo(int64_t millonesimas);
+QString FormatearTipo(int64_t millonesimas, const QLocale& locale);
+
 // A decimal text ("1234.5", "1.234,50" in a locale with comma decimals) as hundredths; empty when
 // it is not a plain non-negative number with at most two decimals in `locale`'s separators
 // (grouping separators allowed between groups of three digits).

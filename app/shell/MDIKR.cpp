@@ -221,6 +221,12 @@ void MDIKR::DescargarFormularios(const QString& nombre) {
 // Every other window is unloaded (each with its own unload handling), then the program ends at
 // once: nothing is saved here.
 void MDIKR::closeEvent(QCloseEvent* event) {
+    // A child window with changes not saved may keep the program running.
+    if (!Ventanas::PuedenTerminarLasHijas(*this)) {
+        event->ignore();
+        return;
+    }
+    descargando_ = true;
     DescargarFormularios(objectName());
     QMainWindow::closeEvent(event);
     Desktop::quitNow(0);

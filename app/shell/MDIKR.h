@@ -42,12 +42,14 @@ public:
     void anadirCaptions() override { AñadirCaptions(); }
     void mostrarHija(QWidget* ventana) override;
     void mostrarPrincipal() override { show(); }
+    bool descargando() const override { return descargando_; }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool descargando_ = false;
     void crearMenus();
     void crearBarra();
     QMenu* menu(const char* name);

@@ -19,13 +19,7 @@
 
 namespace {
 
-QLabel* encabezado(QWidget* parent, const char* name) {
-    auto* label = FormKit::label(parent, name);
-    QFont negrita = label->font();
-    negrita.setBold(true);
-    label->setFont(negrita);
-    return label;
-}
+QLabel* encabezado(QWidget* parent, const char* name) { return FormKit::boldLabel(parent, name); }
 
 }  // namespace
 

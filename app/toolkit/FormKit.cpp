@@ -34,6 +34,14 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
     return withText<QLabel>(parent, name, text);
 }
 
+QLabel* boldLabel(QWidget* parent, const char* name) {
+    QLabel* caption = label(parent, name);
+    QFont font = caption->font();
+    font.setBold(true);
+    caption->setFont(font);
+    return caption;
+}
+
 namespace {
 // A push button that makes room for a picture laid on its left end.
 class CommandButton : public QPushButton {

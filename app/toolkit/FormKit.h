@@ -34,6 +34,8 @@ W* named(QWidget* parent, const char* name) {
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text = {});
+// A label in the bold font, as the captions of a window's blocks are.
+QLabel* boldLabel(QWidget* parent, const char* name);
 // A command button. It is wide enough for its text and, when it carries one, its picture.
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& text = {});
 // The picture button `name` laid on the left end of a command button made by commandButton:

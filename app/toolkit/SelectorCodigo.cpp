@@ -111,6 +111,8 @@ void SelectorCodigo::elegir(bool conIntro) {
             c_.nombre->setText(fila->text(0).toUpper());
             if (alCambiar) alCambiar();
         }
+        // A control that the change has just enabled takes the focus now.
+        if (despues && !despues->hasFocus() && despues->isEnabled()) despues->setFocus();
     });
 }
 
@@ -128,6 +130,7 @@ void SelectorCodigo::buscar() {
     }
     abrir();
     if (clave_ == Clave::Numerica && c_.codigo->text() == QLatin1String("00")) c_.codigo->clear();
+    if (alNoEncontrar) alNoEncontrar();
 }
 
 void SelectorCodigo::alSalirDelCodigo() {

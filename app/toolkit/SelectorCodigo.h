@@ -42,6 +42,8 @@ public:
     std::function<QString()> codigoActual;
     // After a pick or a lookup has put a known code and its name in the boxes.
     std::function<void()> alCambiar;
+    // After a lookup that found no name for the code: the name box is empty and the list open.
+    std::function<void()> alNoEncontrar;
     // The control that takes the focus after a pick (by Enter or by the mouse).
     std::function<QWidget*(bool conIntro)> siguiente;
     // Enter on the picture button opens the list too.

@@ -7,6 +7,7 @@
 
 #include "dispatch/ComError.h"
 #include "shell/Importes.h"
+#include "toolkit/FormKit.h"
 
 namespace {
 
@@ -95,7 +96,11 @@ void Valbox::setDecimales(int decimales) {
 
 void Valbox::setAppearance(int appearance) {
     appearance_ = appearance;
-    setStyleSheet(appearance == 0 ? QStringLiteral("Valbox { border: 1px solid palette(dark); }") : QString());
+    // A flat box disabled keeps the light yellow of the disabled boxes and a dark text.
+    setStyleSheet(appearance == 0 ? QStringLiteral("Valbox { border: 1px solid palette(dark); }"
+                                                   " Valbox:disabled { background: %1; color: #202020; }")
+                                        .arg(FormKit::disabledBackground().name())
+                                  : QString());
 }
 
 void Valbox::setFormato(const QString& mascara) {

@@ -19,6 +19,13 @@ void retirar(const Principal* p) {
     if (registrada == p) registrada = nullptr;
 }
 
+bool PuedenTerminarLasHijas(const QWidget& principal) {
+    for (QMdiSubWindow* hija : principal.findChildren<QMdiSubWindow*>())
+        if (auto* ventana = dynamic_cast<AlTerminar*>(hija->widget()); ventana && !ventana->PuedeTerminar())
+            return false;
+    return true;
+}
+
 void MostrarHija(QWidget* ventana) {
     ventana->setAttribute(Qt::WA_DeleteOnClose);
     if (registrada) {
@@ -50,6 +57,8 @@ void PrepararHija(QWidget* ventana, std::function<void()> alActivar) {
                          });
     }
 }
+
+bool Terminando() { return registrada && registrada->descargando(); }
 
 void AnadirCaptionsPrincipal() {
     if (registrada) registrada->anadirCaptions();

@@ -24,7 +24,22 @@ public:
     virtual void mostrarHija(QWidget* ventana) = 0;
     // Brings the main window itself to the front.
     virtual void mostrarPrincipal() = 0;
+    // True while the main window unloads every other window because the program is ending.
+    virtual bool descargando() const { return false; }
 };
+
+// A child window with something to settle before the program ends, such as changes not yet
+// saved. Before it unloads its children, the main window asks each such child in turn.
+class AlTerminar {
+public:
+    virtual ~AlTerminar() = default;
+    // True when the program may end now (the window may ask the user); the window then unloads
+    // without handing over to another one. False keeps the program running.
+    virtual bool PuedeTerminar() = 0;
+};
+// Asks every child window of `principal`'s MDI area that is an AlTerminar; false as soon as one
+// answers false (the others are not asked).
+bool PuedenTerminarLasHijas(const QWidget& principal);
 
 // The registered main window (nullptr when none is loaded).
 Principal* principal();
@@ -40,6 +55,8 @@ void Descargar(QWidget* ventana);
 // runs `alActivar` whenever it becomes the active subwindow; a window without a main window is
 // centred on the screen instead.
 void PrepararHija(QWidget* ventana, std::function<void()> alActivar);
+// True while the program ends: a window that reopens another when it closes does not then.
+bool Terminando();
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.

@@ -34,7 +34,6 @@ namespace {
 
 // The title of the year-limit and quarter-limit messages.
 const QString kTituloLimites = QStringLiteral("Se perderán las modificaciones realizadas, ¿Desea continuar?");
-const QString kNoDisponible = QStringLiteral("Esta parte del programa todavía no está disponible.");
 
 class VentanaDeclaraciones : public mainwindowtest::MainWindowTest {
 protected:
@@ -89,6 +88,23 @@ protected:
         return ventana();
     }
     static QWidget* ventana() { return frmKRListaDeclaraciones::cargada(); }
+    // The declaration summary shown after an open or a creation; nullptr when it never comes.
+    static QWidget* resumen() {
+        QWidget* encontrado = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == QLatin1String("frmKRDeclaracion") && w->isVisible()) encontrado = w;
+            return encontrado != nullptr;
+        });
+        return encontrado;
+    }
+    // Closes the summary, which goes back to the declarations list.
+    static void cerrarResumen() {
+        QWidget* r = resumen();
+        ASSERT_NE(r, nullptr);
+        r->findChild<QPushButton*>(QStringLiteral("cmdCerrarDec"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    }
     // Loads the test declarant and shows its list told to select `sel`.
     void mostrar(int32_t sel) const {
         cKRDeclarante& dec = GeneralKR::objDeclarante();
@@ -494,8 +510,12 @@ TEST_F(VentanaDeclaraciones, ACreatedDeclarationIsStoredWithItsRatesAndSelectedO
     seleccionar(0);
     Dialogos dialogos;
     crear(2004, 3);
-    ASSERT_EQ(dialogos.avisos.size(), 1u);
-    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);  // the summary is not there yet
+    QWidget* nueva = resumen();
+    ASSERT_NE(nueva, nullptr);
+    EXPECT_EQ(nueva->findChild<QLabel*>(QStringLiteral("lblEjer"))->text(), "2004");
+    EXPECT_EQ(nueva->findChild<QLabel*>(QStringLiteral("lblTipo1"))->text(), "0.024040");
+    EXPECT_TRUE(dialogos.avisos.empty());
+    cerrarResumen();
     EXPECT_EQ(guardadas(declarante), (QStringList{"2004|3", "2005|1", "2005|2"}));
     const std::string clave = testsupport::querySingle(mdbmod, "SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES");
     EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT CAST(T03_TIPIM1 AS INTEGER) || ',' || CAST(T03_TIPIM6 AS INTEGER) FROM T03_DECLARACIONES"
@@ -529,28 +549,16 @@ TEST_F(VentanaDeclaraciones, OpenHandsTheSelectedDeclarationOverAndComesBackToIt
         GeneralKR::objDeclaraciones() = cKRDeclaraciones();
         Dialogos dialogos;
         abrirFila();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogos.avisos.empty(); })) << via;
+        ASSERT_NE(resumen(), nullptr) << via;
+        EXPECT_EQ(resumen()->findChild<QLabel*>(QStringLiteral("lblPer"))->text(), "2º Trimestre") << via;
         const cKRDeclaraciones& abierta = GeneralKR::objDeclaraciones();
         EXPECT_EQ(abierta.CSDC, segunda) << via;
         EXPECT_EQ(abierta.Ejercicio, 2005) << via;
         EXPECT_EQ(abierta.Periodo, 2) << via;
         EXPECT_EQ(abierta.TOTCUOEscalado(), 2575) << via;
-        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; })) << via;
+        cerrarResumen();
         EXPECT_EQ(seleccionada(), "2005|2º Trimestre") << via;
     }
-}
-
-TEST_F(VentanaDeclaraciones, EstablishmentsSaysItIsNotThereAndKeepsTheList) {
-    declaracion(2005, 1);
-    declaracion(2005, 2);
-    ASSERT_NE(abrir(), nullptr);
-    QPointer<QWidget> abierta = ventana();
-    seleccionar(1);
-    Dialogos dialogos;
-    pulsar("cmdEstablecimientos");
-    ASSERT_EQ(dialogos.avisos.size(), 1u);
-    EXPECT_EQ(dialogos.avisos[0].texto, kNoDisponible);
-    EXPECT_EQ(ventana(), abierta.data());
 }
 
 // Print hands the selected row's year, quarter and key to the print options, shown modally; the
@@ -570,6 +578,22 @@ TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTh
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
     EXPECT_EQ(ventana(), abierta.data());
     EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
+}
+
+TEST_F(VentanaDeclaraciones, EstablishmentsShowsTheEstablishmentListAndItsCloseComesBackToTheSameRow) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    seleccionar(0);
+    pulsar("cmdEstablecimientos");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() == nullptr; }));
+    QWidget* establecimientos = principal->findChild<QWidget*>(QStringLiteral("frmKRListaEstablecimientos"));
+    ASSERT_NE(establecimientos, nullptr);
+    EXPECT_TRUE(establecimientos->isVisible());
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    establecimientos->findChild<QPushButton*>(QStringLiteral("cmdCerrarLista"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
 }
 
 TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {
@@ -603,10 +627,10 @@ TEST_F(VentanaDeclaraciones, DeclarationsCreatedAndDeletedFromTheChooserAndARece
 
     Dialogos dialogos;
     crear(2005, 4);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    cerrarResumen();
     pulsar("cmdnuedecla");  // the proposal: the quarter after
     pulsar("ImgNueva_1");
-    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    cerrarResumen();
     EXPECT_EQ(filas(), (QStringList{"2005|4º Trimestre|0.00", "2006|1º Trimestre|0.00"}));
     EXPECT_EQ(seleccionada(), "2006|1º Trimestre");
     seleccionar(0);
@@ -624,7 +648,7 @@ TEST_F(VentanaDeclaraciones, DeclarationsCreatedAndDeletedFromTheChooserAndARece
     EXPECT_EQ(control<QLabel>("lblDec")->text(), "ESTACION ERREKA");
     EXPECT_EQ(lista()->topLevelItemCount(), 0);
     crear(2010, 3);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    cerrarResumen();
     EXPECT_EQ(guardadas(reciente), QStringList{"2010|3"});
     EXPECT_EQ(filas(), QStringList{"2010|3º Trimestre|0.00"});
     EXPECT_EQ(guardadas(declarante), QStringList{"2006|1"});

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
 #include "shell/GeneralKR.h"
@@ -65,34 +66,14 @@ protected:
     QString text(const char* name) const { return control(name)->text(); }
 
     // Types into a box, key by key, as the user does.
-    void teclear(const char* name, const QString& keys) {
-        QLineEdit* box = control(name);
-        box->setFocus(Qt::MouseFocusReason);
-        box->selectAll();
-        for (const QChar c : keys) {
-            const int key = c.toUpper().unicode();  // Qt's key codes of Latin-1 characters
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(box, &release);
-        }
-    }
+    void teclear(const char* name, const QString& keys) { registertest::teclear(control(name), keys); }
     // Leaves a code box for `destino`, and lets the lookup run.
     void salir(const char* codigo, const char* destino) {
-        control(codigo)->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return control(codigo)->hasFocus(); }));
-        control(destino)->setFocus(Qt::TabFocusReason);
-        QTest::qWait(0);
-        QApplication::processEvents();
+        registertest::salir(control(codigo), control<QWidget>(destino));
     }
     // Chooses the row of `key` in the open list `name` with Enter.
     void elegirConIntro(const char* name, const QString& key) {
-        auto* lista = control<QTreeWidget>(name);
-        ASSERT_TRUE(lista->isVisible()) << name;
-        for (int i = 0; i < lista->topLevelItemCount(); ++i)
-            if (ListViews::Key(lista->topLevelItem(i)) == key) lista->setCurrentItem(lista->topLevelItem(i));
-        ASSERT_EQ(ListViews::Key(lista->currentItem()), key);
-        QTest::keyClick(lista, Qt::Key_Return);
+        registertest::elegirConIntro(control<QTreeWidget>(name), key);
     }
     int stored() const {
         return std::stoi(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"));

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
@@ -24,6 +25,7 @@
 #include "shell/StringTable.h"
 #include "shell/cKRActOnline.h"
 
+using registertest::Shown;
 using shelltest::ModalAnswer;
 using shelltest::Reported;
 using shelltest::reportOf;
@@ -41,12 +43,6 @@ struct Stored {
     int provin;
 };
 
-// What the program's message box showed.
-struct Shown {
-    QString titulo;
-    QString mensaje;
-    bool conCancelar = false;
-};
 
 class ListaDeclarantes : public mainwindowtest::MainWindowTest {
 protected:
@@ -106,16 +102,7 @@ protected:
     static QTreeWidget* list(QWidget* frm) { return control<QTreeWidget>(frm, "lsvDeclarantes"); }
 
     // Each row's five texts joined by "|", in the order shown.
-    static QStringList rows(QWidget* frm) {
-        QStringList shown;
-        QTreeWidget* lsv = list(frm);
-        for (int i = 0; i < lsv->topLevelItemCount(); ++i) {
-            QStringList texts;
-            for (int c = 0; c < 5; ++c) texts << lsv->topLevelItem(i)->text(c);
-            shown << texts.join('|');
-        }
-        return shown;
-    }
+    static QStringList rows(QWidget* frm) { return registertest::rowsOf(list(frm), 5); }
     static QString selectedNif(QWidget* frm) {
         QTreeWidgetItem* item = list(frm)->currentItem();
         return item && item->isSelected() ? item->text(1) : QString();
@@ -134,16 +121,7 @@ protected:
 
     // Clicks OK of the chooser and answers the message box it shows with `button`.
     Shown okAnswering(QWidget* frm, const char* button) {
-        Shown shown;
-        ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
-            shown.titulo = control<QLabel>(box, "lblTitulo")->text();
-            shown.mensaje = control<QPlainTextEdit>(box, "txtMensaje")->toPlainText();
-            shown.conCancelar = control<QPushButton>(box, "cmdCancelar")->isVisible();
-            control<QPushButton>(box, button)->click();
-        });
-        control<QPushButton>(frm, "cmdAceptar")->click();
-        EXPECT_EQ(answer.times(), 1);
-        return shown;
+        return registertest::mensajeDe([&] { control<QPushButton>(frm, "cmdAceptar")->click(); }, button);
     }
 
     // Whether the chooser has been unloaded.

@@ -82,3 +82,11 @@ TEST(LeerCentesimas, AcceptsPlainNumbersInTheLocale) {
 }
 
 }  // namespace
+
+TEST(FormatearTipo, SixDecimalsWithoutGrouping) {
+    const QLocale es(QLocale::Spanish, QLocale::Spain), en(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(Importes::FormatearTipo(371'000, es), "0,371000");
+    EXPECT_EQ(Importes::FormatearTipo(24'040, en), "0.024040");
+    EXPECT_EQ(Importes::FormatearTipo(1'234'000'001, es), "1234,000001");
+    EXPECT_EQ(Importes::FormatearTipo(0, en), "0.000000");
+}

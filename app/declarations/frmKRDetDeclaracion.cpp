@@ -1,0 +1,514 @@
+#include "frmKRDetDeclaracion.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "dataserver/contract/BufferSlots.h"
+#include "declarations/VistaDeclaracion.h"
+#include "declarations/cKRAnexos.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/frmKRDeclaracion.h"
+#include "register/cKREstablecimientos.h"
+#include "register/frmKREstablecimiento.h"
+#include "shell/Conversions.h"
+#include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
+#include "shell/GeneralKR.h"
+#include "shell/Images.h"
+#include "shell/ListViews.h"
+#include "shell/PickLists.h"
+#include "shell/Startup.h"
+#include "shell/StringTable.h"
+#include "shell/frmKRMsgBox.h"
+#include "toolkit/FormKit.h"
+#include "toolkit/ListaConCabeceras.h"
+#include "toolkit/MousePointer.h"
+#include "toolkit/Valbox.h"
+
+namespace {
+
+using GeneralKR::objAnexos;
+using GeneralKR::objEstablecimientos;
+namespace Columna = KRBuffer::Establecimientos;
+
+constexpr const char* kVentana = "frmKRDetDeclaracion";
+
+// The list's columns: the hidden key, CIM, address, province, municipality and the products with
+// annex lines (widths in twips), with the string ids of the columns' and the labels' captions.
+constexpr int32_t kAnchos[] = {0, 1170, 3150, 1275, 2650, 1350};
+constexpr int kTitulos[] = {19, 9, 70, 72, 87};
+constexpr int kEtiquetas[] = {19, 9, 69, 71, 87};
+constexpr int kColumnaProductos = 5;
+constexpr int kAltoLista = 150;
+
+// Pictures of ilsMDI16_: Save, Data and Delete, enabled and disabled.
+constexpr int kGuardar = 6, kGuardarGris = 14, kDatos = 10, kDatosGris = 17, kEliminar = 9, kEliminarGris = 15;
+
+void ponerImagen(QToolButton* pic, int imagen) {
+    pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
+    pic->setProperty("imagen", imagen);
+}
+
+}  // namespace
+
+frmKRDetDeclaracion::frmKRDetDeclaracion(QWidget* parent) : QWidget(parent) {
+    FormKit::setUpWindow(this, kVentana);
+    setAttribute(Qt::WA_DeleteOnClose);
+    crearControles();
+    GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Load", [this] { Form_Load(); });
+}
+
+// Shown for the first time: every activation from now on runs PresentaBotones, and so does this
+// first showing.
+void frmKRDetDeclaracion::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mostrada_) return;
+    mostrada_ = true;
+    Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+    Form_Activate();
+}
+
+void frmKRDetDeclaracion::Form_Activate() {
+    if (!descargado_)
+        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Activate", [this] { PresentaBotones(); });
+}
+
+// The boxes commit when they lose the focus, also while the window is being destroyed: from here
+// on nothing of theirs reaches the window.
+frmKRDetDeclaracion::~frmKRDetDeclaracion() {
+    for (Valbox* box : casillas_) box->disconnect(this);
+}
+
+// ---- controls -----------------------------------------------------------------------------------------
+
+void frmKRDetDeclaracion::crearControles() {
+    auto* vertical = new QVBoxLayout(this);
+    auto* cabecera = new QGridLayout;
+    cabecera->setHorizontalSpacing(10);
+    datos_ = std::make_unique<VistaDeclaracion::BloqueDatos>(this, cabecera, 0);
+    vertical->addLayout(cabecera);
+    vertical->addSpacing(8);
+
+    lblDatosAnexo_ = FormKit::boldLabel(this, "lblDatosAnexo");
+    vertical->addWidget(lblDatosAnexo_);
+
+    // The list with its caption labels sits in a panel of its own size; its buttons to its right.
+    auto* panel = new QWidget(this);
+    lista_ = new ListaConCabeceras(panel, "lsvEstablecimientos", {std::begin(kAnchos), std::end(kAnchos)},
+                                   {"lblCIM", "lblDomicilio", "lblProvincia", "lblMunicipio", "lblEstAnexos"});
+    lsvEstablecimientos_ = lista_->lista();
+    lsvEstablecimientos_->installEventFilter(this);
+    panel->setFixedSize(lista_->ancho(), lista_->colocar(0, 0, kAltoLista));
+    cmdNuevo_ = FormKit::commandButton(this, "cmdNuevo");
+    cmdDatos_ = FormKit::commandButton(this, "cmdDatos");
+    cmdEliminar_ = FormKit::commandButton(this, "cmdEliminar");
+    picNuevo_ = FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
+    picDatos_ = FormKit::pictureOnButton(cmdDatos_, "picDatos");
+    picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
+    auto* botonesLista = new QVBoxLayout;
+    for (QPushButton* boton : {cmdNuevo_, cmdDatos_, cmdEliminar_}) botonesLista->addWidget(boton);
+    botonesLista->addStretch();
+    auto* establecimientos = new QHBoxLayout;
+    establecimientos->addWidget(panel);
+    establecimientos->addLayout(botonesLista);
+    establecimientos->addStretch();
+    vertical->addLayout(establecimientos);
+    vertical->addSpacing(8);
+
+    crearCasillas();
+    auto* rejilla = new QGridLayout;
+    rejilla->setHorizontalSpacing(10);
+    productos_ = std::make_unique<VistaDeclaracion::RejillaProductos>(
+        this, rejilla, 0, "cnuExento", "cnuBaseImp", [this](const QString& nombre) -> QWidget* {
+            for (Valbox* box : casillas_)
+                if (box->objectName() == nombre) return box;
+            return nullptr;
+        });
+    lblTotalCuota_ = VistaDeclaracion::etiquetaValor(this, "lblTotalCuota");
+    lblTotalCuota_->setFont(lblDatosAnexo_->font());
+    rejilla->addWidget(lblTotalCuota_, productos_->filaSiguiente(), VistaDeclaracion::RejillaProductos::kColumnaCuota);
+    vertical->addLayout(rejilla);
+    vertical->addSpacing(12);
+
+    cmdGuardarDeclaracion_ = FormKit::commandButton(this, "cmdGuardarDeclaracion");
+    cmdCerrarAnexo_ = FormKit::commandButton(this, "cmdCerrarAnexo");
+    picGuardarDeclaracion_ = FormKit::pictureOnButton(cmdGuardarDeclaracion_, "picGuardarDeclaracion");
+    picCerrarAnexo_ =
+        FormKit::pictureOnButton(cmdCerrarAnexo_, "picCerrarAnexo", Imagen(QStringLiteral("buttons/cerrar")));
+    vertical->addLayout(FormKit::buttonRow({cmdGuardarDeclaracion_, cmdCerrarAnexo_}));
+    vertical->setSizeConstraint(QLayout::SetFixedSize);
+    crearOrdenes();
+}
+
+// The twelve boxes: exempt supplies and base of each product, eleven integer digits and two
+// decimals, not locked.
+void frmKRDetDeclaracion::crearCasillas() {
+    for (int n = 1; n <= declaraciones::Productos; ++n) {
+        for (const bool base : {false, true}) {
+            const QString nombre = QString::fromLatin1(base ? "cnuBaseImp" : "cnuExento") + QString::number(n);
+            auto* box = FormKit::named<Valbox>(this, nombre.toLatin1().constData());
+            box->setEnteros(11);
+            box->setDecimales(2);
+            box->setLocked(false);
+            box->setAlignment(Qt::AlignRight);
+            casillas_[static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0))] = box;
+            const QByteArray alConfirmar = QByteArray(kVentana) + '.' + nombre.toLatin1() + "_LostFocus";
+            connect(box, &Valbox::gotFocus, this, [box] { GeneralKR::SeleccionarAlEntrar(box); });
+            connect(box, &Valbox::committed, this, [this, n, base, alConfirmar] {
+                if (!descargado_)
+                    GeneralKR::AtraparErrores(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
+            });
+        }
+    }
+}
+
+void frmKRDetDeclaracion::crearOrdenes() {
+    const struct {
+        QPushButton* boton;
+        const char* evento;
+        void (frmKRDetDeclaracion::*orden)();
+    } ordenes[] = {
+        {cmdNuevo_, "frmKRDetDeclaracion.cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
+        {cmdDatos_, "frmKRDetDeclaracion.cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
+        {cmdEliminar_, "frmKRDetDeclaracion.cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
+        {cmdGuardarDeclaracion_, "frmKRDetDeclaracion.cmdGuardarDeclaracion_Click",
+         &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
+        {cmdCerrarAnexo_, "frmKRDetDeclaracion.cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click},
+    };
+    for (const auto& o : ordenes)
+        connect(o.boton, &QPushButton::clicked, this, [this, o] {
+            GeneralKR::AtraparErrores(*this, o.evento, [this, o] {
+                ConfirmarCasillaActiva();
+                (this->*o.orden)();
+            });
+        });
+    connect(lsvEstablecimientos_, &QTreeWidget::itemClicked, this, [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.lsvEstablecimientos_Click",
+                                  [this] { lsvEstablecimientos_Click(); });
+    });
+    connect(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.lsvEstablecimientos_DblClick",
+                                  [this] { cmdDatos_Click(); });
+    });
+}
+
+Valbox* frmKRDetDeclaracion::casilla(int n, bool base) const {
+    return casillas_.at(static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0)));
+}
+
+// ---- opening ----------------------------------------------------------------------------------------------
+
+void frmKRDetDeclaracion::Form_Load() {
+    AnadirCaptions();
+    cKRAnexos& anexos = objAnexos();
+    anexos.DiferenciasDeTipo = false;
+    anexos.InicializarDatos();
+    if (anexos.Procedencia == anexos::DesdeResumen) anexos.CargarAnexos();
+    anexos.ComprobarDiferenciasDeTipo();
+    InicializarLista();
+    InicializarControles();
+    RellenarEstDecl();
+    MostrarDatos();
+}
+
+void frmKRDetDeclaracion::AnadirCaptions() {
+    using GeneralKR::Texto;
+    setWindowTitle(Texto(172) + QLatin1Char(':'));
+    datos_->AnadirCaptions();
+    productos_->AnadirCaptions(GeneralKR::objDeclaraciones().Ejercicio);
+    lblDatosAnexo_->setText(Texto(172));
+    for (int c = 1; c <= kColumnaProductos; ++c) {
+        lista_->cabecera(c)->setText(Texto(kEtiquetas[c - 1]));
+        lista_->cabecera(c)->setIndent(3);
+    }
+    lista_->cabecera(kColumnaProductos)->setBuddy(lsvEstablecimientos_);
+    cmdNuevo_->setText(Texto(97));
+    cmdDatos_->setText(Texto(98));
+    cmdEliminar_->setText(Texto(99));
+    cmdGuardarDeclaracion_->setText(Texto(95));
+    cmdCerrarAnexo_->setText(Texto(20));
+}
+
+void frmKRDetDeclaracion::InicializarLista() {
+    lsvEstablecimientos_->clear();
+    QStringList titulos{QStringLiteral("Clave")};
+    for (int id : kTitulos) titulos << GeneralKR::Recortar(GeneralKR::Texto(id));
+    lsvEstablecimientos_->setHeaderLabels(titulos);
+}
+
+void frmKRDetDeclaracion::InicializarControles() {
+    for (Valbox* box : casillas_) {
+        box->setAppearance(0);
+        box->setFormato(Valbox::MascaraImporte);
+    }
+}
+
+void frmKRDetDeclaracion::RellenarEstDecl() {
+    GeneralKR::ConContexto(std::string(kVentana) + ".RellenarEstDecl", [this] {
+        lsvEstablecimientos_->clear();
+        cKRAnexos& anexos = objAnexos();
+        anexos.RellenarEstDecl();
+        if (anexos.BufferEstDecl.isNull() || anexos.BufferEstDecl.isEmpty()) return;
+        const dispatch::VariantArray& tabla = anexos.BufferEstDecl.array();
+        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
+            QTreeWidgetItem* item = ListViews::Add(lsvEstablecimientos_, QString(), toQString(tabla.at(Columna::CSES, fila)));
+            item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
+            item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
+            item->setText(3, GeneralKR::ObtenerNombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
+            item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
+            item->setText(kColumnaProductos, anexos.ProductosEstablecimiento(tabla.at(Columna::CSES, fila).toLong()));
+        }
+        const int32_t elegido = objEstablecimientos().SelCSES;
+        bool seleccionado = false;
+        for (int i = 1; elegido != 0 && !seleccionado && i <= lsvEstablecimientos_->topLevelItemCount(); ++i) {
+            if (GeneralKR::Val(ListViews::Item(lsvEstablecimientos_, i)->text(0)) == elegido) {
+                GeneralKR::SeleccionarElemento(lsvEstablecimientos_, static_cast<int16_t>(i));
+                seleccionado = true;
+            }
+        }
+        if (!seleccionado) GeneralKR::SeleccionarUltimo(lsvEstablecimientos_);
+        anexos.CSES = ClaveSeleccionada();
+        CargarAnexos();
+    });
+}
+
+// ---- the current establishment ----------------------------------------------------------------------------
+
+void frmKRDetDeclaracion::CargarAnexos(int32_t lngCSES) {
+    cKRAnexos& anexos = objAnexos();
+    if (lngCSES != 0) {
+        anexos.GuardarAnexo();
+        anexos.CSES = lngCSES;
+        anexos.InicializarDatos();
+    }
+    anexos.ObtenerAnexoEstab();
+    MostrarDatos();
+}
+
+void frmKRDetDeclaracion::MostrarDatos() {
+    const cKRAnexos& anexos = objAnexos();
+    const int16_t ejercicio = GeneralKR::objDeclaraciones().Ejercicio;
+    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
+    for (int n = 1; n <= declaraciones::Productos; ++n) {
+        const declaraciones::ValoresProducto& valores = anexos.Escalados(n);
+        const bool activa = hay && (n < declaraciones::Productos || VistaDeclaracion::ConProducto6(ejercicio));
+        for (const bool base : {false, true}) {
+            Valbox* box = casilla(n, base);
+            box->setEnabled(activa);
+            box->setLocked(!activa);
+            FormKit::setBackground(box, activa ? FormKit::enabledBackground() : FormKit::disabledBackground());
+            const int64_t valor = base ? valores.BASIM : valores.SUMEX;
+            if (valor == 0)
+                box->setValor(QString());
+            else
+                box->setCentesimas(valor);
+        }
+        productos_->MostrarTipoYCuota(n, valores, ejercicio);
+    }
+    lblTotalCuota_->setText(VistaDeclaracion::Importe(anexos.TotalCuotas()));
+    PresentaBotonGuardar();
+}
+
+// A committed value that differs from the model's marks the annex changed; a base recomputes the
+// six amounts, an exempt value leaves them.
+void frmKRDetDeclaracion::ConfirmarValor(int n, bool base) {
+    cKRAnexos& anexos = objAnexos();
+    declaraciones::ValoresProducto& valores = anexos.Escalados(n);
+    int64_t& valor = base ? valores.BASIM : valores.SUMEX;
+    const int64_t tecleado = casilla(n, base)->centesimas();
+    if (tecleado != valor) {
+        valor = tecleado;
+        anexos.Modificado = true;
+    }
+    RevisarTipos();
+    if (base) anexos.CalcularCuotas();
+    MostrarDatos();
+}
+
+// The rate table is applied, without asking, at the first commit once the annex has changes.
+void frmKRDetDeclaracion::RevisarTipos() {
+    cKRAnexos& anexos = objAnexos();
+    if (anexos.Modificado && anexos.DiferenciasDeTipo) {
+        anexos.ActualizarTipos();
+        anexos.DiferenciasDeTipo = false;
+    }
+}
+
+void frmKRDetDeclaracion::ConfirmarCasillaActiva() {
+    for (Valbox* box : casillas_)
+        if (box->hasFocus() && !box->isReadOnly()) box->confirmar();
+}
+
+void frmKRDetDeclaracion::PresentaBotones() {
+    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
+    if (QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem(); hay && fila) {
+        lsvEstablecimientos_->scrollToItem(fila);
+        fila->setSelected(true);
+        lsvEstablecimientos_->setFocus();
+    }
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdDatos_, cmdEliminar_, picDatos_, picEliminar_})
+        control->setEnabled(hay);
+    ponerImagen(picDatos_, hay ? kDatos : kDatosGris);
+    ponerImagen(picEliminar_, hay ? kEliminar : kEliminarGris);
+}
+
+void frmKRDetDeclaracion::PresentaBotonGuardar() {
+    const bool modificado = objAnexos().Modificado;
+    cmdGuardarDeclaracion_->setEnabled(modificado);
+    ponerImagen(picGuardarDeclaracion_, modificado ? kGuardar : kGuardarGris);
+}
+
+int32_t frmKRDetDeclaracion::ClaveSeleccionada() const {
+    const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
+    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
+}
+
+// ---- the list's events ------------------------------------------------------------------------------------
+
+void frmKRDetDeclaracion::lsvEstablecimientos_Click() {
+    if (lsvEstablecimientos_->topLevelItemCount() == 0) return;
+    const int32_t clave = ClaveSeleccionada();
+    CargarAnexos(clave);
+    objAnexos().CSES = clave;
+    lsvEstablecimientos_->setFocus();
+}
+
+bool frmKRDetDeclaracion::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lsvEstablecimientos_ && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.lsvEstablecimientos_KeyUp",
+                                  [this] { lsvEstablecimientos_Click(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- commands ------------------------------------------------------------------------------------------------
+
+// A failed save keeps the table in memory and the annex marked changed, so it can be tried again.
+void frmKRDetDeclaracion::cmdGuardarDeclaracion_Click() {
+    cKRAnexos& anexos = objAnexos();
+    anexos.GuardarAnexo();
+    if (!anexos.Modificado) return;
+    if (anexos.GuardarDeclaracion()) {
+        anexos.Modificado = false;
+        PresentaBotonGuardar();
+    } else {
+        QMessageBox aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, GeneralKR::Texto(89), QMessageBox::Ok,
+                          this);
+        aviso.exec();
+    }
+}
+
+bool frmKRDetDeclaracion::PerderCambios() {
+    GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(90), GeneralKR::Texto(95), false);
+    return GeneralKR::intRespuesta == 1;
+}
+
+// The declaration is read again before the window goes, so the summary shows the sums of the last
+// save; a declaration that cannot be read leaves the annex window on screen.
+void frmKRDetDeclaracion::cmdCerrarAnexo_Click() {
+    MousePointer::Reloj reloj;
+    if (objAnexos().Modificado && !PerderCambios()) return;
+    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    declaracion.Modo = declaracion::Abrir;
+    declaracion.InicializarDatos();
+    Salir();
+    MostrarDeclaracion();
+}
+
+void frmKRDetDeclaracion::cmdNuevo_Click() {
+    cKREstablecimientos& est = objEstablecimientos();
+    est.Modo = establecimiento::Nuevo;
+    if (objAnexos().Modificado) objAnexos().GuardarAnexo();
+    est.Procedencia = establecimiento::DesdeAnexos;
+    Salir();
+    MostrarEditorEstablecimiento();
+}
+
+// The establishment is loaded before the window goes: when it cannot be, the error is reported
+// and the annex window stays.
+void frmKRDetDeclaracion::cmdDatos_Click() {
+    MousePointer::Reloj reloj;
+    const int32_t clave = ClaveSeleccionada();
+    if (clave == 0) return;
+    if (objAnexos().Modificado) objAnexos().GuardarAnexo();
+    cKREstablecimientos& est = objEstablecimientos();
+    est.Procedencia = establecimiento::DesdeAnexos;
+    est.CSES = clave;
+    est.Modo = establecimiento::Existente;
+    est.InicializarDatos();
+    Salir();
+    MostrarEditorEstablecimiento();
+}
+
+void frmKRDetDeclaracion::cmdEliminar_Click() {
+    using GeneralKR::Texto;
+    const int32_t clave = ClaveSeleccionada();
+    if (objAnexos().Modificado) {
+        GeneralKR::Mensaje(Texto(191), Texto(88), true);
+    } else if (clave != 0) {
+        cKREstablecimientos& est = objEstablecimientos();
+        if (!est.EstablecimientosSinAnexos(clave)) {
+            GeneralKR::Mensaje(Texto(58), Texto(88), true);
+        } else {
+            est.EliminarEstablecimiento(clave);
+            RellenarEstDecl();
+            PresentaBotones();
+        }
+    }
+    lsvEstablecimientos_->setFocus();
+}
+
+// ---- unloading ------------------------------------------------------------------------------------------------
+
+void frmKRDetDeclaracion::Salir() {
+    porComando_ = true;
+    Ventanas::Descargar(this);
+}
+
+bool frmKRDetDeclaracion::PuedeTerminar() {
+    bool puede = false;
+    GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_QueryUnload", [this, &puede] {
+        ConfirmarCasillaActiva();
+        puede = !objAnexos().Modificado || PerderCambios();
+    });
+    if (puede) porComando_ = true;
+    return puede;
+}
+
+// Closed by the frame's close box or Ctrl+F4, the window closes as its Close command does: with
+// changes, message 90 first. Unloaded by a command (or at the program's end) it just goes.
+void frmKRDetDeclaracion::closeEvent(QCloseEvent* event) {
+    if (!porComando_) {
+        event->ignore();
+        QTimer::singleShot(0, this, [this] {
+            GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.cmdCerrarAnexo_Click", [this] {
+                ConfirmarCasillaActiva();
+                cmdCerrarAnexo_Click();
+            });
+        });
+        return;
+    }
+    QWidget::closeEvent(event);
+    if (descargado_) return;
+    descargado_ = true;
+    GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Unload", [] { objEstablecimientos().SelCSES = 0; });
+    MousePointer::setDefault();
+}
+
+void MostrarDetalleDeclaracion() {
+    MousePointer::Reloj reloj;
+    auto* ventana = new frmKRDetDeclaracion;
+    Ventanas::MostrarHija(ventana);
+    GeneralKR::PosicionaFormulario(ventana, 0, 0);
+    QApplication::processEvents();
+}

@@ -1,0 +1,309 @@
+#include "frmKRListaEstablecimientos.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "cKRDeclarante.h"
+#include "cKREstablecimientos.h"
+#include "dataserver/contract/BufferSlots.h"
+#include "declarations/frmKRListaDeclaraciones.h"
+#include "VentanasRegistro.h"
+#include "frmKREstablecimiento.h"
+#include "shell/Conversions.h"
+#include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
+#include "shell/GeneralKR.h"
+#include "shell/Images.h"
+#include "shell/ListViews.h"
+#include "shell/PickLists.h"
+#include "shell/StringTable.h"
+#include "shell/frmKRMsgBox.h"
+#include "toolkit/FormKit.h"
+#include "toolkit/ListaConCabeceras.h"
+#include "toolkit/MousePointer.h"
+#include "toolkit/Ventanas.h"
+
+namespace {
+
+using GeneralKR::objEstablecimientos;
+namespace Columna = KRBuffer::Establecimientos;
+
+// The list's columns: the hidden key, CIM, address, province and municipality (widths in twips),
+// with the ids of their texts and the names of the labels above them.
+constexpr int kColumnas = 5;
+constexpr int32_t kAnchos[kColumnas] = {0, 1170, 2980, 1275, 2340};
+constexpr int kTitulos[kColumnas] = {0, 19, 9, 70, 72};
+constexpr const char* kEtiquetas[kColumnas - 1] = {"lblCIM", "lblDomicilio", "lblProvincia", "lblMunicipio"};
+constexpr int kTextosEtiquetas[kColumnas - 1] = {19, 9, 69, 71};
+
+// Pictures of ilsMDI16_ on picDatos and picEliminar, with rows and without.
+constexpr int kDatos = 10, kDatosGris = 17, kEliminar = 9, kEliminarGris = 15;
+
+constexpr int kMargen = 8;
+constexpr int kAltoLista = 240;
+constexpr int kAltoBoton = 30;
+
+bool esIntro(const QKeyEvent* tecla) {
+    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+}
+
+// Shows the declarations list of the open declarant again, its declaration reselected.
+void VolverADeclaraciones() { MostrarListaDeclaraciones(); }
+
+}  // namespace
+
+frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidget(parent) {
+    FormKit::setUpWindow(this, "frmKRListaEstablecimientos");
+    setAttribute(Qt::WA_DeleteOnClose);
+    crearControles();
+    GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Load", [this] { Form_Load(); });
+}
+
+// ---- controls -----------------------------------------------------------------------------------
+
+void frmKRListaEstablecimientos::crearControles() {
+    using FormKit::label;
+    QLabel* titulo = label(this, "lblDatosDte");
+    QFont negrita = titulo->font();
+    negrita.setBold(true);
+    titulo->setFont(negrita);
+    for (const char* nombre : {"lblNIF", "lblDNI", "lblDeclarante", "lblDec"}) label(this, nombre);
+
+    shpColumn_ = FormKit::named<QFrame>(this, "shpColumn");
+    shpColumn_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lista_ = new ListaConCabeceras(this, "lsvEstablecimientos", {std::begin(kAnchos), std::end(kAnchos)},
+                                   {std::begin(kEtiquetas), std::end(kEtiquetas)});
+    lsvEstablecimientos_ = lista_->lista();
+    lsvEstablecimientos_->installEventFilter(this);
+
+    cmdNuevo_ = FormKit::commandButton(this, "cmdNuevo");
+    cmdDatos_ = FormKit::commandButton(this, "cmdDatos");
+    cmdEliminar_ = FormKit::commandButton(this, "cmdEliminar");
+    cmdCerrarLista_ = FormKit::commandButton(this, "cmdCerrarLista");
+    picNuevo_ = FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
+    picDatos_ = FormKit::pictureOnButton(cmdDatos_, "picDatos");
+    picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
+    picCerrar_ = FormKit::pictureOnButton(cmdCerrarLista_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
+
+    const struct {
+        QPushButton* boton;
+        const char* evento;
+        void (frmKRListaEstablecimientos::*orden)();
+    } ordenes[] = {
+        {cmdNuevo_, "frmKRListaEstablecimientos.cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
+        {cmdDatos_, "frmKRListaEstablecimientos.cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
+        {cmdEliminar_, "frmKRListaEstablecimientos.cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
+        {cmdCerrarLista_, "frmKRListaEstablecimientos.cmdCerrarLista_Click",
+         &frmKRListaEstablecimientos::cmdCerrarLista_Click},
+    };
+    for (const auto& o : ordenes)
+        connect(o.boton, &QPushButton::clicked, this,
+                [this, o] { GeneralKR::AtraparErrores(*this, o.evento, [this, o] { (this->*o.orden)(); }); });
+    connect(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.lsvEstablecimientos_DblClick",
+                                  [this] { cmdDatos_Click(); });
+    });
+}
+
+// The declarant's data at the top, the labels over the list's columns, and the four buttons
+// under the list.
+void frmKRListaEstablecimientos::colocarControles() {
+    const int ancho = lista_->ancho();
+    int y = kMargen;
+    auto poner = [this](const char* nombre, int x, int top, int w) {
+        QLabel* l = GeneralKR::Control<QLabel>(*this, nombre);
+        l->setGeometry(x, top, w, l->sizeHint().height());
+        return l->height();
+    };
+    y += poner("lblDatosDte", kMargen, y, ancho) + 4;
+    const int etiqueta = FormKit::twips(1170);
+    poner("lblNIF", kMargen, y, etiqueta);
+    y += poner("lblDNI", kMargen + etiqueta, y, ancho - etiqueta) + 2;
+    poner("lblDeclarante", kMargen, y, etiqueta);
+    y += poner("lblDec", kMargen + etiqueta, y, ancho - etiqueta) + 10;
+
+    const int abajo = lista_->colocar(kMargen, y, kAltoLista);
+    shpColumn_->setGeometry(kMargen, y, ancho, lista_->cabecera(1)->height());
+    shpColumn_->lower();
+    y = abajo + 10;
+
+    int x = kMargen;
+    for (QPushButton* boton : {cmdNuevo_, cmdDatos_, cmdEliminar_}) {
+        boton->setGeometry(x, y, boton->sizeHint().width(), kAltoBoton);
+        x += boton->width() + 6;
+    }
+    const int cerrar = cmdCerrarLista_->sizeHint().width();
+    cmdCerrarLista_->setGeometry(std::max(x, kMargen + ancho - cerrar), y, cerrar, kAltoBoton);
+    setFixedSize(std::max(kMargen + ancho, cmdCerrarLista_->x() + cerrar) + kMargen, y + kAltoBoton + kMargen);
+}
+
+// ---- loading and activation -----------------------------------------------------------------------
+
+void frmKRListaEstablecimientos::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (mostrada_) return;
+    mostrada_ = true;
+    Ventanas::PrepararHija(this, [this] { Form_Activate(); });
+    Form_Activate();
+}
+
+void frmKRListaEstablecimientos::Form_Activate() {
+    GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Activate", [this] {
+        GeneralKR::ConContexto("frmKRListaEstablecimientos.Form_Activate", [this] { PresentaBotones(); });
+    });
+}
+
+void frmKRListaEstablecimientos::Form_Load() {
+    AnadirCaptions();
+    InicializarLista();
+    RellenarEstablecimientos();
+}
+
+void frmKRListaEstablecimientos::AnadirCaptions() {
+    GeneralKR::ConContexto("frmKRListaEstablecimientos.AnadirCaptions", [this] {
+        using GeneralKR::Texto;
+        setWindowTitle(Texto(10));
+        VentanasRegistro::DatosDeclarante(*this, "lblDeclarante", "lblDNI", "lblDec");
+        for (int c = 1; c < kColumnas; ++c) {
+            lista_->cabecera(c)->setText(Texto(kTextosEtiquetas[c - 1]));
+            lista_->cabecera(c)->setIndent(3);
+        }
+        cmdCerrarLista_->setText(Texto(20));
+        cmdNuevo_->setText(Texto(97));
+        cmdDatos_->setText(Texto(98));
+        cmdEliminar_->setText(Texto(99));
+    });
+}
+
+void frmKRListaEstablecimientos::InicializarLista() {
+    GeneralKR::ConContexto("frmKRListaEstablecimientos.InicializarLista", [this] {
+        QStringList titulos;
+        for (int c = 0; c < kColumnas; ++c)
+            titulos << (kTitulos[c] ? GeneralKR::Recortar(GeneralKR::Texto(kTitulos[c])) : QString());
+        lsvEstablecimientos_->setHeaderLabels(titulos);
+        colocarControles();
+    });
+}
+
+void frmKRListaEstablecimientos::RellenarEstablecimientos() {
+    GeneralKR::ConContexto("frmKRListaEstablecimientos.RellenarEstablecimientos", [this] {
+        lsvEstablecimientos_->clear();
+        cKREstablecimientos& est = objEstablecimientos();
+        est.RellenarEstablecimientos();
+        const dispatch::Variant& buffer = est.BufferEstablecimientos;
+        if (buffer.isNull() || buffer.isEmpty()) return;
+        const dispatch::VariantArray& tabla = buffer.array();
+        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
+            QTreeWidgetItem* item =
+                ListViews::Add(lsvEstablecimientos_, QString(), toQString(tabla.at(Columna::CSES, fila)));
+            item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
+            item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
+            item->setText(3, GeneralKR::ObtenerNombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
+            item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
+        }
+        // The row of the establishment to reselect; the last row when there is none (or it is
+        // not in the list).
+        for (int i = 1; est.SelCSES != 0 && i <= lsvEstablecimientos_->topLevelItemCount(); ++i) {
+            if (GeneralKR::Val(ListViews::Item(lsvEstablecimientos_, i)->text(0)) == est.SelCSES) {
+                GeneralKR::SeleccionarElemento(lsvEstablecimientos_, static_cast<int16_t>(i));
+                return;
+            }
+        }
+        GeneralKR::SeleccionarUltimo(lsvEstablecimientos_);
+    });
+}
+
+void frmKRListaEstablecimientos::PresentaBotones() {
+    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
+    if (QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem(); hay && fila) {
+        lsvEstablecimientos_->scrollToItem(fila);
+        lsvEstablecimientos_->setFocus();
+        fila->setSelected(true);
+    }
+    for (QWidget* control : {static_cast<QWidget*>(cmdDatos_), static_cast<QWidget*>(cmdEliminar_),
+                             static_cast<QWidget*>(picDatos_), static_cast<QWidget*>(picEliminar_)})
+        control->setEnabled(hay);
+    const struct {
+        QToolButton* pic;
+        int imagen;
+    } imagenes[] = {{picDatos_, hay ? kDatos : kDatosGris}, {picEliminar_, hay ? kEliminar : kEliminarGris}};
+    for (const auto& i : imagenes) {
+        i.pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(i.imagen));
+        i.pic->setProperty("imagen", i.imagen);
+    }
+}
+
+int32_t frmKRListaEstablecimientos::ClaveActual() const {
+    const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
+    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
+}
+
+// ---- commands -----------------------------------------------------------------------------------
+
+void frmKRListaEstablecimientos::cmdNuevo_Click() {
+    cKREstablecimientos& est = objEstablecimientos();
+    est.Modo = establecimiento::Nuevo;
+    est.Procedencia = establecimiento::DesdeLista;
+    Ventanas::Descargar(this);
+    MostrarEditorEstablecimiento();
+}
+
+// The record is loaded before the list goes: when it cannot be, the error is reported and the
+// list stays.
+void frmKRListaEstablecimientos::cmdDatos_Click() {
+    MousePointer::Reloj reloj;
+    const int32_t clave = ClaveActual();
+    if (clave == 0) return;
+    cKREstablecimientos& est = objEstablecimientos();
+    est.Procedencia = establecimiento::DesdeLista;
+    est.CSES = clave;
+    est.Modo = establecimiento::Existente;
+    est.InicializarDatos();
+    Ventanas::Descargar(this);
+    MostrarEditorEstablecimiento();
+}
+
+void frmKRListaEstablecimientos::cmdEliminar_Click() {
+    MousePointer::Reloj reloj;
+    const int32_t clave = ClaveActual();
+    if (clave == 0) return;
+    cKREstablecimientos& est = objEstablecimientos();
+    using GeneralKR::Texto;
+    if (!est.EstablecimientosSinAnexos(clave)) {
+        GeneralKR::Mensaje(Texto(58), Texto(88), true);
+        lsvEstablecimientos_->setFocus();
+        return;
+    }
+    GeneralKR::intRespuesta = GeneralKR::Mensaje(Texto(193), windowTitle(), false);
+    if (GeneralKR::intRespuesta != 1) {
+        lsvEstablecimientos_->setFocus();
+        return;
+    }
+    est.EliminarEstablecimiento(clave);
+    est.SelCSES = 0;
+    RellenarEstablecimientos();
+}
+
+void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
+    Ventanas::Descargar(this);
+    VolverADeclaraciones();
+}
+
+// Enter opens the current row when it is selected.
+bool frmKRListaEstablecimientos::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lsvEstablecimientos_ && event->type() == QEvent::KeyPress &&
+        esIntro(static_cast<QKeyEvent*>(event))) {
+        GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.lsvEstablecimientos_KeyPress", [this] {
+            const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
+            if (fila && fila->isSelected()) cmdDatos_Click();
+        });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MostrarListaEstablecimientos() { Ventanas::MostrarHija(new frmKRListaEstablecimientos); }

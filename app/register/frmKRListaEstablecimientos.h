@@ -1,0 +1,51 @@
+// The establishment list: the establishments of the open declarant (CIM, address, province and
+// municipality, in the order of the CIM), from which the user adds one, opens one in the
+// establishment editor or deletes one that no annex line uses. The row of
+// objEstablecimientos.SelCSES is selected when the list fills (the last row when none is
+// named or the key is not in the list). Close goes back to the declarations list.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class ListaConCabeceras;
+class QFrame;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+class frmKRListaEstablecimientos : public QWidget {
+public:
+    explicit frmKRListaEstablecimientos(QWidget* parent = nullptr);
+
+    void cmdNuevo_Click();
+    void cmdDatos_Click();
+    void cmdEliminar_Click();
+    void cmdCerrarLista_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void crearControles();
+    void colocarControles();
+    void Form_Load();
+    void Form_Activate();
+    void AnadirCaptions();
+    void InicializarLista();
+    void RellenarEstablecimientos();
+    void PresentaBotones();
+    // The key of the list's current row; 0 when there is none.
+    int32_t ClaveActual() const;
+
+    ListaConCabeceras* lista_ = nullptr;
+    QTreeWidget* lsvEstablecimientos_ = nullptr;
+    QFrame* shpColumn_ = nullptr;
+    QPushButton *cmdNuevo_, *cmdDatos_, *cmdEliminar_, *cmdCerrarLista_;
+    QToolButton *picNuevo_, *picDatos_, *picEliminar_, *picCerrar_;
+    bool mostrada_ = false;
+};
+
+// Shows the establishment list of the current declarant as a child window of the main window.
+void MostrarListaEstablecimientos();

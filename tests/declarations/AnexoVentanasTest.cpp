@@ -1,0 +1,488 @@
+// The declaration summary and the annex window driven by their controls' names, against real data
+// files: values typed in the numeric boxes, establishments switched, saved and reopened, and the
+// rows stored checked against amounts worked out by hand.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "DeclaracionesTestKit.h"
+#include "declarations/cKRAnexos.h"
+#include "declarations/cKRDeclaraciones.h"
+#include "declarations/frmKRDeclaracion.h"
+#include "register/cKREstablecimientos.h"
+#include "shell/MDIKR.h"
+#include "shell/cKRActOnline.h"
+#include "toolkit/Valbox.h"
+
+using shelltest::ModalAnswer;
+
+namespace {
+
+class AnexoVentanas : public decltest::DeclaracionesTest {
+protected:
+    void SetUp() override {
+        DeclaracionesTest::SetUp();
+        GeneralKR::intIdioma = 0;
+        GeneralKR::objEstablecimientos() = cKREstablecimientos();
+        cKRDeclarante& declarante = GeneralKR::objDeclarante();
+        declarante.Nombre = QStringLiteral("GASOLINERA URBELTZ");
+        declarante.NIF = QStringLiteral("12345678Z");
+    }
+    void TearDown() override {
+        QList<QPointer<QWidget>> ventanas;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName().startsWith(QLatin1String("frmKR")) || w->objectName() == QLatin1String("MDIKR"))
+                ventanas << w;
+        for (const QPointer<QWidget>& w : ventanas) delete w.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DeclaracionesTest::TearDown();
+    }
+
+    // The window named `nombre` on screen (as a top-level window or in the main window's area).
+    static QWidget* ventana(const char* nombre) {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return w;
+        return nullptr;
+    }
+    static QWidget* esperar(const char* nombre) {
+        QWidget* w = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (w = ventana(nombre)) != nullptr; })) << nombre;
+        return w;
+    }
+    template <class W = QWidget>
+    static W* control(const char* nombre) {
+        QWidget* anexo = ventana("frmKRDetDeclaracion");
+        W* found = anexo ? anexo->findChild<W*>(QString::fromLatin1(nombre)) : nullptr;
+        EXPECT_NE(found, nullptr) << nombre;
+        return found;
+    }
+    static QString texto(const char* ventanaNombre, const char* etiqueta) {
+        return ventana(ventanaNombre)->findChild<QLabel*>(QString::fromLatin1(etiqueta))->text();
+    }
+
+    // The summary of a stored declaration, as the declarations list opens it.
+    QWidget* abrirResumen(int32_t csdc, int16_t ejercicio, int16_t periodo) {
+        cKRDeclaraciones& dec = GeneralKR::objDeclaraciones();
+        dec.Modo = declaracion::Abrir;
+        dec.CSDC = csdc;
+        dec.Ejercicio = ejercicio;
+        dec.Periodo = periodo;
+        dec.InicializarDatos();
+        MostrarDeclaracion();
+        return esperar("frmKRDeclaracion");
+    }
+    // The annex window, through the summary's Annexes button.
+    QWidget* abrirAnexo(int32_t csdc, int16_t ejercicio = 2002, int16_t periodo = 1) {
+        abrirResumen(csdc, ejercicio, periodo)->findChild<QPushButton*>("cmdDetalles")->click();
+        QWidget* anexo = esperar("frmKRDetDeclaracion");
+        EXPECT_TRUE(shelltest::activate(anexo->window()));
+        return anexo;
+    }
+
+    // Types `valor` (Spanish separators) in a box and commits it with Enter; with `confirmar`
+    // false the value stays typed, not committed.
+    static void teclear(const char* casilla, const char* valor, bool confirmar = true) {
+        auto* box = control<Valbox>(casilla);
+        box->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, QString::fromUtf8(valor));
+        if (confirmar) QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Clicks the list row of the establishment with CIM `cim`.
+    static void elegir(const char* cim) {
+        auto* lista = control<QTreeWidget>("lsvEstablecimientos");
+        const QList<QTreeWidgetItem*> filas = lista->findItems(QString::fromLatin1(cim), Qt::MatchExactly, 1);
+        ASSERT_EQ(filas.size(), 1) << cim;
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(filas[0]).center());
+    }
+    static QString productos(const char* cim) {
+        auto* lista = control<QTreeWidget>("lsvEstablecimientos");
+        return lista->findItems(QString::fromLatin1(cim), Qt::MatchExactly, 1).value(0)->text(5);
+    }
+    static void pulsar(const char* boton) { control<QAbstractButton>(boton)->click(); }
+
+    // The stored annex lines of a declaration: "CSES product exempt base rate amount", by CIM and product.
+    std::string lineas(int32_t csdc) const {
+        return consulta("SELECT COALESCE(GROUP_CONCAT(l, ' | '), '') FROM (SELECT T02_CIM || ' ' || T04_CODPRO || ' ' ||"
+                        " CAST(T04_SUMEXE AS INTEGER) || ' ' || CAST(T04_BASIMP AS INTEGER) || ' ' ||"
+                        " CAST(T04_TIPIMP AS INTEGER) || ' ' || CAST(T04_CUOTA AS INTEGER) AS l FROM T04_ANEXOS"
+                        " JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES WHERE T04_CSDC = " +
+                        std::to_string(csdc) + " ORDER BY T02_CIM, T04_CODPRO)");
+    }
+    // A column of the stored declaration as a whole number.
+    std::string declarada(int32_t csdc, const std::string& columna) const {
+        return consulta("SELECT CAST(" + columna + " AS INTEGER) FROM T03_DECLARACIONES WHERE T03_CSDC = " +
+                        std::to_string(csdc));
+    }
+};
+
+// Answers the program's message box with accept or cancel and records its text.
+struct Respuesta {
+    QString texto;
+    ModalAnswer answer;
+    explicit Respuesta(bool aceptar)
+        : answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [this, aceptar](QWidget* box) {
+              texto = box->findChild<QPlainTextEdit*>(QStringLiteral("txtMensaje"))->toPlainText();
+              box->findChild<QPushButton*>(aceptar ? "cmdAceptar" : "cmdCancelar")->click();
+          }) {}
+};
+
+const QString kMensaje90 = QStringLiteral(
+    "Ha habido cambios en la declaración, si cierra el panel, perderá los cambios realizados. ¿Desea continuar?");
+
+// base 1,234.56 x 0.024040 = 29.6788224 -> 29.68; 500.00 x 0.006010 = 3.005 -> 3.01;
+// 125.00 x 0.024040 = 3.005 -> 3.01; total 35.70.
+TEST_F(AnexoVentanas, AnAnnexOfTwoEstablishmentsIsSavedAndReopenedWithTheAmountsWorkedOutByHand) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    insertarEstablecimiento("B0000002");
+    abrirAnexo(csdc);
+    auto* lista = control<QTreeWidget>("lsvEstablecimientos");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(lista->currentItem()->text(1), "B0000002");  // the last one
+    EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+
+    teclear("cnuBaseImp1", "1234,56");
+    EXPECT_EQ(control<QLabel>("lblCuota1")->text(), "29.68");
+    EXPECT_EQ(control<QLabel>("lblTotalCuota")->text(), "29.68");
+    EXPECT_EQ(control<QLabel>("lblTipo1")->text(), "0.024040");
+    EXPECT_TRUE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+    teclear("cnuExento2", "100");
+    EXPECT_EQ(control<QLabel>("lblCuota2")->text(), "");
+
+    elegir("A0000001");
+    EXPECT_EQ(productos("B0000002"), "1,2");
+    EXPECT_EQ(control<Valbox>("cnuBaseImp1")->text(), "");
+    teclear("cnuBaseImp3", "500");
+    teclear("cnuBaseImp5", "125,00");
+    EXPECT_EQ(control<QLabel>("lblCuota3")->text(), "3.01");
+    EXPECT_EQ(control<QLabel>("lblCuota5")->text(), "3.01");
+    EXPECT_EQ(control<QLabel>("lblTotalCuota")->text(), "6.02");
+
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+    EXPECT_EQ(lineas(csdc), "A0000001 3 0 50000 6010 301 | A0000001 5 0 12500 24040 301 | "
+                            "B0000002 1 0 123456 24040 2968 | B0000002 2 10000 0 24040 0");
+    const std::vector<std::pair<std::string, std::string>> sumas = {
+        {"T03_SUMEX2", "10000"}, {"T03_BASIM1", "123456"}, {"T03_BASIM3", "50000"}, {"T03_BASIM5", "12500"},
+        {"T03_CUOTA1", "2968"},  {"T03_CUOTA3", "301"},    {"T03_CUOTA5", "301"},   {"T03_TOTCUO", "3570"},
+        {"T03_TIPIM1", "24040"}, {"T03_TIPIM3", "6010"},   {"T03_TIPIM6", "6010"}};
+    for (const auto& [columna, valor] : sumas) EXPECT_EQ(declarada(csdc, columna), valor) << columna;
+
+    // Close goes to the summary, which shows the sums just stored.
+    pulsar("cmdCerrarAnexo");
+    esperar("frmKRDeclaracion");
+    EXPECT_EQ(ventana("frmKRDetDeclaracion"), nullptr);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblCuotaTotal"), "35.70");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblBaseImp1"), "1,234.56");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblExento2"), "100.00");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblBaseImp2"), "");
+
+    // Reopened, the annex shows what was saved.
+    ventana("frmKRDeclaracion")->findChild<QPushButton*>("cmdDetalles")->click();
+    esperar("frmKRDetDeclaracion");
+    elegir("B0000002");
+    EXPECT_EQ(control<Valbox>("cnuBaseImp1")->centesimas(), 123456);
+    EXPECT_EQ(control<Valbox>("cnuExento2")->centesimas(), 10000);
+    EXPECT_EQ(productos("A0000001"), "3,5");
+    EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+}
+
+TEST_F(AnexoVentanas, CommittingTheSameValueOrClearingABoxMarksTheAnnexOnlyWhenTheValueChanges) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t cses = insertarEstablecimiento("A0000001");
+    insertarLinea(csdc, cses, 1, 0, 100000, 24040, 2404);
+    abrirAnexo(csdc);
+    teclear("cnuBaseImp1", "1000,00");
+    EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
+    EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+    teclear("cnuBaseImp1", "");
+    EXPECT_TRUE(GeneralKR::objAnexos().Modificado);
+    EXPECT_EQ(control<QLabel>("lblCuota1")->text(), "");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_EQ(lineas(csdc), "");
+    EXPECT_EQ(declarada(csdc, "T03_TOTCUO"), "0");
+}
+
+struct CasoProducto6 {
+    int16_t ejercicio;
+    bool activo;
+};
+
+class Producto6 : public AnexoVentanas, public testing::WithParamInterface<CasoProducto6> {};
+
+TEST_P(Producto6, IsLockedFrom2003AndItsRateIsStillStored) {
+    const auto [ejercicio, activo] = GetParam();
+    const int32_t csdc = insertarDeclaracion(ejercicio, 1);
+    insertarEstablecimiento("A0000001");
+    QWidget* resumen = abrirResumen(csdc, ejercicio, 1);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblProducto6").isEmpty(), !activo);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblTipo6"), activo ? "0.006010" : "");
+    resumen->findChild<QPushButton*>("cmdDetalles")->click();
+    esperar("frmKRDetDeclaracion");
+    for (const char* nombre : {"cnuExento6", "cnuBaseImp6"}) {
+        EXPECT_EQ(control<Valbox>(nombre)->isEnabled(), activo) << nombre;
+        EXPECT_EQ(control<Valbox>(nombre)->locked(), !activo) << nombre;
+    }
+    EXPECT_TRUE(control<Valbox>("cnuBaseImp5")->isEnabled());
+    EXPECT_EQ(control<QLabel>("lblProducto6")->text().isEmpty(), !activo);
+    EXPECT_EQ(control<QLabel>("lblTipo6")->text(), activo ? "0.006010" : "");
+    teclear("cnuBaseImp1", "10");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_EQ(declarada(csdc, "T03_TIPIM6"), "6010");
+    EXPECT_EQ(declarada(csdc, "T03_CUOTA1"), "24");  // 10.00 x 0.024040 = 0.2404
+}
+
+INSTANTIATE_TEST_SUITE_P(Ejercicios, Producto6,
+                         testing::Values(CasoProducto6{2002, true}, CasoProducto6{2003, false}));
+
+TEST_F(AnexoVentanas, TheSummaryShowsTheSumOfTheSixAmountsAndBlanksZeros) {
+    const int32_t csdc = insertarDeclaracion(2003, 2, {371000, 0, 6010, 1000, 24040, 6010});
+    sql("UPDATE T03_DECLARACIONES SET T03_CUOTA1 = 1234, T03_CUOTA6 = 101, T03_BASIM6 = 16806,"
+        " T03_TOTCUO = 99999 WHERE T03_CSDC = " + std::to_string(csdc));
+    abrirResumen(csdc, 2003, 2);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblCuotaTotal"), "13.35");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblTipo1"), "0.371000");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblTipo2"), "");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblCuota2"), "");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblCuota6"), "1.01");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblBaseImp6"), "168.06");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblProducto6"), "");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblEjer"), "2003");
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblDec"), "GASOLINERA URBELTZ");
+    EXPECT_EQ(ventana("frmKRDeclaracion")->windowTitle(), "Datos de la declaración");
+}
+
+// The frame's close box does what the close button does, so the declarant never stays without a
+// window while the main window's commands are off.
+TEST_F(AnexoVentanas, TheSummarysCloseButtonItsPictureAndTheCloseBoxGoBackToTheDeclarationsList) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    for (const char* boton : {"cmdCerrarDec", "picCerrar", "closeBox"}) {
+        QWidget* resumen = abrirResumen(csdc, 2002, 1);
+        if (QLatin1String(boton) == QLatin1String("closeBox"))
+            resumen->close();
+        else
+            resumen->findChild<QAbstractButton*>(boton)->click();
+        esperar("frmKRListaDeclaraciones");
+        EXPECT_EQ(ventana("frmKRDeclaracion"), nullptr) << boton;
+        delete ventana("frmKRListaDeclaraciones");
+    }
+}
+
+// Close with changes asks message 90: Cancel keeps the window and the changes, accept drops them.
+// The frame's close box and a picture (which takes no focus, so the value typed is committed
+// first) ask the same.
+TEST_F(AnexoVentanas, ClosingWithChangesAsksMessage90HoweverTheWindowIsClosed) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    for (const char* como : {"cmdCerrarAnexo", "picCerrarAnexo", "closeBox"}) {
+        QWidget* anexo = abrirAnexo(csdc);
+        teclear("cnuBaseImp1", "5", /*confirmar=*/false);
+        const auto cerrar = [&] {
+            if (QLatin1String(como) == QLatin1String("closeBox"))
+                anexo->close();
+            else
+                pulsar(como);
+        };
+        {
+            Respuesta cancelar(false);
+            cerrar();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cancelar.answer.times() == 1; })) << como;
+            EXPECT_EQ(cancelar.texto, kMensaje90);
+        }
+        QTest::qWait(20);
+        EXPECT_EQ(ventana("frmKRDetDeclaracion"), anexo) << como;
+        EXPECT_EQ(control<Valbox>("cnuBaseImp1")->centesimas(), 500) << como;
+        EXPECT_TRUE(GeneralKR::objAnexos().Modificado) << como;
+        {
+            Respuesta aceptar(true);
+            cerrar();
+            esperar("frmKRDeclaracion");
+        }
+        EXPECT_EQ(ventana("frmKRDetDeclaracion"), nullptr) << como;
+        EXPECT_EQ(lineas(csdc), "") << como;
+        delete ventana("frmKRDeclaracion");
+    }
+}
+
+// In the main window: Ctrl+F4 and the end of the program ask message 90 while the annex has changes.
+TEST_F(AnexoVentanas, CtrlF4AndTheProgramsEndAskMessage90WhileTheAnnexHasChanges) {
+    GeneralKR::objActOnline().ActOnline = 0;
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    auto* principal = new MDIKR;
+    principal->show();
+    QWidget* anexo = abrirAnexo(csdc);
+    auto* hija = qobject_cast<QMdiSubWindow*>(anexo->parentWidget());
+    ASSERT_NE(hija, nullptr);
+    teclear("cnuBaseImp1", "5");
+    {
+        Respuesta cancelar(false);
+        QTest::keyClick(hija, Qt::Key_F4, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cancelar.answer.times() == 1; }));
+        EXPECT_EQ(cancelar.texto, kMensaje90);
+    }
+    {
+        Respuesta cancelar(false);
+        principal->close();
+        EXPECT_EQ(cancelar.answer.times(), 1);
+    }
+    EXPECT_TRUE(quits.empty());
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_EQ(ventana("frmKRDetDeclaracion"), anexo);
+    {
+        Respuesta aceptar(true);
+        principal->close();
+        EXPECT_EQ(aceptar.answer.times(), 1);
+    }
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_EQ(ventana("frmKRDeclaracion"), nullptr);  // the program ends: no summary comes up
+}
+
+// A value typed and not yet committed is saved by the picture button, which takes no focus.
+TEST_F(AnexoVentanas, SaveByItsPictureTakesTheValueStillBeingTyped) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    abrirAnexo(csdc);
+    teclear("cnuBaseImp1", "1000");
+    teclear("cnuBaseImp2", "2000", /*confirmar=*/false);
+    pulsar("picGuardarDeclaracion");
+    EXPECT_EQ(lineas(csdc), "A0000001 1 0 100000 24040 2404 | A0000001 2 0 200000 24040 4808");
+    EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
+}
+
+// The round trip to the establishment editor and back keeps the lines not yet saved, and the
+// establishment edited is selected again.
+TEST_F(AnexoVentanas, TheEstablishmentEditorReturnsToTheAnnexWithItsUnsavedLines) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    insertarEstablecimiento("B0000002");
+    abrirAnexo(csdc);
+    teclear("cnuBaseImp1", "10");
+    elegir("A0000001");
+    teclear("cnuExento4", "7,5");
+    for (const char* orden : {"cmdDatos", "cmdNuevo"}) {
+        pulsar(orden);
+        QWidget* editor = esperar("frmKREstablecimiento");
+        EXPECT_EQ(ventana("frmKRDetDeclaracion"), nullptr) << orden;
+        EXPECT_EQ(GeneralKR::objEstablecimientos().Procedencia, establecimiento::DesdeAnexos);
+        editor->findChild<QPushButton*>("cmdCancelar")->click();
+        esperar("frmKRDetDeclaracion");
+        EXPECT_EQ(GeneralKR::objAnexos().Procedencia, anexos::DesdeEstablecimiento);
+        EXPECT_EQ(control<QTreeWidget>("lsvEstablecimientos")->currentItem()->text(1), "A0000001") << orden;
+        EXPECT_EQ(control<Valbox>("cnuExento4")->centesimas(), 750) << orden;
+        EXPECT_EQ(productos("B0000002"), "1") << orden;
+        EXPECT_TRUE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled()) << orden;
+    }
+    EXPECT_EQ(lineas(csdc), "");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_EQ(lineas(csdc), "A0000001 4 750 0 1000 0 | B0000002 1 0 1000 24040 24");
+}
+
+struct CasoBorrado {
+    const char* que;
+    bool conCambios;
+    bool conLineas;
+    const char* mensaje;  // empty: deleted
+};
+
+class Borrado : public AnexoVentanas, public testing::WithParamInterface<CasoBorrado> {};
+
+TEST_P(Borrado, DeletesAnEstablishmentOnlyWithoutChangesAndWithoutLines) {
+    const CasoBorrado c = GetParam();
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t otra = insertarDeclaracion(2002, 2);
+    insertarEstablecimiento("A0000001");
+    const int32_t b = insertarEstablecimiento("B0000002");
+    if (c.conLineas) insertarLinea(otra, b, 1, 0, 100, 24040, 2);
+    abrirAnexo(csdc);
+    if (c.conCambios) teclear("cnuBaseImp1", "1");
+    Respuesta aviso(true);
+    pulsar("cmdEliminar");
+    EXPECT_EQ(aviso.texto, QString::fromUtf8(c.mensaje)) << c.que;
+    EXPECT_EQ(control<QTreeWidget>("lsvEstablecimientos")->topLevelItemCount(), *c.mensaje ? 2 : 1) << c.que;
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " + std::to_string(b)),
+              *c.mensaje ? "1" : "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, Borrado,
+    testing::Values(CasoBorrado{"changes", true, false, "Debe guardar los cambios antes de eliminar un establecimiento"},
+                    CasoBorrado{"lines", false, true, "No se puede borrar un establecimiento con anexos"},
+                    CasoBorrado{"free", false, false, ""}));
+
+// A merge that fails gives message 89, an error of the data server goes to the error report; either
+// way the table and the mark of changes stay, and Save tries again with the same lines.
+TEST_F(AnexoVentanas, AFailedSaveKeepsTheChangesForAnotherTry) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    abrirAnexo(csdc);
+    teclear("cnuBaseImp1", "125");
+    sql("CREATE TRIGGER sinLineas BEFORE INSERT ON T04_ANEXOS BEGIN SELECT RAISE(ABORT, 'no'); END");
+    {
+        ModalAnswer aviso(ModalAnswer::messageBox(), [](QWidget* box) {
+            EXPECT_EQ(shelltest::pressOk(box),
+                      "Se han producido errores durante la grabación de los cambios en la declaración");
+        });
+        pulsar("cmdGuardarDeclaracion");
+        EXPECT_EQ(aviso.times(), 1);
+    }
+    EXPECT_TRUE(GeneralKR::objAnexos().Modificado);
+    sql("DROP TRIGGER sinLineas");
+    sql("CREATE TRIGGER sinSumas BEFORE UPDATE ON T03_DECLARACIONES BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const shelltest::Reported informe = shelltest::reportOf([&] { pulsar("cmdGuardarDeclaracion"); });
+    EXPECT_EQ(informe.formulario, "frmKRDetDeclaracion");
+    EXPECT_EQ(informe.evento, "frmKRDetDeclaracion.cmdGuardarDeclaracion_Click");
+    EXPECT_TRUE(GeneralKR::objAnexos().Modificado);
+    EXPECT_TRUE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+    EXPECT_EQ(lineas(csdc), "");
+    sql("DROP TRIGGER sinSumas");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_EQ(lineas(csdc), "A0000001 1 0 12500 24040 301");
+    EXPECT_EQ(declarada(csdc, "T03_TOTCUO"), "301");
+}
+
+// Rates of the period changed after the declaration was made: the first change, an exempt value
+// only, moves the annex onto the new rates, and Save stores them with the amounts they give.
+TEST_F(AnexoVentanas, AnExemptOnlyEditAfterARateChangeSavesTheNewRateAndItsAmount) {
+    const int32_t csdc = insertarDeclaracion(2003, 1);
+    const int32_t cses = insertarEstablecimiento("A0000001");
+    insertarLinea(csdc, cses, 1, 0, 100000, 24040, 2404);
+    anadirPeriodoDeTasas(2003, 1, {30000, 24040, 6010, 1000, 24040, 6010});
+    abrirAnexo(csdc, 2003, 1);
+    EXPECT_EQ(control<QLabel>("lblCuota1")->text(), "24.04");
+    teclear("cnuExento2", "5");
+    EXPECT_EQ(control<QLabel>("lblTipo1")->text(), "0.030000");
+    EXPECT_EQ(control<QLabel>("lblCuota1")->text(), "30.00");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_EQ(lineas(csdc), "A0000001 1 0 100000 30000 3000 | A0000001 2 500 0 24040 0");
+    EXPECT_EQ(declarada(csdc, "T03_TIPIM1"), "30000");
+    EXPECT_EQ(declarada(csdc, "T03_CUOTA1"), "3000");
+}
+
+TEST_F(AnexoVentanas, ADeclarantWithoutEstablishmentsHasTheBoxesAndTheEstablishmentCommandsOff) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    abrirAnexo(csdc);
+    EXPECT_EQ(control<QTreeWidget>("lsvEstablecimientos")->topLevelItemCount(), 0);
+    for (const char* nombre : {"cnuExento1", "cnuBaseImp1", "cnuBaseImp5"}) {
+        EXPECT_FALSE(control<Valbox>(nombre)->isEnabled()) << nombre;
+        EXPECT_TRUE(control<Valbox>(nombre)->locked()) << nombre;
+    }
+    EXPECT_FALSE(control<QPushButton>("cmdDatos")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("cmdEliminar")->isEnabled());
+    EXPECT_EQ(control<QToolButton>("picDatos")->property("imagen").toInt(), 17);
+    EXPECT_TRUE(control<QPushButton>("cmdNuevo")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,685 @@
+// The establishment list and the establishment editor, as child windows of the main window:
+// rows and reselection, New, Open, Delete, the editor's boxes, pickers and lookups, OK and
+// Cancel back to the list, texts in both languages, and errors reported without ending anything.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <string>
+
+#include "ValidationKit.h"
+#include "WindowTestKit.h"
+#include "MainWindowTestKit.h"
+#include "declarations/frmKRListaDeclaraciones.h"
+#include "register/cKRDeclarante.h"
+#include "register/cKREstablecimientos.h"
+#include "register/frmKRListaEstablecimientos.h"
+#include "shell/FormBinder.h"
+#include "shell/GeneralKR.h"
+#include "shell/PickLists.h"
+#include "shell/cKRActOnline.h"
+#include "toolkit/FormKit.h"
+
+using shelltest::reportOf;
+using shelltest::ModalAnswer;
+using testsupport::querySingle;
+using testsupport::runSql;
+
+namespace {
+
+// An establishment as stored.
+struct Estab {
+    std::string cim, domicilio;
+    int provin, codmun;
+    std::string nommun;
+};
+
+class Establecimientos : public mainwindowtest::MainWindowTest {
+protected:
+    cKREstablecimientos& est = GeneralKR::objEstablecimientos();
+    int32_t csde = 0;
+
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        GeneralKR::objActOnline().ActOnline = 0;  // the language is not asked
+        est = cKREstablecimientos();
+        addDeclarants({{"12345678Z", "GASOLINERA URBELTZ"}, {"87654321X", "OTRO"}});
+        csde = std::stoi(querySingle(mdbmod, "SELECT MIN(T01_CSDE) FROM T01_DECLARANTES"));
+        cKRDeclarante& dec = GeneralKR::objDeclarante();
+        dec.CSDE = csde;  // the open declarant
+        dec.NIF = QStringLiteral("12345678Z");
+        dec.Nombre = QStringLiteral("GASOLINERA URBELTZ");
+        ASSERT_TRUE(shelltest::activate(openMain()));
+        QApplication::processEvents();
+    }
+
+    int32_t store(const Estab& e, int32_t owner = 0) const {
+        runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN, T02_CODMUN,"
+                       " T02_NOMMUN) VALUES (" + std::to_string(owner ? owner : csde) + ", '" + e.cim + "', '" +
+                           e.domicilio + "', " + std::to_string(e.provin) + ", " + std::to_string(e.codmun) +
+                           ", '" + e.nommun + "')");
+        return std::stoi(querySingle(mdbmod, "SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"));
+    }
+    std::string stored(int32_t cses, const char* columns) const {
+        return querySingle(mdbmod, std::string("SELECT ") + columns + " FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " +
+                                       std::to_string(cses));
+    }
+    std::string count(const char* table) const {
+        return querySingle(mdbmod, std::string("SELECT COUNT(*) FROM ") + table);
+    }
+    // An annex line of establishment `cses` in a declaration of `ejercicio`.
+    void annexLine(int32_t cses, int ejercicio) const {
+        runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (" +
+                           std::to_string(csde) + ", " + std::to_string(ejercicio) + ", 1)");
+        runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
+                       " T04_CUOTA) SELECT MAX(T03_CSDC), " + std::to_string(cses) +
+                           ", 1, 0, 100, 24040, 0 FROM T03_DECLARACIONES");
+    }
+
+    // The shown window named `name` (null when none is shown).
+    QWidget* ventana(const char* name) const {
+        QWidget* found = nullptr;
+        const bool any = QTest::qWaitFor([&] {
+            for (QWidget* w : principal->findChildren<QWidget*>(QString::fromLatin1(name)))
+                if (w->isVisible()) found = w;
+            return found != nullptr;
+        }, 1000);
+        (void)any;
+        return found;
+    }
+    bool shown(const char* name) const {
+        for (QWidget* w : principal->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (w->isVisible()) return true;
+        return false;
+    }
+    QWidget* lista() {
+        if (!shown("frmKRListaEstablecimientos")) MostrarListaEstablecimientos();
+        return ventana("frmKRListaEstablecimientos");
+    }
+    QWidget* editor() const { return ventana("frmKREstablecimiento"); }
+
+    template <class W = QLineEdit>
+    static W* control(QWidget* frm, const char* name) {
+        auto* found = frm ? frm->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QTreeWidget* filas(QWidget* frm) { return control<QTreeWidget>(frm, "lsvEstablecimientos"); }
+    // Each row's five texts joined by "|", in the order shown.
+    static QStringList rows(QWidget* frm) { return registertest::rowsOf(filas(frm), 5); }
+    // The key of the selected row, 0 when none is selected.
+    static int selected(QWidget* frm) {
+        QTreeWidgetItem* item = filas(frm)->currentItem();
+        return item && item->isSelected() ? item->text(0).toInt() : 0;
+    }
+    static void selectKey(QWidget* frm, int32_t cses) {
+        QTreeWidget* lsv = filas(frm);
+        for (int i = 0; i < lsv->topLevelItemCount(); ++i)
+            if (lsv->topLevelItem(i)->text(0).toInt() == cses) lsv->setCurrentItem(lsv->topLevelItem(i));
+    }
+    static void click(QWidget* frm, const char* button) { control<QPushButton>(frm, button)->click(); }
+    // Opens the establishment `cses` from the list in the editor.
+    QWidget* abrir(int32_t cses) {
+        QWidget* frm = lista();
+        selectKey(frm, cses);
+        click(frm, "cmdDatos");
+        return editor();
+    }
+    QWidget* nuevo() {
+        click(lista(), "cmdNuevo");
+        return editor();
+    }
+    static QString municipio(int code) { return GeneralKR::ObtenerNombreMunicipio(static_cast<int16_t>(code)); }
+};
+
+const Estab kZubialde{"48VM999L", "KALE NAGUSIA 1", 20, 2, "ZUBIALDE"};
+const Estab kBilbo{"01CS000R", "GRAN VIA 3", 48, 0, "BILBO"};
+const Estab kUrbeltz{"20ES123Y", "PLAZA 2", 20, 3, "URBELTZ"};
+
+// ---- the list ----------------------------------------------------------------------------------
+
+TEST_F(Establecimientos, TheListShowsTheDeclarantsEstablishmentsByCimAndSelectsTheLastRow) {
+    const int32_t zubialde = store(kZubialde), bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    store({"99SUZZZQ", "AJENO", 20, 1, "ARDEKA"}, csde + 1);
+    QWidget* frm = lista();
+    ASSERT_NE(frm, nullptr);
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(frm->parentWidget()), nullptr);
+    const QString vizcaya = GeneralKR::ObtenerNombreProvincia(48), gipuzkoa = GeneralKR::ObtenerNombreProvincia(20);
+    EXPECT_EQ(rows(frm), (QStringList{QString::number(bilbo) + "|01CS000R|GRAN VIA 3|" + vizcaya + "|BILBO",
+                                      QString::number(urbeltz) + "|20ES123Y|PLAZA 2|" + gipuzkoa + "|URBELTZ",
+                                      QString::number(zubialde) + "|48VM999L|KALE NAGUSIA 1|" + gipuzkoa + "|ZUBIALDE"}));
+    EXPECT_EQ(selected(frm), zubialde);
+    EXPECT_TRUE(filas(frm)->isColumnHidden(0));
+    for (const char* boton : {"cmdDatos", "cmdEliminar"}) EXPECT_TRUE(control<QPushButton>(frm, boton)->isEnabled());
+    EXPECT_EQ(control<QToolButton>(frm, "picDatos")->property("imagen").toInt(), 10);
+    EXPECT_EQ(control<QToolButton>(frm, "picEliminar")->property("imagen").toInt(), 9);
+}
+
+TEST_F(Establecimientos, TheHeaderLabelsStandOverTheirColumns) {
+    QWidget* frm = lista();
+    QTreeWidget* lsv = filas(frm);
+    const struct {
+        const char* label;
+        int twips;
+    } columns[] = {{"lblCIM", 1170}, {"lblDomicilio", 2980}, {"lblProvincia", 1275}, {"lblMunicipio", 2340}};
+    int left = lsv->x() + lsv->frameWidth();
+    for (int c = 1; c <= 4; ++c) {
+        auto* label = control<QLabel>(frm, columns[c - 1].label);
+        EXPECT_EQ(lsv->columnWidth(c), FormKit::twips(columns[c - 1].twips)) << columns[c - 1].label;
+        EXPECT_EQ(label->x(), left) << columns[c - 1].label;
+        EXPECT_EQ(label->width(), lsv->columnWidth(c)) << columns[c - 1].label;
+        EXPECT_EQ(label->y() + label->height(), lsv->y()) << columns[c - 1].label;
+        left += lsv->columnWidth(c);
+    }
+    EXPECT_EQ(control<QWidget>(frm, "shpColumn")->width(), lsv->width());
+}
+
+TEST_F(Establecimientos, TheListReselectsTheEstablishmentOfSelCSESElseTheLastRow) {
+    const int32_t zubialde = store(kZubialde), bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    const int32_t ajeno = store({"99SUZZZQ", "AJENO", 20, 1, "ARDEKA"}, csde + 1);
+    const struct {
+        int32_t selCSES;
+        int32_t row;
+    } cases[] = {{urbeltz, urbeltz}, {bilbo, bilbo}, {0, zubialde}, {ajeno, zubialde}, {9999, zubialde}};
+    for (const auto& c : cases) {
+        est.SelCSES = c.selCSES;
+        QWidget* frm = lista();
+        EXPECT_EQ(selected(frm), c.row) << c.selCSES;
+        EXPECT_EQ(filas(frm)->currentItem()->text(0).toInt(), c.row) << c.selCSES;
+        click(frm, "cmdCerrarLista");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    }
+}
+
+TEST_F(Establecimientos, AnEmptyListOffersOnlyNewAndCloseAndOpenOrDeleteDoNothing) {
+    QWidget* frm = lista();
+    EXPECT_EQ(filas(frm)->topLevelItemCount(), 0);
+    for (const char* name : {"cmdDatos", "cmdEliminar", "picDatos", "picEliminar"})
+        EXPECT_FALSE(control<QWidget>(frm, name)->isEnabled()) << name;
+    for (const char* name : {"cmdNuevo", "cmdCerrarLista"})
+        EXPECT_TRUE(control<QWidget>(frm, name)->isEnabled()) << name;
+    EXPECT_EQ(control<QToolButton>(frm, "picDatos")->property("imagen").toInt(), 17);
+    EXPECT_EQ(control<QToolButton>(frm, "picEliminar")->property("imagen").toInt(), 15);
+
+    ModalAnswer unexpected(ModalAnswer::named("frmKRMsgBox"), [](QWidget* box) { box->close(); });
+    auto* list = static_cast<frmKRListaEstablecimientos*>(frm);
+    list->cmdDatos_Click();
+    list->cmdEliminar_Click();
+    QTest::keyClick(filas(frm), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(unexpected.times(), 0);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Establecimientos, TheDeclarationsListOpensTheListAndCloseGoesBackToIt) {
+    const int32_t bilbo = store(kBilbo);
+    MostrarListaDeclaraciones();
+    QWidget* declaraciones = ventana("frmKRListaDeclaraciones");
+    ASSERT_NE(declaraciones, nullptr);
+    click(declaraciones, "cmdEstablecimientos");
+    QWidget* frm = ventana("frmKRListaEstablecimientos");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaDeclaraciones"); }));
+    EXPECT_EQ(selected(frm), bilbo);
+    control<QToolButton>(frm, "picCerrar")->click();
+    EXPECT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+    EXPECT_FALSE(shown("frmKRListaEstablecimientos"));
+    EXPECT_FALSE(usable("mnuDeclarante"));  // the declarant is still open
+}
+
+// ---- deleting ----------------------------------------------------------------------------------
+
+TEST_F(Establecimientos, AnEstablishmentWithAnnexLinesInAnyYearIsNotDeleted) {
+    const int32_t usado = store(kBilbo), libre = store(kZubialde);
+    annexLine(usado, 2001);
+    annexLine(libre + 100, 2003);  // another establishment's line
+    QWidget* frm = lista();
+    selectKey(frm, usado);
+    const auto shown = registertest::mensajeDe([&] { click(frm, "cmdEliminar"); }, "cmdAceptar");
+    EXPECT_EQ(shown.mensaje, "No se puede borrar un establecimiento con anexos");
+    EXPECT_EQ(shown.titulo, "Borrado de establecimiento (Eus)");
+    EXPECT_FALSE(shown.conCancelar);
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "2");
+    EXPECT_EQ(count("T04_ANEXOS"), "2");
+    EXPECT_EQ(rows(frm).size(), 2);
+    EXPECT_EQ(frm->window()->focusWidget(), filas(frm));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Establecimientos, DeletingAsksFirstAndRemovesOnlyTheEstablishmentRow) {
+    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz), zubialde = store(kZubialde);
+    annexLine(bilbo, 2002);
+    QWidget* frm = lista();
+    selectKey(frm, urbeltz);
+    auto shown = registertest::mensajeDe([&] { click(frm, "cmdEliminar"); }, "cmdCancelar");
+    EXPECT_EQ(shown.mensaje, "Va a eliminar el establecimiento seleccionado. ¿Desea Continuar?.");
+    EXPECT_EQ(shown.titulo, "Mantenimiento de establecimientos");
+    EXPECT_TRUE(shown.conCancelar);
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "3");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    est.SelCSES = urbeltz;
+    registertest::mensajeDe([&] { click(frm, "cmdEliminar"); }, "cmdAceptar");
+    EXPECT_EQ(stored(urbeltz, "COUNT(*)"), "0");
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "2");
+    EXPECT_EQ(count("T03_DECLARACIONES"), "1");
+    EXPECT_EQ(count("T04_ANEXOS"), "1");
+    EXPECT_EQ(rows(frm).size(), 2);
+    EXPECT_EQ(est.SelCSES, 0);
+    EXPECT_EQ(selected(frm), zubialde);  // the last row
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// ---- opening, the editor and back --------------------------------------------------------------
+
+TEST_F(Establecimientos, OpenShowsTheStoredEstablishmentInTheEditor) {
+    const int32_t zubialde = store(kZubialde);
+    const int32_t bilbo = store(kBilbo);
+    QWidget* frm = abrir(bilbo);
+    ASSERT_NE(frm, nullptr);
+    EXPECT_FALSE(shown("frmKRListaEstablecimientos"));
+    EXPECT_NE(qobject_cast<QMdiSubWindow*>(frm->parentWidget()), nullptr);
+    EXPECT_EQ(est.Procedencia, establecimiento::DesdeLista);
+    EXPECT_EQ(est.Modo, establecimiento::Existente);
+    EXPECT_EQ(est.CSES, bilbo);
+    const struct {
+        const char* box;
+        QString text;
+        bool enabled;
+    } boxes[] = {{"txtCIM", "01CS000R", true},      {"txtDomicilio", "GRAN VIA 3", true},
+                 {"txtProvin", "48", true},         {"txtNombreProv", GeneralKR::ObtenerNombreProvincia(48), false},
+                 {"txtMuni", "", false},            {"txtNombreMunicipio", "BILBO", true}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(control(frm, b.box)->text(), b.text) << b.box;
+        EXPECT_EQ(control(frm, b.box)->isEnabled(), b.enabled) << b.box;
+    }
+    EXPECT_FALSE(control<QToolButton>(frm, "picMuni")->isEnabled());
+    click(frm, "cmdCancelar");
+    ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+
+    frm = abrir(zubialde);
+    EXPECT_EQ(control(frm, "txtProvin")->text(), "20");
+    EXPECT_EQ(control(frm, "txtMuni")->text(), "02");
+    EXPECT_TRUE(control(frm, "txtMuni")->isEnabled());
+    EXPECT_FALSE(control(frm, "txtNombreMunicipio")->isEnabled());
+    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), "ZUBIALDE");
+}
+
+TEST_F(Establecimientos, EnterOnASelectedRowOrADoubleClickOpensIt) {
+    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    QWidget* frm = lista();
+    QTreeWidget* lsv = filas(frm);
+    lsv->setFocus();
+    lsv->currentItem()->setSelected(false);  // current but not highlighted: Enter does nothing
+    QTest::keyClick(lsv, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+    lsv->currentItem()->setSelected(true);
+    QTest::keyClick(lsv, Qt::Key_Return);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(est.CSES, urbeltz);
+    click(editor(), "cmdCancelar");
+
+    frm = lista();
+    lsv = filas(frm);
+    QTreeWidgetItem* fila = lsv->topLevelItem(0);
+    lsv->setCurrentItem(fila);  // the first click of the double click
+    emit lsv->itemDoubleClicked(fila, 1);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(est.CSES, bilbo);
+}
+
+TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
+    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    store(kZubialde);
+    QWidget* frm = abrir(urbeltz);
+    ASSERT_NE(frm, nullptr);
+    registertest::teclear(control(frm, "txtDomicilio"), "plaza berria 5");
+    EXPECT_TRUE(est.Modificado);
+    click(frm, "cmdAceptar");
+    QWidget* list = ventana("frmKRListaEstablecimientos");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+    EXPECT_EQ(stored(urbeltz, "T02_DOMICI"), "PLAZA BERRIA 5");
+    EXPECT_EQ(selected(list), urbeltz);
+    EXPECT_TRUE(rows(list).contains(QString::number(urbeltz) + "|20ES123Y|PLAZA BERRIA 5|" +
+                                    GeneralKR::ObtenerNombreProvincia(20) + "|URBELTZ"));
+    EXPECT_FALSE(est.Modificado);
+
+    // Cancel goes back too and reselects the establishment that was opened.
+    frm = abrir(bilbo);
+    registertest::teclear(control(frm, "txtDomicilio"), "descartado");
+    click(frm, "cmdCancelar");
+    list = ventana("frmKRListaEstablecimientos");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(selected(list), bilbo);
+    EXPECT_EQ(stored(bilbo, "T02_DOMICI"), "GRAN VIA 3");
+}
+
+TEST_F(Establecimientos, ANewEstablishmentIsStoredAndTheListSelectsItsNewKey) {
+    const int32_t urbeltz = store(kUrbeltz);
+    store(kZubialde);
+    selectKey(lista(), urbeltz);
+    QWidget* frm = nuevo();
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(est.Modo, establecimiento::Nuevo);
+    for (const char* box : {"txtCIM", "txtDomicilio", "txtProvin", "txtNombreProv", "txtMuni", "txtNombreMunicipio"})
+        EXPECT_EQ(control(frm, box)->text(), QString()) << box;
+    EXPECT_TRUE(control(frm, "txtNombreMunicipio")->isEnabled());  // no province yet
+    EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
+    // A new establishment cancelled: the list selects the establishment that was current.
+    est.CSES = urbeltz;
+    click(frm, "cmdCancelar");
+    QWidget* list = ventana("frmKRListaEstablecimientos");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(selected(list), urbeltz);
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "2");
+
+    frm = nuevo();
+    registertest::teclear(control(frm, "txtCIM"), "99suzzzq");
+    registertest::teclear(control(frm, "txtDomicilio"), "errota 4");
+    control<QToolButton>(frm, "picProvin")->click();
+    registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvProvin"), "c20");
+    control<QToolButton>(frm, "picMuni")->click();
+    registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvMunicipios"), "c3");
+    click(frm, "cmdAceptar");
+    list = ventana("frmKRListaEstablecimientos");
+    ASSERT_NE(list, nullptr);
+    const int32_t nueva = std::stoi(querySingle(mdbmod, "SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"));
+    EXPECT_EQ(stored(nueva, "T02_CSDE || '|' || T02_CIM || '|' || T02_DOMICI || '|' || T02_PROVIN || '|' ||"
+                            " T02_CODMUN || '|' || T02_NOMMUN"),
+              std::to_string(csde) + "|99SUZZZQ|ERROTA 4|20|3|" + municipio(3).toStdString());
+    EXPECT_EQ(est.CSES, nueva);
+    EXPECT_EQ(selected(list), nueva);
+}
+
+TEST_F(Establecimientos, TheEditorsBoxesHaveTheirTagsLengthsAndTabOrder) {
+    QWidget* frm = nuevo();
+    ASSERT_NE(frm, nullptr);
+    const struct {
+        const char* box;
+        const char* tag;
+        int length;
+    } boxes[] = {{"txtCIM", "Cim", 8},     {"txtDomicilio", "Domicilio", 40}, {"txtProvin", "Provin", 2},
+                 {"txtMuni", "CODMUN", 2}, {"txtNombreMunicipio", "Munici", 12}, {"txtNombreProv", "", 16}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(GeneralKR::Tag(*control(frm, b.box)), b.tag) << b.box;
+        EXPECT_EQ(control(frm, b.box)->maxLength(), b.length) << b.box;
+    }
+    for (const char* box : {"txtProvin", "txtMuni", "txtNombreProv"})
+        EXPECT_EQ(control(frm, box)->focusPolicy() & Qt::TabFocus, 0) << box;
+    EXPECT_FALSE(control(frm, "txtNombreProv")->isEnabled());
+
+    const QStringList order{"txtCIM",  "txtDomicilio",       "txtProvin",  "picProvin",  "txtMuni",
+                            "picMuni", "txtNombreMunicipio", "cmdAceptar", "cmdCancelar"};
+    QStringList chain;
+    QWidget* w = control(frm, "txtCIM");
+    for (int i = 0; i < 200 && chain.size() < order.size(); ++i, w = w->nextInFocusChain())
+        if (order.contains(w->objectName()) && !chain.contains(w->objectName())) chain << w->objectName();
+    EXPECT_EQ(chain, order);
+
+    // Keys are filtered: upper case for the texts, digits only for the codes.
+    registertest::teclear(control(frm, "txtCIM"), "20es-123y");
+    EXPECT_EQ(control(frm, "txtCIM")->text(), "20ES-123");
+    EXPECT_EQ(est.CIM, "20ES-123");
+    control(frm, "txtProvin")->setEnabled(true);
+    registertest::teclear(control(frm, "txtProvin"), "a4b8");
+    EXPECT_EQ(control(frm, "txtProvin")->text(), "48");
+    EXPECT_EQ(est.Provin, 48);
+}
+
+TEST_F(Establecimientos, PickingAProvinceOrMunicipalityFillsRecordAndBoxesAndMovesOn) {
+    QWidget* frm = nuevo();
+    auto* provincias = control<QTreeWidget>(frm, "lsvProvin");
+    control<QToolButton>(frm, "picProvin")->click();
+    registertest::elegirConIntro(provincias, "c48");
+    EXPECT_EQ(control(frm, "txtProvin")->text(), "48");
+    EXPECT_EQ(control(frm, "txtNombreProv")->text(), GeneralKR::ObtenerNombreProvincia(48));
+    EXPECT_EQ(est.Provin, 48);
+    EXPECT_TRUE(est.Modificado);
+    EXPECT_TRUE(control(frm, "txtNombreMunicipio")->hasFocus());
+    EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
+
+    control<QToolButton>(frm, "picProvin")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QToolButton>(frm, "picProvin"), Qt::Key_Return);
+    registertest::elegirConIntro(provincias, "c20");
+    EXPECT_EQ(est.Provin, 20);
+    EXPECT_TRUE(control(frm, "txtMuni")->isEnabled());
+    EXPECT_FALSE(control(frm, "txtNombreMunicipio")->isEnabled());
+    EXPECT_TRUE(control<QToolButton>(frm, "picMuni")->hasFocus());
+
+    QTest::keyClick(control<QToolButton>(frm, "picMuni"), Qt::Key_Return);
+    registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvMunicipios"), "c2");
+    EXPECT_EQ(control(frm, "txtMuni")->text(), "02");
+    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), municipio(2));
+    EXPECT_EQ(est.CMuni, 2);
+    EXPECT_EQ(est.Munici, municipio(2));
+    EXPECT_TRUE(control(frm, "txtCIM")->hasFocus());
+}
+
+// A municipality code typed and left takes its own name into the record, so OK with the mouse
+// stores the code with the name the window shows; an unknown code leaves the name empty, which
+// the validation refuses.
+TEST_F(Establecimientos, ATypedMunicipalityCodeIsStoredWithItsOwnName) {
+    const int32_t zubialde = store(kZubialde);
+    QWidget* frm = abrir(zubialde);
+    ASSERT_NE(frm, nullptr);
+    registertest::teclear(control(frm, "txtMuni"), "03");
+    registertest::salir(control(frm, "txtMuni"), control<QWidget>(frm, "cmdAceptar"));
+    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), municipio(3));
+    EXPECT_EQ(est.Munici, municipio(3));
+    click(frm, "cmdAceptar");
+    ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+    EXPECT_EQ(stored(zubialde, "T02_CODMUN || '|' || T02_NOMMUN"), "3|" + municipio(3).toStdString());
+
+    frm = abrir(zubialde);
+    registertest::teclear(control(frm, "txtMuni"), "99");
+    registertest::salir(control(frm, "txtMuni"), control<QWidget>(frm, "cmdAceptar"));
+    auto* municipios = control<QTreeWidget>(frm, "lsvMunicipios");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return municipios->isVisible(); }));
+    QTest::keyClick(municipios, Qt::Key_Escape);
+    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), QString());
+    EXPECT_EQ(est.Munici, QString());
+    EXPECT_EQ(est.CMuni, 99);
+    bool ok = true;
+    const registertest::Errores errores =
+        registertest::erroresMostrados([&] { click(frm, "cmdAceptar"); return true; }, ok);
+    EXPECT_EQ(errores, (registertest::Errores{{5, 8}}));
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(stored(zubialde, "T02_CODMUN || '|' || T02_NOMMUN"), "3|" + municipio(3).toStdString());
+}
+
+// A province code typed and left switches the municipality boxes as a pick does, so no other
+// province keeps a municipality code of the home province.
+TEST_F(Establecimientos, ATypedProvinceSwitchesTheMunicipalityBoxes) {
+    const int32_t zubialde = store(kZubialde);
+    QWidget* frm = abrir(zubialde);
+    ASSERT_NE(frm, nullptr);
+    registertest::teclear(control(frm, "txtProvin"), "48");
+    registertest::salir(control(frm, "txtProvin"), control<QWidget>(frm, "cmdAceptar"));
+    EXPECT_EQ(control(frm, "txtNombreProv")->text(), GeneralKR::ObtenerNombreProvincia(48));
+    EXPECT_EQ(control(frm, "txtMuni")->text(), QString());
+    EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
+    EXPECT_FALSE(control<QToolButton>(frm, "picMuni")->isEnabled());
+    EXPECT_TRUE(control(frm, "txtNombreMunicipio")->isEnabled());
+    EXPECT_EQ(est.Provin, 48);
+    EXPECT_EQ(est.CMuni, 0);
+    registertest::teclear(control(frm, "txtNombreMunicipio"), "getxo");
+    click(frm, "cmdAceptar");
+    ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+    EXPECT_EQ(stored(zubialde, "T02_PROVIN || '|' || T02_CODMUN || '|' || T02_NOMMUN"), "48|0|GETXO");
+
+    // A code missing from the list stays in the box and in the record, with no municipality code.
+    frm = abrir(store(kUrbeltz));
+    registertest::teclear(control(frm, "txtProvin"), "99");
+    registertest::salir(control(frm, "txtProvin"), control<QWidget>(frm, "txtDomicilio"));
+    auto* provincias = control<QTreeWidget>(frm, "lsvProvin");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provincias->isVisible(); }));
+    QTest::keyClick(provincias, Qt::Key_Escape);
+    EXPECT_EQ(control(frm, "txtProvin")->text(), "99");
+    EXPECT_EQ(est.Provin, 99);
+    EXPECT_EQ(est.CMuni, 0);
+    EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
+}
+
+// The modified mark does not outlive the editor: a record loaded after a cancelled edit is
+// neither validated nor stored by an untouched OK.
+TEST_F(Establecimientos, AnUntouchedOkNeitherValidatesNorStores) {
+    const int32_t roto = store({"20ES123Y", "", 20, 3, "URBELTZ"});  // no address: would be refused
+    est.Modificado = true;
+    QWidget* frm = abrir(roto);
+    ASSERT_NE(frm, nullptr);
+    EXPECT_FALSE(est.Modificado);
+    ModalAnswer unexpected(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });
+    click(frm, "cmdAceptar");
+    ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+    EXPECT_EQ(unexpected.times(), 0);
+
+    frm = abrir(roto);
+    registertest::teclear(control(frm, "txtCIM"), "01");
+    EXPECT_TRUE(est.Modificado);
+    click(frm, "cmdCancelar");
+    ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+    EXPECT_FALSE(est.Modificado);
+    EXPECT_EQ(stored(roto, "T02_CIM"), "20ES123Y");
+}
+
+TEST_F(Establecimientos, GoingToCancelFromACodeBoxOpensNoList) {
+    QWidget* frm = abrir(store(kZubialde));
+    ASSERT_NE(frm, nullptr);
+    control(frm, "txtMuni")->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control(frm, "txtMuni")->hasFocus(); }));
+    control(frm, "txtMuni")->setText("99");
+    QTest::mouseClick(control<QPushButton>(frm, "cmdCancelar"), Qt::LeftButton);
+    ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+}
+
+// ---- errors ------------------------------------------------------------------------------------
+
+// A record that cannot be loaded is reported and the list stays, with nothing else opened.
+TEST_F(Establecimientos, AFailedLoadIsReportedAndTheListStays) {
+    const int32_t bilbo = store(kBilbo);
+    QWidget* frm = lista();
+    selectKey(frm, bilbo);
+    GeneralKR::strMdbMod = file("Tablas/missing.mdb");
+    const auto reported = reportOf([&] { click(frm, "cmdDatos"); });
+    EXPECT_EQ(reported.formulario, "frmKRListaEstablecimientos");
+    EXPECT_EQ(reported.evento, "frmKRListaEstablecimientos.cmdDatos_Click");
+    EXPECT_TRUE(reported.descripcion.startsWith("cKREstablecimientos.CargarEstablecimiento")) << reported.descripcion.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_FALSE(shown("frmKREstablecimiento"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    const auto borrado = reportOf([&] { click(frm, "cmdEliminar"); });
+    EXPECT_EQ(borrado.evento, "frmKRListaEstablecimientos.cmdEliminar_Click");
+    EXPECT_TRUE(frm->isVisible());
+}
+
+TEST_F(Establecimientos, AListThatCannotBeFilledIsReportedAndCanBeClosed) {
+    store(kBilbo);
+    GeneralKR::strMdbMod = file("Tablas/missing.mdb");
+    QWidget* frm = nullptr;
+    const auto reported = reportOf([&] { frm = lista(); });
+    EXPECT_EQ(reported.evento, "frmKRListaEstablecimientos.Form_Load");
+    EXPECT_TRUE(reported.descripcion.startsWith("frmKRListaEstablecimientos.RellenarEstablecimientos"))
+        << reported.descripcion.toStdString();
+    EXPECT_TRUE(reported.descripcion.contains("cKREstablecimientos.RellenarEstablecimientos"));
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(filas(frm)->topLevelItemCount(), 0);
+    EXPECT_FALSE(control<QPushButton>(frm, "cmdDatos")->isEnabled());
+    GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
+    click(frm, "cmdCerrarLista");
+    EXPECT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+}
+
+TEST_F(Establecimientos, AFailedSaveIsReportedAndTheEditorKeepsItsValues) {
+    QWidget* frm = nuevo();
+    registertest::teclear(control(frm, "txtCIM"), "20es123y");
+    registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
+    control<QToolButton>(frm, "picProvin")->click();
+    registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvProvin"), "c48");
+    registertest::teclear(control(frm, "txtNombreMunicipio"), "bilbo");
+    GeneralKR::strMdbMod = file("Tablas/missing.mdb");
+    const auto reported = reportOf([&] { click(frm, "cmdAceptar"); });
+    EXPECT_EQ(reported.formulario, "frmKREstablecimiento");
+    EXPECT_EQ(reported.evento, "frmKREstablecimiento.cmdAceptar_Click");
+    EXPECT_TRUE(reported.descripcion.startsWith("cKREstablecimientos.")) << reported.descripcion.toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
+    EXPECT_TRUE(est.Modificado);
+}
+
+// ---- texts -------------------------------------------------------------------------------------
+
+struct Caption {
+    const char* control;  // nullptr: the window's caption
+    QString castellano, euskera;
+};
+
+TEST_F(Establecimientos, TheCaptionsInBothLanguagesAreExact) {
+    const Caption listCaptions[] = {
+        {nullptr, "Mantenimiento de establecimientos", "Establezimenduen mantentzea"},
+        {"lblDatosDte", "Datos Declarante", "Aitortzailearen datuak"},
+        {"lblNIF", "NIF:", "IFK:"},
+        {"lblDeclarante", "Nombre:", "Izena:"},
+        {"lblDNI", "12345678Z", "12345678Z"},
+        {"lblDec", "GASOLINERA URBELTZ", "GASOLINERA URBELTZ"},
+        {"lblCIM", "CIM", "CIM"},
+        {"lblDomicilio", "Domicilio", "Helbidea"},
+        {"lblProvincia", "Provincia", "Probintzia"},
+        {"lblMunicipio", "Municipio", "Udalerria"},
+        {"cmdCerrarLista", "Salir", "Irten"},
+        {"cmdNuevo", "      &Nuevo Estable.", "&Berria"},
+        {"cmdDatos", "      &Datos Estable. ", "&Datak"},
+        {"cmdEliminar", "      &Eliminar Estable.", "&Deuseztatu "},
+    };
+    const Caption editorCaptions[] = {
+        {nullptr, "Datos del establecimiento", "Establezimenduaren datuak"},
+        {"lblDatosDte", "Datos Declarante", "Aitortzailearen datuak"},
+        {"lblNIF", "NIF:", "IFK:"},
+        {"lblDte", "Nombre:", "Izena:"},
+        {"lblNIFDte", "12345678Z", "12345678Z"},
+        {"lblNomDte", "GASOLINERA URBELTZ", "GASOLINERA URBELTZ"},
+        {"lblCIM", "CIM", "CIM"},
+        {"lblDomicilio", "Domicilio", "Helbidea"},
+        {"lblProvin", "Provincia", "Probintzia"},
+        {"lblNombreProvincia", "Nombre de la provincia", "Probintziaren izena"},
+        {"lblMuni", "Municipio", "Udalerria"},
+        {"lblMunici", "Nombre del municipio", "Udalerriaren izena"},
+        {"cmdAceptar", "&Aceptar", "&Ados"},
+        {"cmdCancelar", "&Cancelar", "&Utzi"},
+    };
+    auto check = [](QWidget* frm, const Caption& c, bool euskera) {
+        const QString expected = euskera ? c.euskera : c.castellano;
+        const QString actual = c.control ? shelltest::textOf(frm, c.control) : frm->windowTitle();
+        EXPECT_EQ(actual, expected) << (c.control ? c.control : "window") << (euskera ? " eu" : " es");
+    };
+    for (const bool euskera : {false, true}) {
+        GeneralKR::intIdioma = euskera ? 1000 : 0;
+        QWidget* list = lista();
+        ASSERT_NE(list, nullptr);
+        for (const Caption& c : listCaptions) check(list, c, euskera);
+        QWidget* frm = nuevo();
+        ASSERT_NE(frm, nullptr);
+        for (const Caption& c : editorCaptions) check(frm, c, euskera);
+        click(frm, "cmdCancelar");
+        list = ventana("frmKRListaEstablecimientos");
+        ASSERT_NE(list, nullptr);
+        click(list, "cmdCerrarLista");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    }
+}
+
+}  // namespace
