@@ -7,13 +7,16 @@
 //  - sorting the open chooser by name against sorting the same 30,000 names in a plain array;
 //  - opening the large declarant from the chooser (its Accept button, until the declarations
 //    list is drawn) against the data server's calls that load the declarant and its list;
+//  - opening the annex window on the large declarant's latest declaration (200 establishments,
+//    1,200 lines), as the declaration summary opens it, against the data server's read of those
+//    lines (CargarAnexos); switching establishment and Save are bench_anexo_ventana's;
 //  - one copy of a declaration with 1,200 annex lines printed to a PDF file against the same
 //    pages drawn on the recording device;
 //  - the export of the 30,000 declarants to an exchange file against the data server's own
 //    calls for them, CargarDeclarante per declarant made the program's way (the import of such
 //    a file is bench_import's).
 // The first case, run before any other, reports the program's peak resident memory with the
-// register open in the chooser.
+// register open in the chooser and the annex window open on the large declaration.
 //
 // The files live in TMPDIR, by default /dev/shm when there is one.
 #include <stdlib.h>
@@ -31,7 +34,9 @@
 
 #include "dispatch/CreateObject.h"
 #include "declarations/cKRDeclaraciones.h"
+#include "declarations/cKRAnexos.h"
 #include "declarations/cKRListaDeclaraciones.h"
+#include "declarations/frmKRDetDeclaracion.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/cKRExportaciones.h"
 #include "printing/ImprimirKR.h"
@@ -50,6 +55,7 @@
 #include "support/Fixtures.h"
 #include "support/LargeRegister.h"
 #include "support/RatioMain.h"
+#include "toolkit/Ventanas.h"
 
 namespace {
 
@@ -98,7 +104,8 @@ QWidget* openChooser() {
     return chooser();
 }
 
-void closeChooser() {
+// Closes every child window of the main window.
+void closeWindows() {
     office().principal->findChild<QMdiArea*>()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -111,18 +118,64 @@ double peakResidentMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// ---- the annex window of the large declaration ---------------------------------------------
+
+int32_t largeDeclaration() { return office().stored.declarationKeys.back(); }
+
+// The annex window shown as the declaration summary shows it, drawn; nullptr when it is not.
+QWidget* openAnnex() {
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.CSDE = office().stored.declarantKey;
+    declarante.Modo = declarante::Existente;
+    declarante.InicializaDatos();
+    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    declaracion.Modo = declaracion::Abrir;
+    declaracion.CSDC = largeDeclaration();
+    declaracion.Ejercicio = 2011;
+    declaracion.Periodo = 4;
+    declaracion.InicializarDatos();
+    GeneralKR::objAnexos().Procedencia = anexos::DesdeResumen;
+    GeneralKR::objAnexos().Modificado = false;
+    Ventanas::MostrarHija(new frmKRDetDeclaracion);
+    QApplication::processEvents();
+    return office().principal->findChild<QWidget*>(QStringLiteral("frmKRDetDeclaracion"));
+}
+
+void OpenAnnex_Floor(benchmark::State& state) {
+    office();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
+                                     ->call("CargarAnexos", largeDeclaration()));
+}
+
+void OpenAnnex_Window(benchmark::State& state) {
+    office();
+    for (auto _ : state) {
+        QWidget* anexo = openAnnex();
+        state.PauseTiming();
+        const auto* lista = anexo ? anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos")) : nullptr;
+        if (!lista || lista->topLevelItemCount() != 200)
+            state.SkipWithError("the annex window does not list the 200 establishments");
+        closeWindows();
+        state.ResumeTiming();
+    }
+}
+
+// ---- peak memory ----------------------------------------------------------------------------
+
 void Memory(benchmark::State& state) {
     office();
     for (auto _ : state) {
         QWidget* frm = openChooser();
         state.PauseTiming();
         if (!frm) state.SkipWithError("the chooser did not open");
-        closeChooser();
+        closeWindows();
         state.ResumeTiming();
     }
-    openChooser();
+    const bool abiertas = openChooser() && openAnnex();
     state.counters["peak_rss_MB"] = peakResidentMb();
-    closeChooser();
+    if (!abiertas) state.SkipWithError("the chooser and the annex window did not both open");
+    closeWindows();
 }
 
 void Chooser_Floor(benchmark::State& state) {
@@ -137,7 +190,7 @@ void Chooser_Open(benchmark::State& state) {
         state.PauseTiming();
         const auto* lista = frm ? frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes")) : nullptr;
         if (!lista || lista->topLevelItemCount() != 30000) state.SkipWithError("the chooser does not list the register");
-        closeChooser();
+        closeWindows();
         state.ResumeTiming();
     }
 }
@@ -154,7 +207,7 @@ void SortByName_Floor(benchmark::State& state) {
     auto* lista = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
     std::vector<QString> names;
     for (int i = 0; i < lista->topLevelItemCount(); ++i) names.push_back(lista->topLevelItem(i)->text(2));
-    closeChooser();
+    closeWindows();
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<QString> copy = names;
@@ -173,7 +226,7 @@ void SortByName_Chooser(benchmark::State& state) {
         state.ResumeTiming();
         clickCaption(frm, "lblCol2");
     }
-    closeChooser();
+    closeWindows();
 }
 
 // ---- the declarations list of the large declarant -----------------------------------------
@@ -206,7 +259,7 @@ void OpenDeclarations_Window(benchmark::State& state) {
         auto* declaraciones = office().principal->findChild<QTreeWidget*>(QStringLiteral("lsvDeclaraciones"));
         if (!declaraciones || declaraciones->topLevelItemCount() != 40)
             state.SkipWithError("the declarations list does not show the 40 declarations");
-        closeChooser();
+        closeWindows();
         state.ResumeTiming();
     }
 }
@@ -296,11 +349,13 @@ void Export_Program(benchmark::State& state) {
 }  // namespace
 
 // Registered first, so that the peak memory is the chooser's and not a later case's.
-BENCHMARK(Memory)->Name("Memory/ChooserOpen")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Memory)->Name("Memory/ChooserAndAnnexOpen")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Chooser_Floor)->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Chooser_Open)->Name("OpenChooser/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Floor)->Name("SortByName/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAnnex_Floor)->Name("OpenAnnex/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenAnnex_Window)->Name("OpenAnnex/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Floor)->Name("OpenDeclarations/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Window)->Name("OpenDeclarations/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Floor)->Name("PrintCopy/Floor")->Unit(benchmark::kMillisecond);
@@ -314,5 +369,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     dispatch::setLibraryFolder(testsupport::libraryDir());
     return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}, {"Export", 2.0}},
-                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}, {"OpenDeclarations/Window", 100}});
+                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}, {"OpenDeclarations/Window", 100}, {"OpenAnnex/Window", 100}});
 }
