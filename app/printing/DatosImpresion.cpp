@@ -63,11 +63,12 @@ void cargarAnexos(DatosImpresion& datos, int32_t CSDC) {
                                         ->call("CargarEstablecimientos", CSDC);
     if (tabla.isNull()) return;
     const dispatch::VariantArray& t = tabla.array();
+    GeneralKR::NombresProvincia nombreProvincia;
     for (int32_t r = 1; r <= t.ubound(2); ++r) {
         LineaAnexo linea;
         linea.CIM = toQString(t.at(A::CIM, r));
         linea.Domicilio = toQString(t.at(A::Domicilio, r));
-        linea.NombreProvincia = GeneralKR::ObtenerNombreProvincia(t.at(A::Provincia, r).toInteger());
+        linea.NombreProvincia = nombreProvincia(t.at(A::Provincia, r).toInteger());
         linea.Municipio = toQString(t.at(A::NombreMunicipio, r));
         linea.Producto = t.at(A::Producto, r).toLong();
         linea.Exentas = declaraciones::Entero(t.at(A::Exentas, r));

@@ -14,9 +14,9 @@ void cKRListaDeclarantes::Modo(int32_t valor) { mvarModo = valor; }
 
 int32_t cKRListaDeclarantes::Modo() const { return mvarModo.toLong(); }
 
-void cKRListaDeclarantes::vBufferDeclarantes(const dispatch::Variant& valor) { mvarvBufferDeclarantes = valor; }
+void cKRListaDeclarantes::vBufferDeclarantes(dispatch::Variant valor) { mvarvBufferDeclarantes = std::move(valor); }
 
-dispatch::Variant cKRListaDeclarantes::vBufferDeclarantes() const { return mvarvBufferDeclarantes; }
+const dispatch::Variant& cKRListaDeclarantes::vBufferDeclarantes() const { return mvarvBufferDeclarantes; }
 
 dispatch::Variant cKRListaDeclarantes::ObtenerDeclarantes() {
     return GeneralKR::ConContexto("cListaDeclarantes.ObtenerDeclarantes", [] {

@@ -17,8 +17,10 @@ class cKRListaDeclarantes {
 public:
     void Modo(int32_t valor);
     int32_t Modo() const;
-    void vBufferDeclarantes(const dispatch::Variant& valor);
-    dispatch::Variant vBufferDeclarantes() const;
+    // The table is handed over without copying it: a register of thousands of declarants is
+    // several megabytes.
+    void vBufferDeclarantes(dispatch::Variant valor);
+    const dispatch::Variant& vBufferDeclarantes() const;
 
     // The declarant table of the user-data file (columns CSDE, NIF, name, municipality name,
     // province code; rows 1 to n ordered by NIF), or Null when no declarant is stored. Nothing

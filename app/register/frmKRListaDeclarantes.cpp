@@ -147,17 +147,19 @@ void frmKRListaDeclarantes::InicializarLista() {
 void frmKRListaDeclarantes::RellenarLista() {
     GeneralKR::ConContexto("frmKRListaDeclarantes.RellenarLista", [this] {
         lsvDeclarantes_->clear();
-        const dispatch::Variant buffer = GeneralKR::objListaDeclarantes().vBufferDeclarantes();
+        const dispatch::Variant& buffer = GeneralKR::objListaDeclarantes().vBufferDeclarantes();
         if (buffer.isNull() || buffer.isEmpty()) return;
         const dispatch::VariantArray& tabla = buffer.array();
+        GeneralKR::NombresProvincia nombreProvincia;
+        QList<QTreeWidgetItem*> filas;
+        filas.reserve(tabla.ubound(2));
         for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
             const QString clave = QStringLiteral("%1").arg(tabla.at(0, fila).toLong(), 4, 10, QLatin1Char('0'));
-            QTreeWidgetItem* item = ListViews::Add(lsvDeclarantes_, QString(), clave);
-            item->setText(1, recortado(tabla.at(1, fila)));
-            item->setText(2, recortado(tabla.at(2, fila)));
-            item->setText(3, recortado(tabla.at(3, fila)));
-            item->setText(4, GeneralKR::Recortar(GeneralKR::ObtenerNombreProvincia(tabla.at(4, fila).toInteger())));
+            filas.append(ListViews::Nuevo(QString(), {clave, recortado(tabla.at(1, fila)), recortado(tabla.at(2, fila)),
+                                                      recortado(tabla.at(3, fila)),
+                                                      GeneralKR::Recortar(nombreProvincia(tabla.at(4, fila).toInteger()))}));
         }
+        lsvDeclarantes_->addTopLevelItems(filas);
         lista_->ordenar(1);
         GeneralKR::SeleccionarPrimero(lsvDeclarantes_);
         MarcarSeleccionado();

@@ -9,12 +9,51 @@
 namespace ListViews {
 
 namespace {
+
 constexpr int32_t kIndexOutOfBounds = 35600;
+
+// A list item that keeps the texts of its columns beside their display data, so that sorting a
+// list of thousands of rows compares the texts themselves, as an item's own comparison does
+// (case-sensitive, not by locale), without reading them out of the data again for each pair.
+class Elemento : public QTreeWidgetItem {
+public:
+    static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
+
+    explicit Elemento(const QStringList& texts) : QTreeWidgetItem(texts, Tipo), texts_(texts) {}
+
+    void setData(int column, int role, const QVariant& value) override {
+        QTreeWidgetItem::setData(column, role, value);
+        if (column < 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) return;
+        if (column >= texts_.size()) texts_.resize(column + 1);
+        texts_[column] = value.toString();
+    }
+
+    bool operator<(const QTreeWidgetItem& other) const override {
+        if (other.type() != Tipo) return QTreeWidgetItem::operator<(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return texto(column) < static_cast<const Elemento&>(other).texto(column);
+    }
+
+private:
+    const QString& texto(int column) const {
+        static const QString vacio;
+        return column < texts_.size() ? texts_[column] : vacio;
+    }
+
+    QStringList texts_;
+};
+
+}  // namespace
+
+QTreeWidgetItem* Nuevo(const QString& key, const QStringList& texts) {
+    auto* item = new Elemento(texts);
+    item->setData(0, KeyRole, key);
+    return item;
 }
 
 QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text) {
-    auto* item = new QTreeWidgetItem(lsv, QStringList{text});
-    item->setData(0, KeyRole, key);
+    QTreeWidgetItem* item = Nuevo(key, {text});
+    lsv->addTopLevelItem(item);
     return item;
 }
 

@@ -19,6 +19,9 @@ inline constexpr int KeyRole = Qt::UserRole + 1;
 
 // Adds an item at the end (ListItems.Add): its Key and its Text.
 QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text);
+// An item of a list not added yet: its Key and the texts of its columns. A list of thousands of
+// rows adds them at once (QTreeWidget::addTopLevelItems), as fast as one.
+QTreeWidgetItem* Nuevo(const QString& key, const QStringList& texts);
 QString Key(const QTreeWidgetItem* item);
 // The item at position `index`, 1 to the number of items in their present order; any other
 // position raises 35600 "Index out of bounds".

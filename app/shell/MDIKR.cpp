@@ -266,7 +266,7 @@ void MDIKR::MostrarSelector(int32_t modo, const char* evento) {
         MousePointer::Reloj reloj;
         cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
         lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
-        const dispatch::Variant tabla = lista.vBufferDeclarantes();
+        const dispatch::Variant& tabla = lista.vBufferDeclarantes();
         if (!tabla.isNull() && tabla.array().ubound(2) > 0) {
             lista.Modo(modo);
             Ventanas::MostrarHija(new frmKRListaDeclarantes);

@@ -95,6 +95,12 @@ QString ObtenerNombreProvincia(int16_t intCod) {
     return nombreDeReferencia("ObtenerNombreProvincia", intCod);
 }
 
+const QString& NombresProvincia::operator()(int16_t intCod) {
+    auto nombre = nombres_.find(intCod);
+    if (nombre == nombres_.end()) nombre = nombres_.insert(intCod, ObtenerNombreProvincia(intCod));
+    return *nombre;
+}
+
 QString ObtenerNombreMunicipio(int16_t intCod) {
     return nombreDeReferencia("ObtenerNombreMunicipio", intCod);
 }

@@ -6,6 +6,7 @@
 // button.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 
@@ -32,6 +33,17 @@ void MostrarDatosLista(QTreeWidget* lst, const dispatch::Variant& vDatos);
 QString ObtenerNombreProvincia(int16_t intCod);
 QString ObtenerNombreMunicipio(int16_t intCod);
 QString ObtenerNombreCalle(const QString& strCodVia);
+
+// The province names of a list of many rows: each code is looked up with ObtenerNombreProvincia
+// the first time a row shows it, and its name kept for the rows that follow (a register of
+// thousands of declarants names a few dozen provinces).
+class NombresProvincia {
+public:
+    const QString& operator()(int16_t intCod);
+
+private:
+    QHash<int16_t, QString> nombres_;
+};
 
 // Puts the list at (Left, Top) of its parent and shows it above its neighbours.
 void ActivarLista(QTreeWidget* lst, int32_t Left, int32_t Top);

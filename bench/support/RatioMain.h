@@ -4,7 +4,8 @@
 // "<Case>/Floor"); after the usual report, one line per case prints the ratio of its real time
 // per iteration to the floor's, and the goal it is held to. With --benchmark_repetitions=N the
 // times compared are the medians of the N repetitions, which a noisy machine disturbs less than
-// any one repetition; the ratios' heading says so.
+// any one repetition; the ratios' heading says so. A case may also be held to a time limit in
+// milliseconds (a step the user waits for at a click), printed beside its ratio.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.run_name.str();
             repetitions_ = std::max(repetitions_, run.repetitions);
+            unitsPerMs_[name] = 1e-3 * static_cast<double>(benchmark::GetTimeUnitMultiplier(run.time_unit));
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 times_[name].push_back(run.GetAdjustedRealTime());  // per iteration, in the run's unit
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
@@ -31,7 +33,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    void printRatios(const std::map<std::string, double>& goals, std::ostream& out = std::cout) const {
+    void printRatios(const std::map<std::string, double>& goals, std::ostream& out = std::cout,
+                     const std::map<std::string, double>& limitsMs = {}) const {
         const std::map<std::string, double> times = medianTimes();
         out << "\nRatios to the bare SQLite floor (lower is better)";
         if (repetitions_ > 1) out << ", medians of " << repetitions_ << " repetitions";
@@ -48,6 +51,12 @@ public:
             if (goal != goals.end())
                 out << " (goal " << goal->second << ": "
                           << (ratio <= goal->second ? "met" : "NOT met") << ")";
+            const auto limit = limitsMs.find(name);
+            if (limit != limitsMs.end()) {
+                const double ms = time / unitsPerMs_.at(name);
+                out << "; " << ms << " ms (limit " << limit->second << " ms: "
+                    << (ms <= limit->second ? "met" : "NOT met") << ")";
+            }
             out << "\n";
         }
     }
@@ -68,15 +77,18 @@ private:
 
     std::map<std::string, std::vector<double>> times_;
     std::map<std::string, double> medians_;
-    int64_t repetitions_ = 1;  // the most any benchmark ran
+    std::map<std::string, double> unitsPerMs_;  // of each benchmark's time unit
+    int64_t repetitions_ = 1;                  // the most any benchmark ran
 };
 
-// Runs the registered benchmarks and prints the ratios against the given goals.
-inline int runWithRatios(int argc, char** argv, const std::map<std::string, double>& goals) {
+// Runs the registered benchmarks and prints the ratios against the given goals, and the times of
+// the cases in `limitsMs` ("<Case>/<Label>") against their limits.
+inline int runWithRatios(int argc, char** argv, const std::map<std::string, double>& goals,
+                         const std::map<std::string, double>& limitsMs = {}) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(goals);
+    reporter.printRatios(goals, std::cout, limitsMs);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The ratio printer of the benchmarks compares medians of the repetitions, not their last one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "support/RatioMain.h"
@@ -22,14 +23,14 @@ Run run(const std::string& name, double time, int64_t repetitions, Run::RunType 
     return r;
 }
 
-std::string ratiosOf(const std::vector<std::vector<Run>>& reports) {
+std::string ratiosOf(const std::vector<std::vector<Run>>& reports, const std::map<std::string, double>& limitsMs = {}) {
     benchsupport::RatioReporter reporter;
     std::ostringstream ignored;
     reporter.SetOutputStream(&ignored);
     reporter.SetErrorStream(&ignored);
     for (const auto& runs : reports) reporter.ReportRuns(runs);
     std::ostringstream out;
-    reporter.printRatios({{"Caso", 3.0}}, out);
+    reporter.printRatios({{"Caso", 3.0}}, out, limitsMs);
     return out.str();
 }
 
@@ -61,3 +62,10 @@ TEST(RatioReporter, OneRunEachIsComparedAsItIs) {
 }
 
 }  // namespace
+
+TEST(RatioReporter, ATimeLimitIsCheckedInMilliseconds) {
+    const std::vector<std::vector<benchmark::BenchmarkReporter::Run>> runs{{run("Caso/Floor", 40e6, 1)}, {run("Caso/Server", 90e6, 1)}};
+    EXPECT_NE(ratiosOf(runs, {{"Caso/Server", 100}}).find("90 ms (limit 100 ms: met)"), std::string::npos);
+    EXPECT_NE(ratiosOf(runs, {{"Caso/Server", 50}}).find("90 ms (limit 50 ms: NOT met)"), std::string::npos);
+    EXPECT_EQ(ratiosOf(runs).find("limit"), std::string::npos);
+}

@@ -74,6 +74,30 @@ TEST_F(Lista, AnEmptyListSelectsNothing) {
     EXPECT_EQ(lsv->currentItem(), nullptr);
 }
 
+// The list's items sort as Qt's own items do (by the column's text, letter case and code order,
+// not by locale), also after a text has changed and among items of another kind.
+TEST(OrdenLista, ItemsSortAsPlainItemsDo) {
+    const QStringList textos{"b", "B", "\u00c1", "a", "", "\u00f1", "n", "Z", "10", "9", "a ", " a"};
+    QTreeWidget propia, llana;
+    propia.setColumnCount(2);
+    llana.setColumnCount(2);
+    QList<QTreeWidgetItem*> nuevos;
+    for (int i = 0; i < textos.size(); ++i) {
+        QTreeWidgetItem* item = i % 2 ? ListViews::Add(&propia, QString(), QString::number(i))
+                                      : ListViews::Nuevo(QString(), {QString::number(i), "x"});
+        if (i % 2 == 0) nuevos << item;
+        item->setText(1, textos[i]);
+        (new QTreeWidgetItem(&llana, QStringList{QString::number(i)}))->setText(1, textos[i]);
+    }
+    propia.addTopLevelItems(nuevos);
+    new QTreeWidgetItem(&propia, QStringList{"otro", "m"});
+    new QTreeWidgetItem(&llana, QStringList{"otro", "m"});
+    propia.sortByColumn(1, Qt::AscendingOrder);
+    llana.sortByColumn(1, Qt::AscendingOrder);
+    EXPECT_EQ(columna(propia, 1), columna(llana, 1));
+    EXPECT_EQ(columna(propia, 0), columna(llana, 0));
+}
+
 TEST_F(Lista, SortingByAColumnPutsTheMarkerAtTheEndOfItsHeaderLabel) {
     GeneralKR::OrdenarLista(lsv, 1, &ventana, picOrden);
     EXPECT_EQ(columna(*lsv, 1), QStringList({"A11", "B22", "C33"}));

@@ -10,6 +10,8 @@
 #include "shell/GeneralKR.h"
 #include "shell/ListViews.h"
 #include "shell/PickLists.h"
+#include "dispatch/CreateObject.h"
+#include "shell/DataServer.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -64,6 +66,23 @@ TEST_F(Referencia, NamesComeBackUpperCasedInTheCurrentLanguage) {
     GeneralKR::intIdioma = 1000;
     EXPECT_EQ(GeneralKR::ObtenerNombreProvincia(1), "ARABA");
     EXPECT_EQ(GeneralKR::ObtenerNombreCalle("AL"), "ZUMARDIA");
+}
+
+TEST_F(Referencia, ProvinceNamesOfAListAreLookedUpOncePerCode) {
+    const std::vector<int16_t> filas{20, 1, 20, 99, 1, 20, 99};
+    std::vector<QString> esperados;
+    for (int16_t codigo : filas) esperados.push_back(GeneralKR::ObtenerNombreProvincia(codigo));
+    int busquedas = 0;
+    GeneralKR::setCreadorServidor([&](const std::string& progId) {
+        ++busquedas;
+        return dispatch::CreateObject(progId);
+    });
+    GeneralKR::NombresProvincia nombres;
+    std::vector<QString> vistos;
+    for (int16_t codigo : filas) vistos.push_back(nombres(codigo));
+    GeneralKR::setCreadorServidor({});
+    EXPECT_EQ(vistos, esperados);
+    EXPECT_EQ(busquedas, 3);  // 20, 1 and the unknown 99
 }
 
 TEST_F(Referencia, AFailingQueryCarriesBothContexts) {
