@@ -105,10 +105,15 @@ QWidget* openChooser() {
 }
 
 // Closes every child window of the main window.
+// Closing a window may show the one it returns to (the annex window its summary, the summary the
+// declarations list): close until none is left.
 void closeWindows() {
-    office().principal->findChild<QMdiArea*>()->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
+    auto* area = office().principal->findChild<QMdiArea*>();
+    for (int vuelta = 0; vuelta < 8 && !area->subWindowList().isEmpty(); ++vuelta) {
+        area->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 // The peak resident memory of the process so far, in megabytes.
@@ -154,8 +159,10 @@ void OpenAnnex_Window(benchmark::State& state) {
         QWidget* anexo = openAnnex();
         state.PauseTiming();
         const auto* lista = anexo ? anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos")) : nullptr;
-        if (!lista || lista->topLevelItemCount() != 200)
+        if (!lista || lista->topLevelItemCount() != 200) {
             state.SkipWithError("the annex window does not list the 200 establishments");
+            break;
+        }
         closeWindows();
         state.ResumeTiming();
     }
@@ -168,7 +175,10 @@ void Memory(benchmark::State& state) {
     for (auto _ : state) {
         QWidget* frm = openChooser();
         state.PauseTiming();
-        if (!frm) state.SkipWithError("the chooser did not open");
+        if (!frm) {
+            state.SkipWithError("the chooser did not open");
+            break;
+        }
         closeWindows();
         state.ResumeTiming();
     }
@@ -189,7 +199,10 @@ void Chooser_Open(benchmark::State& state) {
         QWidget* frm = openChooser();
         state.PauseTiming();
         const auto* lista = frm ? frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes")) : nullptr;
-        if (!lista || lista->topLevelItemCount() != 30000) state.SkipWithError("the chooser does not list the register");
+        if (!lista || lista->topLevelItemCount() != 30000) {
+            state.SkipWithError("the chooser does not list the register");
+            break;
+        }
         closeWindows();
         state.ResumeTiming();
     }
@@ -250,15 +263,20 @@ void OpenDeclarations_Window(benchmark::State& state) {
         QWidget* frm = openChooser();
         auto* lista = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
         const QList<QTreeWidgetItem*> fila = lista->findItems(nif, Qt::MatchExactly, 1);
-        if (fila.size() != 1) state.SkipWithError("the chooser does not list the large declarant");
+        if (fila.size() != 1) {
+            state.SkipWithError("the chooser does not list the large declarant");
+            break;
+        }
         ListViews::Select(lista, fila.value(0), true);
         state.ResumeTiming();
         QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdAceptar")), Qt::LeftButton);
         QApplication::processEvents();
         state.PauseTiming();
         auto* declaraciones = office().principal->findChild<QTreeWidget*>(QStringLiteral("lsvDeclaraciones"));
-        if (!declaraciones || declaraciones->topLevelItemCount() != 40)
+        if (!declaraciones || declaraciones->topLevelItemCount() != 40) {
             state.SkipWithError("the declarations list does not show the 40 declarations");
+            break;
+        }
         closeWindows();
         state.ResumeTiming();
     }
@@ -338,8 +356,10 @@ void Export_Program(benchmark::State& state) {
     const ExporacionKR::Ventana ventana{QStringLiteral("frmKRExpDeclarantes"), QStringLiteral("Exportar"), [] {},
                                         [](int32_t, int32_t) {}};
     for (auto _ : state) {
-        if (ExporacionKR::ExportarDeclarantes(fichero, ventana) != ExporacionKR::Resultado::Exportado)
+        if (ExporacionKR::ExportarDeclarantes(fichero, ventana) != ExporacionKR::Resultado::Exportado) {
             state.SkipWithError("the export failed");
+            break;
+        }
         state.PauseTiming();
         QFile::remove(fichero);
         state.ResumeTiming();

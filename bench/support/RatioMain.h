@@ -22,6 +22,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            if (run.error_occurred) continue;  // a case that failed has no time to compare
             const std::string name = run.run_name.str();
             repetitions_ = std::max(repetitions_, run.repetitions);
             unitsPerMs_[name] = 1e-3 * static_cast<double>(benchmark::GetTimeUnitMultiplier(run.time_unit));
