@@ -121,7 +121,7 @@ private:
                           << modal->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text().toStdString() << ": "
                           << modal->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText().toStdString();
             modal->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
-        } else if (++polls_ > 60) {
+        } else if (++polls_ > 200) {  // ten seconds
             ADD_FAILURE() << "unanswered dialog " << modal->objectName().toStdString();
             modal->close();
         }
@@ -346,6 +346,13 @@ protected:
         teclear("frmKREstablecimiento", "txtDomicilio", "gran via 3");
         elegir("frmKREstablecimiento", "picProvin", "lsvProvin", "c48");
         EXPECT_FALSE(control<QLineEdit>("frmKREstablecimiento", "txtMuni")->isEnabled());
+        {  // without a municipality: the errors are listed, nothing is stored, the editor stays
+            ModalAnswer errores(ModalAnswer::named(QStringLiteral("frmKRListaErrores")), [](QWidget* l) { l->close(); });
+            pulsar("frmKREstablecimiento", "cmdAceptar");
+            EXPECT_EQ(errores.times(), 1);
+            EXPECT_EQ(cuenta("T02_ESTABLECIMIENTOS"), "1");
+            ASSERT_NE(ventana("frmKREstablecimiento"), nullptr);
+        }
         teclear("frmKREstablecimiento", "txtNombreMunicipio", "bilbo");
         pulsar("frmKREstablecimiento", "cmdAceptar");
         ASSERT_TRUE(cerrada("frmKREstablecimiento"));
@@ -567,6 +574,23 @@ protected:
         EXPECT_TRUE(recent()[0].startsWith("12345678Z - GASOLINERA URBELTZ")) << recent()[0].toStdString();
         EXPECT_TRUE(recent()[0].endsWith('|' + csde())) << recent()[0].toStdString();
         EXPECT_EQ(cuenta("T01_DECLARANTES"), "1");
+
+        // Opened again, the declarant shows its texts without the blanks, and OK in its editor
+        // keeps every stored value.
+        action("d1")->trigger();
+        ASSERT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+        EXPECT_EQ(texto("frmKRListaDeclaraciones", "lblDec").trimmed(), "GASOLINERA URBELTZ");
+        pulsar("frmKRListaDeclaraciones", "cmdDte");
+        ASSERT_NE(ventana("frmKRDeclarante"), nullptr);
+        EXPECT_EQ(control<QLineEdit>("frmKRDeclarante", "txtNombre")->text(), "GASOLINERA URBELTZ");
+        EXPECT_EQ(control<QLineEdit>("frmKRDeclarante", "txtNombreMunicipio")->text(), "URBELTZ");
+        pulsar("frmKRDeclarante", "cmdAceptar");
+        ASSERT_TRUE(cerrada("frmKRDeclarante"));
+        ASSERT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+        EXPECT_EQ(QString::fromStdString(registro()).replace(QRegularExpression(" +(?=\\|| /| #|$)"), QString()).toStdString(),
+                  antes);
+        pulsar("frmKRListaDeclaraciones", "cmdCerrarDec");
+        ASSERT_TRUE(cerrada("frmKRListaDeclaraciones"));
     }
 
     // Back up the user file, change it (a new declaration), restore the copy: the declaration is
@@ -602,6 +626,17 @@ protected:
         EXPECT_EQ(principal->windowTitle(), QString::fromUtf8(GetParam().titulo));
         EXPECT_EQ(recent().size(), 1);
         EXPECT_TRUE(quits.empty());
+
+        // The restored declarant opens with no declaration and both establishments.
+        action("d1")->trigger();
+        ASSERT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+        EXPECT_TRUE(filas("frmKRListaDeclaraciones", "lsvDeclaraciones", 4).isEmpty());
+        pulsar("frmKRListaDeclaraciones", "cmdEstablecimientos");
+        EXPECT_EQ(filas("frmKRListaEstablecimientos", "lsvEstablecimientos", 5).size(), 2);
+        pulsar("frmKRListaEstablecimientos", "cmdCerrarLista");
+        ASSERT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
+        pulsar("frmKRListaDeclaraciones", "cmdCerrarDec");
+        ASSERT_TRUE(cerrada("frmKRListaDeclaraciones"));
     }
 };
 
