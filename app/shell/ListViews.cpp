@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <algorithm>
+#include <vector>
 
 #include "toolkit/FormKit.h"
 #include "dispatch/ComError.h"
@@ -15,6 +17,9 @@ constexpr int32_t kIndexOutOfBounds = 35600;
 // A list item that keeps the texts of its columns beside their display data, so that sorting a
 // list of thousands of rows compares the texts themselves, as an item's own comparison does
 // (case-sensitive, not by locale), without reading them out of the data again for each pair.
+// Before a list is sorted each item gets its rank in the column's order (items of equal texts
+// the same rank), so that the list's own sort compares two numbers; an item whose text in that
+// column changes, or that came later, compares by its texts, which gives the same order.
 class Elemento : public QTreeWidgetItem {
 public:
     static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
@@ -26,21 +31,57 @@ public:
         if (column < 0 || (role != Qt::DisplayRole && role != Qt::EditRole)) return;
         if (column >= texts_.size()) texts_.resize(column + 1);
         texts_[column] = value.toString();
+        if (column == rango_.columna) rango_ = {};
     }
 
     bool operator<(const QTreeWidgetItem& other) const override {
         if (other.type() != Tipo) return QTreeWidgetItem::operator<(other);
+        const auto& otro = static_cast<const Elemento&>(other);
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return texto(column) < static_cast<const Elemento&>(other).texto(column);
+        if (rango_.pasada != 0 && rango_.pasada == otro.rango_.pasada && rango_.columna == column)
+            return rango_.valor < otro.rango_.valor;
+        return texto(column) < otro.texto(column);
     }
 
-private:
     const QString& texto(int column) const {
         static const QString vacio;
         return column < texts_.size() ? texts_[column] : vacio;
     }
 
+    // Ranks the list's items by their texts in `column`; false when an item is of another kind
+    // (the list then sorts by the items' own comparison).
+    static bool clasificar(const QTreeWidget& lsv, int column) {
+        const int n = lsv.topLevelItemCount();
+        std::vector<Elemento*> items;
+        items.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            QTreeWidgetItem* item = lsv.topLevelItem(i);
+            if (item->type() != Tipo) return false;
+            items.push_back(static_cast<Elemento*>(item));
+        }
+        const auto menor = [column](const Elemento* a, const Elemento* b) { return a->texto(column) < b->texto(column); };
+        // A list filled in the column's order (as the stores give it) needs no sorting here.
+        if (!std::is_sorted(items.begin(), items.end(), menor)) std::sort(items.begin(), items.end(), menor);
+        static int pasadas = 0;
+        const int pasada = ++pasadas;
+        int valor = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0 && menor(items[i - 1], items[i])) ++valor;
+            items[i]->rango_ = {pasada, column, valor};
+        }
+        return true;
+    }
+
+private:
+    // The item's place in the order of `columna` computed in `pasada` (0: none).
+    struct Rango {
+        int pasada = 0;
+        int columna = -1;
+        int valor = 0;
+    };
+
     QStringList texts_;
+    Rango rango_;
 };
 
 }  // namespace
@@ -125,6 +166,7 @@ void OrdenarLista(QTreeWidget* lsv, int16_t intColumna, QWidget* frm, QWidget* p
         if (intColumna != 0) {
             if (lsv->isVisible()) lsv->setFocus();
             // Ascending only: the header neither shows an indicator nor sorts when clicked.
+            ListViews::Elemento::clasificar(*lsv, intColumna);
             lsv->header()->setSortIndicator(intColumna, Qt::AscendingOrder);
             lsv->setSortingEnabled(true);
             lsv->header()->setSectionsClickable(false);

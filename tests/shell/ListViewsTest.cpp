@@ -98,6 +98,35 @@ TEST(OrdenLista, ItemsSortAsPlainItemsDo) {
     EXPECT_EQ(columna(propia, 0), columna(llana, 0));
 }
 
+// Sorting through OrdenarLista gives the plain items' order too, also when the list was filled
+// already in that order, when texts repeat, and when a text changes or a row comes after it.
+TEST(OrdenLista, SortingByAColumnKeepsThePlainOrderAfterChanges) {
+    const std::vector<QStringList> casos{{"a", "b", "c", "d"}, {"d", "B", "b", "\u00c1", "a", "b", " a"},
+                                         {"x", "x", "", "x", "a"}};
+    for (const QStringList& textos : casos) {
+        QTreeWidget propia, llana;
+        QList<QTreeWidgetItem*> nuevos;
+        for (int i = 0; i < textos.size(); ++i) {
+            nuevos << ListViews::Nuevo(QString(), {QString::number(i), textos[i]});
+            new QTreeWidgetItem(&llana, QStringList{QString::number(i), textos[i]});
+        }
+        propia.addTopLevelItems(nuevos);
+        GeneralKR::OrdenarLista(&propia, 1, nullptr, nullptr);
+        llana.sortByColumn(1, Qt::AscendingOrder);
+        EXPECT_EQ(columna(propia, 0), columna(llana, 0)) << textos.join(',').toStdString();
+
+        for (QTreeWidget* lista : {&propia, &llana}) {
+            lista->topLevelItem(0)->setText(1, "zz");
+            lista->topLevelItem(1)->setText(1, "");
+        }
+        ListViews::Add(&propia, QString(), "n")->setText(1, "b");
+        (new QTreeWidgetItem(&llana, QStringList{"n"}))->setText(1, "b");
+        llana.sortByColumn(1, Qt::AscendingOrder);
+        EXPECT_EQ(columna(propia, 0), columna(llana, 0)) << textos.join(',').toStdString();
+        EXPECT_EQ(columna(propia, 1), columna(llana, 1)) << textos.join(',').toStdString();
+    }
+}
+
 TEST_F(Lista, SortingByAColumnPutsTheMarkerAtTheEndOfItsHeaderLabel) {
     GeneralKR::OrdenarLista(lsv, 1, &ventana, picOrden);
     EXPECT_EQ(columna(*lsv, 1), QStringList({"A11", "B22", "C33"}));
