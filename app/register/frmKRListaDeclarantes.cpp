@@ -154,7 +154,7 @@ void frmKRListaDeclarantes::RellenarLista() {
         QList<QTreeWidgetItem*> filas;
         filas.reserve(tabla.ubound(2));
         for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
-            const QString clave = QStringLiteral("%1").arg(tabla.at(0, fila).toLong(), 4, 10, QLatin1Char('0'));
+            const QString clave = QString::number(tabla.at(0, fila).toLong()).rightJustified(4, QLatin1Char('0'));
             filas.append(ListViews::Nuevo(QString(), {clave, recortado(tabla.at(1, fila)), recortado(tabla.at(2, fila)),
                                                       recortado(tabla.at(3, fila)),
                                                       GeneralKR::Recortar(nombreProvincia(tabla.at(4, fila).toInteger()))}));

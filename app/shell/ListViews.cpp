@@ -24,7 +24,13 @@ class Elemento : public QTreeWidgetItem {
 public:
     static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
 
-    explicit Elemento(const QStringList& texts) : QTreeWidgetItem(texts, Tipo), texts_(texts) {}
+    // The texts are kept here only: the item's display data is read from them.
+    explicit Elemento(QStringList texts) : QTreeWidgetItem(Tipo), texts_(std::move(texts)) {}
+
+    QVariant data(int column, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return QTreeWidgetItem::data(column, role);
+        return column >= 0 && column < texts_.size() ? QVariant(texts_[column]) : QVariant();
+    }
 
     void setData(int column, int role, const QVariant& value) override {
         QTreeWidgetItem::setData(column, role, value);
