@@ -14,8 +14,8 @@ namespace {
 
 constexpr int32_t kIndexOutOfBounds = 35600;
 
-// A list item that keeps the texts of its columns beside their display data, so that sorting a
-// list of thousands of rows compares the texts themselves, as an item's own comparison does
+// A list item that keeps the texts of its columns as its display data, so that sorting a list of
+// thousands of rows compares the texts themselves, as an item's own comparison does
 // (case-sensitive, not by locale), without reading them out of the data again for each pair.
 // Before a list is sorted each item gets its rank in the column's order (items of equal texts
 // the same rank), so that the list's own sort compares two numbers; an item whose text in that
@@ -54,15 +54,15 @@ public:
         return column < texts_.size() ? texts_[column] : vacio;
     }
 
-    // Ranks the list's items by their texts in `column`; false when an item is of another kind
+    // Ranks the list's items by their texts in `column`; none when an item is of another kind
     // (the list then sorts by the items' own comparison).
-    static bool clasificar(const QTreeWidget& lsv, int column) {
+    static void clasificar(const QTreeWidget& lsv, int column) {
         const int n = lsv.topLevelItemCount();
         std::vector<Elemento*> items;
         items.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             QTreeWidgetItem* item = lsv.topLevelItem(i);
-            if (item->type() != Tipo) return false;
+            if (item->type() != Tipo) return;
             items.push_back(static_cast<Elemento*>(item));
         }
         const auto menor = [column](const Elemento* a, const Elemento* b) { return a->texto(column) < b->texto(column); };
@@ -75,7 +75,6 @@ public:
             if (i > 0 && menor(items[i - 1], items[i])) ++valor;
             items[i]->rango_ = {pasada, column, valor};
         }
-        return true;
     }
 
 private:
