@@ -59,7 +59,10 @@ public:
 
     // The values in the order they were kept.
     Variant pop() {
-        if (read_ == blocks_[block_].size()) ++block_, read_ = 0;
+        if (read_ == blocks_[block_].size()) {  // the next value starts the next block
+            ++block_;
+            read_ = 0;
+        }
         switch (get<VarType>()) {
             case VarType::Empty: return {};
             case VarType::Null: return Variant::null();
