@@ -115,8 +115,11 @@ void Recordset::close() { open_ = false; }
 
 // ---- Database -----------------------------------------------------------------------------
 
+// Each connection is used by one thread at a time (the data server's calls are never made from
+// two threads at once), so the engine is spared its per-call lock on it (NOMUTEX), which costs
+// as much as reading a value.
 Database::Database(const std::string& path) : path_(path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
