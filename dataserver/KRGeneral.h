@@ -24,6 +24,10 @@ inline constexpr int32_t kTableBuffer = 2;   // (column, row): (0..F, 0..n), row
 // stands past its last row on return.
 dispatch::Variant RecordsetABuffer(storage::Recordset& rs, int32_t mode);
 
+// Runs a query on the current file and returns its result in one of the shapes above, its rows
+// read straight into the buffer.
+dispatch::Variant query(std::string_view sql, const storage::Params& params, int32_t mode);
+
 // One member's use of a file: opens it on the connection (InicializaBD) and closes it (Cerrar)
 // when the member ends, whether it returns or raises.
 class OpenFile {

@@ -18,8 +18,7 @@ int32_t number(std::string_view query, const storage::Params& params) {
 }
 
 Variant query(std::string_view sql, const storage::Params& params, int32_t mode) {
-    auto rs = KRGeneral::conexion().openRecordset(sql, params);
-    return KRGeneral::RecordsetABuffer(*rs, mode);
+    return KRGeneral::query(sql, params, mode);
 }
 
 bool isNewKey(const Variant& slot) {

@@ -50,19 +50,6 @@ ComError engineError(int resultCode, const std::string& message) {
     return ComError(engineErrorNumber(resultCode), "SQLite", message);
 }
 
-// A kept statement in use: reset when the use ends, so that it holds no lock on the file.
-class InUse {
-public:
-    explicit InUse(Statement& statement) : statement_(statement) {}
-    ~InUse() { statement_.reset(); }
-    InUse(const InUse&) = delete;
-    InUse& operator=(const InUse&) = delete;
-    Statement* operator->() { return &statement_; }
-
-private:
-    Statement& statement_;
-};
-
 }  // namespace
 
 int32_t engineErrorNumber(int resultCode) { return kEngineErrorBase + (resultCode & 0xff); }
@@ -128,8 +115,11 @@ void Recordset::close() { open_ = false; }
 
 // ---- Database -----------------------------------------------------------------------------
 
+// Each connection is used by one thread at a time (the data server's calls are never made from
+// two threads at once), so the engine is spared its per-call lock on it (NOMUTEX), which costs
+// as much as reading a value.
 Database::Database(const std::string& path) : path_(path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -161,24 +151,22 @@ Statement& Database::prepared(std::string_view sql) {
 }
 
 int Database::execute(std::string_view sql, const Params& params) {
-    InUse statement(prepared(sql));
-    statement->bind(params);
-    while (statement->step()) {
+    Rows rows(*this, sql, params);
+    while (rows.next()) {
     }
     return sqlite3_changes(db_);
 }
 
 RecordsetPtr Database::openRecordset(std::string_view sql, const Params& params) {
-    InUse statement(prepared(sql));
-    statement->bind(params);
+    Rows rows(*this, sql, params);
     // The columns are known once the statement has stepped: a kept statement is prepared again
     // then if the schema has changed since.
-    bool row = statement->step();
+    bool row = rows.next();
     std::vector<std::string> names;
-    for (int i = 0; i < statement->columnCount(); ++i) names.push_back(statement->columnName(i));
+    for (int i = 0; i < rows.columnCount(); ++i) names.push_back(rows.columnName(i));
     std::deque<Variant> values;
-    for (; row; row = statement->step())
-        for (int i = 0; i < statement->columnCount(); ++i) values.push_back(statement->column(i));
+    for (; row; row = rows.next())
+        for (int i = 0; i < rows.columnCount(); ++i) values.push_back(rows.value(i));
     auto recordset = RecordsetPtr(new Recordset(Recordset::RowAfterRow{}, std::move(names), std::move(values)));
     std::erase_if(recordsets_, [](const auto& weak) { return weak.expired(); });
     recordsets_.push_back(recordset);
@@ -186,9 +174,8 @@ RecordsetPtr Database::openRecordset(std::string_view sql, const Params& params)
 }
 
 Variant Database::scalar(std::string_view sql, const Params& params) {
-    InUse statement(prepared(sql));
-    statement->bind(params);
-    return statement->step() ? statement->column(0) : Variant::null();
+    Rows rows(*this, sql, params);
+    return rows.next() ? rows.value(0) : Variant::null();
 }
 
 void Database::executeScript(const std::string& sql) {
@@ -286,6 +273,19 @@ Variant Statement::column(int index) const {
         }
     }
 }
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+Rows::Rows(Database& db, std::string_view sql, const Params& params) : statement_(db.prepared(sql)) {
+    try {
+        statement_.bind(params);
+    } catch (...) {
+        statement_.reset();
+        throw;
+    }
+}
+
+Rows::~Rows() { statement_.reset(); }
 
 // ---- Transaction --------------------------------------------------------------------------
 

@@ -67,6 +67,7 @@ private:
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 class Statement;
+class Rows;
 
 // The type a column declares (BYTE, SMALLINT, INTEGER, DOUBLE, TEXT), which gives the type its
 // values are read in; None for an expression.
@@ -98,6 +99,7 @@ public:
 
 private:
     friend class Statement;
+    friend class Rows;
     [[noreturn]] void raise(int resultCode) const;
     // The statement of `sql`, prepared on its first use and kept while the file is open, so that
     // a statement run many times in one call is prepared once. The caller resets it after use.
@@ -139,6 +141,27 @@ private:
     std::unique_ptr<sqlite3_stmt, Finalize> stmt_;
     // The declared type of each column, read once per run of the statement.
     mutable std::vector<DeclaredType> declaredTypes_;
+};
+
+// One run of a statement on a file, read row after row: its values are read in place, each in
+// the type of its declared column (see Statement::column), with no copy of the rows in between.
+// The statement is reset when the reading ends, so that it holds no lock on the file.
+class Rows {
+public:
+    Rows(Database& db, std::string_view sql, const Params& params);
+    ~Rows();
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+
+    // Steps to the next row (the first one on the first call); false past the last.
+    bool next() { return statement_.step(); }
+    int columnCount() const { return statement_.columnCount(); }
+    std::string columnName(int index) const { return statement_.columnName(index); }
+    // The current row's value of a column.
+    Variant value(int index) const { return statement_.column(index); }
+
+private:
+    Statement& statement_;
 };
 
 // A write transaction that rolls back unless committed. It starts as IMMEDIATE, so a second

@@ -65,6 +65,13 @@ public:
     std::string toString() const;
     bool toBool() const;
 
+    // The value held when it is a T (uint8_t, int16_t, int32_t, double, bool or std::string), read
+    // without any conversion; nullptr otherwise.
+    template <class T>
+    const T* getIf() const {
+        return std::get_if<T>(&value_);
+    }
+
     // The array held; raises 13 "Type mismatch" when the Variant holds no array.
     VariantArray& array();
     const VariantArray& array() const;

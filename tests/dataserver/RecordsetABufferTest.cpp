@@ -80,3 +80,30 @@ TEST_F(RecordsetABufferTest, TableBufferRowsFollowTheResultOrder) {
 }
 
 }  // namespace
+
+// Enough rows to fill many blocks of kept values, one text longer than any block, and every type
+// a column gives: each value lands in its own slot, read from a cursor or straight from the file.
+TEST_F(RecordsetABufferTest, LargeResultsKeepEveryValueInItsSlot) {
+    db->execute(
+        "WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+        "INSERT INTO T SELECT i, substr(hex(zeroblob(20)), 1, i % 40), "
+        "CASE WHEN i % 3 THEN i + 0.25 END, i % 256, -i FROM n");
+    db->execute("UPDATE T SET B = ? WHERE A = 2500", {std::string(100000, 'y')});
+    const std::string sql = "SELECT * FROM T ORDER BY A";
+    KRGeneral::OpenFile file(path);
+    const Variant tables[] = {buffer(sql, KRGeneral::kTableBuffer), file.query(sql, {}, KRGeneral::kTableBuffer)};
+    const Variant columns[] = {buffer(sql, KRGeneral::kColumnBuffer), file.query(sql, {}, KRGeneral::kColumnBuffer)};
+    auto rs = db->openRecordset(sql);
+    for (int way = 0; way < 2; ++way) {
+        const auto& table = tables[way].array();
+        const auto& column = columns[way].array();
+        ASSERT_EQ(table.ubound(2), 5000);
+        ASSERT_EQ(column.ubound(), 4999);
+        rs->moveFirst();
+        for (int32_t row = 1; !rs->eof(); ++row, rs->moveNext()) {
+            for (int c = 0; c < 5; ++c) ASSERT_EQ(table.at(c, row), rs->field(c)) << row << ", " << c;
+            ASSERT_TRUE(table.at(5, row).isEmpty());
+            ASSERT_EQ(column.at(row - 1), rs->field(0));
+        }
+    }
+}
