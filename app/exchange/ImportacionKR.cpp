@@ -58,14 +58,6 @@ QString idi(const Texto& texto) {
     return GeneralKR::IDI(QString::fromUtf8(texto.castellano), QString::fromUtf8(texto.euskera));
 }
 
-// `texto` without the blanks at either end.
-QString sinBlancos(const QString& texto) {
-    qsizetype inicio = 0, fin = texto.size();
-    while (inicio < fin && texto[inicio] == u' ') ++inicio;
-    while (fin > inicio && texto[fin - 1] == u' ') --fin;
-    return texto.mid(inicio, fin - inicio);
-}
-
 // The postal code belongs to the province: its first two digits are the province code.
 bool cpDeLaProvincia(int32_t cp, int32_t provincia) {
     return QStringLiteral("%1").arg(cp, 5, 10, QLatin1Char('0')).left(2) ==
@@ -188,7 +180,7 @@ Variant DesglosarRegistro(const QString& linea) {
 }
 
 int32_t NumeroCampo(const QString& texto, int32_t maximo) {
-    const QString digitos = sinBlancos(texto);
+    const QString digitos = GeneralKR::Recortar(texto);
     if (digitos.isEmpty()) return -1;
     int64_t valor = 0;
     for (const QChar c : digitos) {
@@ -210,7 +202,7 @@ std::vector<int> Validar(const Variant& registro, bool longitudCorrecta,
         if (etiqueta.isEmpty()) continue;
         const QString texto = toQString(filas.at(fila, 0));
         const auto vacio = [&](int codigo) {
-            if (sinBlancos(texto).isEmpty()) errores.push_back(codigo);
+            if (GeneralKR::Recortar(texto).isEmpty()) errores.push_back(codigo);
         };
         const auto numero = [&](int codigo) {
             const int32_t valor = NumeroCampo(texto, FormatoDeclarantes::campoDe(fila).maximo);
