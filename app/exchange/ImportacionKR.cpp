@@ -58,12 +58,6 @@ QString idi(const Texto& texto) {
     return GeneralKR::IDI(QString::fromUtf8(texto.castellano), QString::fromUtf8(texto.euskera));
 }
 
-// The postal code belongs to the province: its first two digits are the province code.
-bool cpDeLaProvincia(int32_t cp, int32_t provincia) {
-    return QStringLiteral("%1").arg(cp, 5, 10, QLatin1Char('0')).left(2) ==
-           QStringLiteral("%1").arg(provincia, 2, 10, QLatin1Char('0'));
-}
-
 void guardarResumen(const Contadores& cuenta) {
     VariantArray resumen(0, kResumen - 1);
     const int32_t valores[] = {cuenta.importados, cuenta.incorrectos, cuenta.sustituidos, cuenta.ignorados,
@@ -222,7 +216,8 @@ std::vector<int> Validar(const Variant& registro, bool longitudCorrecta,
             vacio(Codigo::Provincia);
         } else if (etiqueta == u"CP") {
             const int32_t cp = numero(Codigo::CPNumerico);
-            if (cp >= 0 && provincia >= 0 && !cpDeLaProvincia(cp, provincia)) errores.push_back(Codigo::ProvinciaCP);
+            if (cp >= 0 && provincia >= 0 && !declarante::CpDeLaProvincia(cp, provincia))
+                errores.push_back(Codigo::ProvinciaCP);
         } else if (etiqueta == u"CM") {
             numero(Codigo::CMNumerico);
         } else if (etiqueta == u"MUNICIPIO") {

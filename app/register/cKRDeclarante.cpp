@@ -66,6 +66,10 @@ bool declarante::NifValido(const QString& nif) {
     return GeneralKR::objMiscelaneos->call("ValidaNifCif", toVariant(nif)).toBool();
 }
 
+bool declarante::CpDeLaProvincia(int32_t cp, int32_t provincia) {
+    return conCeros(cp, 5).left(2) == conCeros(provincia, 2);
+}
+
 namespace GeneralKR {
 cKRDeclarante& objDeclarante() {
     static cKRDeclarante declarante;
@@ -156,7 +160,7 @@ bool cKRDeclarante::ValidarDatos() {
         if (Siglas.isEmpty()) errores.Anadir(9, 4);
         if (Provin == 0) errores.Anadir(10, 5);
         if (CPost == 0) errores.Anadir(11, 6);
-        if (conCeros(CPost, 5).left(2) != conCeros(Provin, 2)) errores.Anadir(12, 7);
+        if (!declarante::CpDeLaProvincia(CPost, Provin)) errores.Anadir(12, 7);
         if (Munici.isEmpty()) errores.Anadir(13, 8);
         if (QString::number(TelNum).size() > 6 && QString::number(Telepre).size() > 2) errores.Anadir(9, 18);
         if (errores.Vacia()) return true;

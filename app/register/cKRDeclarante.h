@@ -17,6 +17,8 @@ inline constexpr int32_t DesdeDeclaraciones = 3;
 inline constexpr int16_t ProvinciaPropia = 20;
 // The taxpayer-number check of the maker's library, held in objMiscelaneos while it runs.
 bool NifValido(const QString& nif);
+// The postal code belongs to the province: its first two digits are the province code.
+bool CpDeLaProvincia(int32_t cp, int32_t provincia);
 }  // namespace declarante
 
 class cKRDeclarante {
