@@ -5,6 +5,7 @@
 #include "shell/Conversions.h"
 #include "shell/DataServer.h"
 #include "shell/FormBinder.h"
+#include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/ValidationErrors.h"
 #include "dataserver/contract/BufferSlots.h"
@@ -27,9 +28,6 @@ dispatch::ObjectPtr servidor(const char* clase) {
 }
 
 QString texto(const Variant& value) { return toQString(value).toUpper(); }
-
-// Two digits with a leading zero, or five for a postal code.
-QString conCeros(int32_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 void enlazarEditor() {
     using C = cKRDeclarante;
@@ -67,7 +65,7 @@ bool declarante::NifValido(const QString& nif) {
 }
 
 bool declarante::CpDeLaProvincia(int32_t cp, int32_t provincia) {
-    return conCeros(cp, 5).left(2) == conCeros(provincia, 2);
+    return GeneralKR::ConCeros(cp, 5).left(2) == GeneralKR::ConCeros(provincia, 2);
 }
 
 namespace GeneralKR {

@@ -55,10 +55,6 @@ QLineEdit* anchoMinimo(QLineEdit* box, int caracteres) {
     return box;
 }
 
-// A number as text with `digitos` digits and leading zeros.
-QString conCeros(int valor, int digitos) {
-    return QStringLiteral("%1").arg(valor, digitos, 10, QLatin1Char('0'));
-}
 // A number as text, empty when 0.
 QString numeroOVacio(int valor) { return valor == 0 ? QString() : QString::number(valor); }
 
@@ -268,12 +264,12 @@ void frmKRDeclarante::MostrarDatos() {
         txtEscalera_->setText(GeneralKR::Recortar(dec.Escal));
         txtPiso_->setText(GeneralKR::Recortar(dec.Piso));
         txtMano_->setText(GeneralKR::Recortar(dec.Mano));
-        txtCPost_->setText(dec.CPost == 0 ? QString() : conCeros(dec.CPost, 5));
+        txtCPost_->setText(dec.CPost == 0 ? QString() : GeneralKR::ConCeros(dec.CPost, 5));
         txtNumero_->setText(numeroOVacio(dec.Numero));
         txtTelPre_->setText(numeroOVacio(dec.Telepre));
         txtTelNum_->setText(numeroOVacio(dec.TelNum));
-        txtProvin_->setText(conCeros(dec.Provin, 2));
-        txtMuni_->setText(dec.CMuni == 0 ? QString() : conCeros(dec.CMuni, 2));
+        txtProvin_->setText(GeneralKR::ConCeros(dec.Provin, 2));
+        txtMuni_->setText(dec.CMuni == 0 ? QString() : GeneralKR::ConCeros(dec.CMuni, 2));
         if (!txtProvin_->text().isEmpty())
             txtNombreProv_->setText(GeneralKR::ObtenerNombreProvincia(dec.Provin));
         txtNombreMunicipio_->setText(txtMuni_->text().isEmpty()
@@ -298,7 +294,7 @@ void frmKRDeclarante::crearSelectores() {
 
     provincia_ = new SelectorCodigo(
         this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin", "frmKRDeclarante.txtProvin"}, Clave::Numerica);
-    provincia_->codigoActual = [] { return QStringLiteral("%1").arg(objDeclarante().Provin, 2, 10, QLatin1Char('0')); };
+    provincia_->codigoActual = [] { return GeneralKR::ConCeros(objDeclarante().Provin, 2); };
     // A province that changes switches the municipality boxes, as a pick does.
     provincia_->alCambiar = [this, cambiar] {
         GeneralKR::HabilitarMunicipio(*this);
@@ -309,7 +305,7 @@ void frmKRDeclarante::crearSelectores() {
 
     municipio_ = new SelectorCodigo(
         this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios", "frmKRDeclarante.txtMuni"}, Clave::Numerica);
-    municipio_->codigoActual = [] { return QStringLiteral("%1").arg(objDeclarante().CMuni, 2, 10, QLatin1Char('0')); };
+    municipio_->codigoActual = [] { return GeneralKR::ConCeros(objDeclarante().CMuni, 2); };
     municipio_->alCambiar = cambiar;
     municipio_->siguiente = [this](bool) -> QWidget* { return txtTelPre_; };
     municipio_->introAbre = true;

@@ -39,8 +39,6 @@ constexpr int16_t kPantalla = GeneralKR::Pantalla::Establecimiento;
 // The home province, the only one whose municipalities have codes.
 const QString kClaveProvinciaPropia = QStringLiteral("c20");
 
-QString conDosCifras(int valor) { return QStringLiteral("%1").arg(valor, 2, 10, QLatin1Char('0')); }
-
 // The editor goes back to the annex window it was opened from; the annex window then keeps the
 // annex lines it has not saved yet (objAnexos.Procedencia = 7).
 void VolverAAnexos() {
@@ -176,7 +174,7 @@ void frmKREstablecimiento::crearSelectores() {
     using Clave = SelectorCodigo::Clave;
     provincia_ = new SelectorCodigo(
         this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin", "frmKREstablecimiento.txtProvin"}, Clave::Numerica);
-    provincia_->codigoActual = [] { return conDosCifras(objEstablecimientos().Provin); };
+    provincia_->codigoActual = [] { return GeneralKR::ConCeros(objEstablecimientos().Provin, 2); };
     provincia_->alCambiar = provincia_->alNoEncontrar = [this] { AplicarCodigo(true); };
     // After a pick: the municipality button in the home province, else the municipality name.
     provincia_->siguiente = [this](bool) -> QWidget* {
@@ -189,7 +187,7 @@ void frmKREstablecimiento::crearSelectores() {
     municipio_ = new SelectorCodigo(
         this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios", "frmKREstablecimiento.txtMuni"},
         Clave::Numerica);
-    municipio_->codigoActual = [] { return conDosCifras(objEstablecimientos().CMuni); };
+    municipio_->codigoActual = [] { return GeneralKR::ConCeros(objEstablecimientos().CMuni, 2); };
     municipio_->alCambiar = municipio_->alNoEncontrar = [this] { AplicarCodigo(false); };
     municipio_->siguiente = [this](bool) -> QWidget* { return txtCIM_; };
     municipio_->introAbre = true;
@@ -235,7 +233,7 @@ void frmKREstablecimiento::MostrarDatos() {
     GeneralKR::ConContexto("frmKREstablecimiento.MostrarDatos", [this] {
         const cKREstablecimientos& est = objEstablecimientos();
         txtCIM_->setText(est.CIM);
-        txtMuni_->setText(est.CMuni == 0 ? QString() : conDosCifras(est.CMuni));
+        txtMuni_->setText(est.CMuni == 0 ? QString() : GeneralKR::ConCeros(est.CMuni, 2));
         txtNombreMunicipio_->setText(est.Munici);
         txtProvin_->setText(est.Provin == 0 ? QString() : QString::number(est.Provin));
         txtNombreProv_->setText(GeneralKR::ObtenerNombreProvincia(est.Provin));

@@ -66,6 +66,10 @@ QWidget* ControlPorNombre(const QWidget& frm, const QString& name) {
     return frm.findChild<QWidget*>(name);
 }
 
+QString ConCeros(qint64 valor, int digitos) {
+    return QStringLiteral("%1").arg(valor, digitos, 10, QLatin1Char('0'));
+}
+
 QString Recortar(const QString& text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin] == u' ') ++begin;

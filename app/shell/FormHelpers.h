@@ -40,6 +40,9 @@ QString Recortar(const QString& text);
 // The classic Val: the number at the start of the text, blanks, tabs and line feeds anywhere
 // skipped; 0 when the text does not start with one ("08" gives 8, "8A" 8, "" 0).
 double Val(const QString& text);
+// A whole number as text with at least `digitos` digits, leading zeros filling the rest (7 with
+// 2 digits gives "07", a postal code 1001 with 5 gives "01001").
+QString ConCeros(qint64 valor, int digitos);
 
 // `sCastellano` in Spanish (intIdioma 0), else `sEuskera`.
 QString IDI(const QString& sCastellano, const QString& sEuskera);
