@@ -7,6 +7,7 @@
 #include "SalidaImpresion.h"
 #include "cKRImprimir.h"
 #include "shell/ErrorReport.h"
+#include "shell/FormHelpers.h"
 
 namespace ImprimirKR {
 
@@ -93,7 +94,7 @@ void ImprimirBloqueDeclarante(PageDevice& d, const DatosImpresion& datos) {
                 {I, 161, 59, Telefono(datos)},
                 {I, 22, 67, datos.Munici},
                 {I, 101, 67, datos.NombreProvincia},
-                {I, 141, 67, QStringLiteral("%1").arg(datos.CPost, 5, 10, QLatin1Char('0'))}});
+                {I, 141, 67, GeneralKR::ConCeros(datos.CPost, 5)}});
     // A single establishment is printed here; two or more go to the annex sheets.
     if (NumeroEstablecimientos(datos.Anexos) == 1) {
         const LineaAnexo& e = datos.Anexos.front();

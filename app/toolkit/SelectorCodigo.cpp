@@ -76,7 +76,7 @@ QString SelectorCodigo::claveDelCodigo() const {
 QString SelectorCodigo::codigoDeFila(const QTreeWidgetItem* fila) const {
     const QString clave = ListViews::Key(fila);
     if (clave_ == Clave::Texto) return clave;
-    return QStringLiteral("%1").arg(static_cast<int>(GeneralKR::Val(clave.mid(1))), 2, 10, QLatin1Char('0'));
+    return GeneralKR::ConCeros(static_cast<int>(GeneralKR::Val(clave.mid(1))), 2);
 }
 
 void SelectorCodigo::abrir() {
