@@ -5,11 +5,6 @@ void PageDevice::SetFontName(const QString& name) {
     FontChanged();
 }
 
-void PageDevice::SetFontSize(double points) {
-    font_.size = points;
-    FontChanged();
-}
-
 void PageDevice::SetFontBold(bool bold) {
     font_.bold = bold;
     FontChanged();

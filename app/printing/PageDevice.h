@@ -23,7 +23,6 @@ public:
 
     // The font settings carry over from one text to the next until they are set again.
     void SetFontName(const QString& name);
-    void SetFontSize(double points);
     void SetFontBold(bool bold);
     void SetFont(const Font& font);
     const Font& CurrentFont() const { return font_; }
