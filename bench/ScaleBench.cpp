@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -312,6 +314,62 @@ void Print_Floor(benchmark::State& state) {
     }
 }
 
+// The engine's own floor: the calls the recording device kept for the same copy, painted by one
+// QPainter straight onto a PDF printer set up as the program's (same paper, resolution and
+// whole-page positions), with no page device between; the font and its ascent are set once per
+// change of font. What the program adds above this is its own drawing and page device.
+void paintRecorded(const std::vector<RecordingPageDevice::Call>& calls, QPrinter& printer) {
+    const double dotsPerMm = printer.resolution() / 25.4;
+    QPainter painter(&printer);
+    QPen pen(Qt::black);
+    pen.setWidthF(0.2 * dotsPerMm);
+    painter.setPen(pen);
+    PageDevice::Font current;
+    double ascent = 0;
+    for (const RecordingPageDevice::Call& call : calls) {
+        const QPointF from(call.x1 * dotsPerMm, call.y1 * dotsPerMm);
+        const QPointF to(call.x2 * dotsPerMm, call.y2 * dotsPerMm);
+        switch (call.kind) {
+        case RecordingPageDevice::Kind::Text:
+            if (call.font != current) {
+                current = call.font;
+                QFont font(current.name);
+                if (current.size > 0) font.setPointSizeF(current.size);
+                font.setBold(current.bold);
+                painter.setFont(font);
+                ascent = QFontMetricsF(font, &printer).ascent();
+            }
+            painter.drawText(from + QPointF(0, ascent), call.text);
+            break;
+        case RecordingPageDevice::Kind::Line: painter.drawLine(from, to); break;
+        case RecordingPageDevice::Kind::Rectangle: painter.drawRect(QRectF(from, to).normalized()); break;
+        case RecordingPageDevice::Kind::Picture:
+            painter.drawImage(QRectF(from, QSizeF(call.picture.size()) * (dotsPerMm * PageDevice::PixelMm)), call.picture);
+            break;
+        case RecordingPageDevice::Kind::NewPage: printer.newPage(); break;
+        case RecordingPageDevice::Kind::EndJob: painter.end(); break;
+        }
+    }
+}
+
+void Print_PdfEngineFloor(benchmark::State& state) {
+    RecordingPageDevice recorded;
+    ImprimirKR::ImprimirEjemplar(recorded, printed(), ImprimirKR::Interesado);
+    testsupport::TempFolder out;
+    const QString fichero = QString::fromStdString(out.file("913.pdf"));
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPageLayout(SalidaImpresion::ImpresoraActual().pageLayout());
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fichero);
+        printer.setFullPage(true);
+        paintRecorded(recorded.Calls(), printer);
+        state.PauseTiming();
+        QFile::remove(fichero);
+        state.ResumeTiming();
+    }
+}
+
 void Print_Pdf(benchmark::State& state) {
     const auto& datos = printed();
     testsupport::TempFolder out;
@@ -379,6 +437,7 @@ BENCHMARK(OpenAnnex_Window)->Name("OpenAnnex/Window")->Unit(benchmark::kMillisec
 BENCHMARK(OpenDeclarations_Floor)->Name("OpenDeclarations/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Window)->Name("OpenDeclarations/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Floor)->Name("PrintCopy/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(Print_PdfEngineFloor)->Name("PrintCopy/FloorPdfEngine")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Pdf)->Name("PrintCopy/Pdf")->Unit(benchmark::kMillisecond);
 BENCHMARK(Export_Floor)->Name("Export/Floor")->Unit(benchmark::kSecond);
 BENCHMARK(Export_Program)->Name("Export/Program")->Unit(benchmark::kSecond);
@@ -388,6 +447,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dispatch::setLibraryFolder(testsupport::libraryDir());
-    return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}, {"Export", 2.0}},
-                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}, {"OpenDeclarations/Window", 100}, {"OpenAnnex/Window", 100}});
+    return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}, {"PrintCopy/FloorPdfEngine", 2.0}, {"Export", 2.0}},
+                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}, {"OpenDeclarations/Window", 100}, {"OpenAnnex/Window", 100}},
+                                       benchsupport::Order::AsRegistered);  // the peak memory first
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,14 +49,12 @@ public:
             case VarType::Long: keep(type, bytesOf(*value.getIf<int32_t>())); break;
             case VarType::Double: keep(type, bytesOf(*value.getIf<double>())); break;
             case VarType::Boolean: keep(type, bytesOf(*value.getIf<bool>())); break;
-            case VarType::String: {
-                const std::string& text = *value.getIf<std::string>();
-                keep(type, bytesOf(text.size()), text);
-                break;
-            }
+            case VarType::String: pushText(*value.getIf<std::string>()); break;
             case VarType::Array: throw dispatch::runtimeError(dispatch::err::TypeMismatch);
         }
     }
+
+    void pushText(std::string_view text) { keep(VarType::String, bytesOf(text.size()), text); }
 
     // The values in the order they were kept.
     Variant pop() {
@@ -115,8 +114,8 @@ private:
 };
 
 // Fills one of the result shapes from `rows`, which stands on the first of one or more rows:
-// `rows.value(c)` is column c of the current row and `rows.next()` steps to the next row (false
-// past the last one).
+// `rows.value(c)` is column c of the current row, `rows.text(c)` the same value in place when it
+// is text, and `rows.next()` steps to the next row (false past the last one).
 template <class Rows>
 Variant fill(Rows& rows, int32_t mode) {
     const int32_t fields = rows.columnCount();
@@ -129,7 +128,12 @@ Variant fill(Rows& rows, int32_t mode) {
     ValueTape tape;
     int32_t count = 0;
     do {
-        for (int32_t c = 0; c < columns; ++c) tape.push(rows.value(c));
+        for (int32_t c = 0; c < columns; ++c) {
+            if (const std::optional<std::string_view> text = rows.text(c))
+                tape.pushText(*text);  // kept straight from where the row holds it
+            else
+                tape.push(rows.value(c));
+        }
         ++count;
     } while (rows.next());
     if (mode == kColumnBuffer) {
@@ -149,6 +153,10 @@ public:
     explicit CursorRows(storage::Recordset& rs) : rs_(rs) {}
     int32_t columnCount() const { return rs_.fieldCount(); }
     const Variant& value(int c) const { return rs_.field(c); }
+    std::optional<std::string_view> text(int c) const {
+        if (const auto* text = rs_.field(c).getIf<std::string>()) return *text;
+        return std::nullopt;
+    }
     bool next() {
         rs_.moveNext();
         return !rs_.eof();

@@ -267,9 +267,18 @@ Variant Statement::column(int index) const {
         case SQLITE_NULL: return Variant::null();
         case SQLITE_INTEGER: return integerValue(sqlite3_column_int64(stmt_.get(), index), type);
         case SQLITE_FLOAT: return sqlite3_column_double(stmt_.get(), index);
+        default: return std::string(*textInPlace(index));
+    }
+}
+
+std::optional<std::string_view> Statement::textInPlace(int index) const {
+    switch (sqlite3_column_type(stmt_.get(), index)) {
+        case SQLITE_NULL:
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT: return std::nullopt;
         default: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_.get(), index));
-            return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), index)));
+            return std::string_view(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_.get(), index)));
         }
     }
 }

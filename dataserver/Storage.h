@@ -15,6 +15,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -132,6 +133,9 @@ public:
     int columnCount() const { return sqlite3_column_count(stmt_.get()); }
     std::string columnName(int index) const;
     Variant column(int index) const;
+    // The current row's value of a column when it is read as text, in place: valid until the
+    // next step; none for any other value (read it with column()).
+    std::optional<std::string_view> textInPlace(int index) const;
 
 private:
     struct Finalize {
@@ -159,6 +163,8 @@ public:
     std::string columnName(int index) const { return statement_.columnName(index); }
     // The current row's value of a column.
     Variant value(int index) const { return statement_.column(index); }
+    // The current row's text in a column, in place (see Statement::textInPlace).
+    std::optional<std::string_view> text(int index) const { return statement_.textInPlace(index); }
 
 private:
     Statement& statement_;

@@ -1,7 +1,5 @@
 #include "RecordingPageDevice.h"
 
-#include <QImage>
-
 double RecordingPageDevice::TextWidth(const QString& text) const {
     return 0.2 * CurrentFont().size * static_cast<double>(text.size());
 }
@@ -38,6 +36,7 @@ void RecordingPageDevice::Picture(double x, double y, const QImage& picture) {
     call.x1 = x;
     call.y1 = y;
     call.pictureSize = picture.size();
+    call.picture = picture;
 }
 
 void RecordingPageDevice::NewPage() {

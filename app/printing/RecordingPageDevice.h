@@ -3,6 +3,7 @@
 // position of a centred or right-aligned text is known in advance.
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <vector>
@@ -19,6 +20,7 @@ public:
         QString text;
         Font font;
         QSize pictureSize;  // pixels
+        QImage picture;     // the picture itself (shared, not copied)
     };
 
     // A text is 0.2 mm per character and point wide and 0.4 mm per point high.

@@ -1,8 +1,10 @@
-// A main() for benchmarks that compare an operation with its bare SQLite floor.
+// A main() for benchmarks that compare an operation with the floor beneath it (most often the
+// bare SQLite work the operation cannot avoid).
 //
 // Name each pair "<Case>/Floor" and "<Case>/Server" (or any "<Case>/<Label>" against
 // "<Case>/Floor"); after the usual report, one line per case prints the ratio of its real time
-// per iteration to the floor's, and the goal it is held to. With --benchmark_repetitions=N the
+// per iteration to the floor's, and the goal it is held to. A case may stand on a second floor
+// too, named "<Case>/Floor<What>", with its own goal keyed by that full name. With --benchmark_repetitions=N the
 // times compared are the medians of the N repetitions, which a noisy machine disturbs less than
 // any one repetition; the ratios' heading says so. A case may also be held to a time limit in
 // milliseconds (a step the user waits for at a click), printed beside its ratio.
@@ -37,32 +39,36 @@ public:
     void printRatios(const std::map<std::string, double>& goals, std::ostream& out = std::cout,
                      const std::map<std::string, double>& limitsMs = {}) const {
         const std::map<std::string, double> times = medianTimes();
-        out << "\nRatios to the bare SQLite floor (lower is better)";
+        out << "\nRatios to the floor beneath each case (lower is better)";
         if (repetitions_ > 1) out << ", medians of " << repetitions_ << " repetitions";
         out << ":\n";
         for (const auto& [name, time] : times) {
             const size_t slash = name.find('/');
-            if (slash == std::string::npos || name.substr(slash + 1) == "Floor") continue;
+            if (slash == std::string::npos || isFloor(name.substr(slash + 1))) continue;
             const std::string caseName = name.substr(0, slash);
-            const auto floor = times.find(caseName + "/Floor");
-            if (floor == times.end() || floor->second <= 0) continue;
-            const double ratio = time / floor->second;
-            out << "  " << name << ": " << ratio << " x floor";
-            const auto goal = goals.find(caseName);
-            if (goal != goals.end())
-                out << " (goal " << goal->second << ": "
-                          << (ratio <= goal->second ? "met" : "NOT met") << ")";
-            const auto limit = limitsMs.find(name);
-            if (limit != limitsMs.end()) {
-                const double ms = time / unitsPerMs_.at(name);
-                out << "; " << ms << " ms (limit " << limit->second << " ms: "
-                    << (ms <= limit->second ? "met" : "NOT met") << ")";
+            for (const auto& [floorName, floorTime] : times) {
+                if (floorName.rfind(caseName + "/Floor", 0) != 0 || floorTime <= 0) continue;
+                const std::string floorLabel = floorName.substr(slash + 1);
+                const double ratio = time / floorTime;
+                out << "  " << name << ": " << ratio << " x " << (floorLabel == "Floor" ? "floor" : floorLabel);
+                const auto goal = goals.find(floorLabel == "Floor" ? caseName : floorName);
+                if (goal != goals.end())
+                    out << " (goal " << goal->second << ": " << (ratio <= goal->second ? "met" : "NOT met") << ")";
+                const auto limit = limitsMs.find(name);
+                if (limit != limitsMs.end()) {
+                    const double ms = time / unitsPerMs_.at(name);
+                    out << "; " << ms << " ms (limit " << limit->second << " ms: "
+                        << (ms <= limit->second ? "met" : "NOT met") << ")";
+                }
+                out << "\n";
             }
-            out << "\n";
         }
     }
 
 private:
+    // "Floor", or a second floor of the same case such as "FloorPdfEngine".
+    static bool isFloor(const std::string& label) { return label.rfind("Floor", 0) == 0; }
+
     static double median(std::vector<double> values) {
         std::sort(values.begin(), values.end());
         const size_t middle = values.size() / 2;
@@ -84,8 +90,20 @@ private:
 
 // Runs the registered benchmarks and prints the ratios against the given goals, and the times of
 // the cases in `limitsMs` ("<Case>/<Label>") against their limits.
+// By default a case and its floor run interleaved, repetition by repetition, in a random order,
+// so that a change in the machine's load falls on both (a flag given on the command line still
+// wins); a program whose first case must run first asks for the registered order.
+enum class Order { Interleaved, AsRegistered };
+
 inline int runWithRatios(int argc, char** argv, const std::map<std::string, double>& goals,
-                         const std::map<std::string, double>& limitsMs = {}) {
+                         const std::map<std::string, double>& limitsMs = {},
+                         Order order = Order::Interleaved) {
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    if (order == Order::Interleaved) args.insert(args.begin() + 1, interleaved);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
