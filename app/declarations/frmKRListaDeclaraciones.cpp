@@ -141,6 +141,7 @@ void frmKRListaDeclaraciones::crearPanel() {
     picPeriodo_->setIconSize(QSize(20, 20));
     lsvPeriodos_ = FormKit::listView(this, "lsvPeriodos", 1);
     lsvPeriodos_->setHeaderHidden(true);
+    lsvPeriodos_->header()->setStretchLastSection(true);  // a selected quarter fills the row
     lsvPeriodos_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lsvPeriodos_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lsvPeriodos_->hide();
@@ -195,8 +196,7 @@ void frmKRListaDeclaraciones::conectar() {
 }
 
 // The declarant block on top; under it the list with its heading labels, framed, and the seven
-// commands in a column at its right; under the list the new-declaration panel, with room below
-// its quarter box for the quarter list.
+// commands in a column at its right; under the list the new-declaration panel.
 void frmKRListaDeclaraciones::colocarControles() {
     const int anchoLista = lista_->ancho();
     const int arribaLista = colocarDeclarante(anchoLista) + 10;
@@ -254,15 +254,20 @@ int frmKRListaDeclaraciones::colocarPanel(int arriba, int ancho) {
     const int anchoPeriodo = txtPeriodo_->fontMetrics().horizontalAdvance(QStringLiteral("4. hiruhilekoaW")) + 14;
     txtPeriodo_->setGeometry(x, y, anchoPeriodo, kAltoCaja);
     picPeriodo_->setGeometry(x + anchoPeriodo, y, kAltoCaja, kAltoCaja);
-    lsvPeriodos_->setGeometry(x, y + kAltoCaja, anchoPeriodo + kAltoCaja,
-                              altoPeriodos(lsvPeriodos_->fontMetrics().height() + 8));
-    lsvPeriodos_->raise();
+    colocarPeriodos(altoPeriodos(lsvPeriodos_->fontMetrics().height() + 8));
     const int derecha = kMargen + ancho;
     ImgNueva_[0]->setGeometry(derecha - 6 - kAltoCaja, y, kAltoCaja, kAltoCaja);
     ImgNueva_[1]->setGeometry(derecha - 12 - 2 * kAltoCaja, y, kAltoCaja, kAltoCaja);
     const int abajo = y + kAltoCaja + 10;
     shpPanel_->setGeometry(kMargen - 3, arriba, ancho + 6, abajo - arriba);
-    return std::max(abajo, lsvPeriodos_->geometry().bottom() + 1);
+    return abajo;
+}
+
+// The quarter list opens upwards from its box, over the list of declarations, as wide as the box
+// and its button, so that the window keeps no room below the panel for it.
+void frmKRListaDeclaraciones::colocarPeriodos(int alto) {
+    lsvPeriodos_->setGeometry(txtPeriodo_->x(), txtPeriodo_->y() - alto, txtPeriodo_->width() + picPeriodo_->width(), alto);
+    lsvPeriodos_->raise();
 }
 
 // ---- loading and activation ------------------------------------------------------------------------
@@ -417,7 +422,7 @@ void frmKRListaDeclaraciones::txtEjercicio_Change() {
 
 void frmKRListaDeclaraciones::AbrirPeriodos() {
     GeneralKR::objNuevaDec().CargaPeriodos(*this);
-    if (lsvPeriodos_->topLevelItemCount() > 0) lsvPeriodos_->resize(lsvPeriodos_->width(), altoPeriodos(lsvPeriodos_->sizeHintForRow(0)));
+    if (lsvPeriodos_->topLevelItemCount() > 0) colocarPeriodos(altoPeriodos(lsvPeriodos_->sizeHintForRow(0)));
     lsvPeriodos_->show();
     lsvPeriodos_->raise();
     GeneralKR::SeleccionarPrimero(lsvPeriodos_);

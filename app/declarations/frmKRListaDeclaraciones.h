@@ -46,6 +46,7 @@ private:
     int colocarDeclarante(int ancho);
     int colocarBotones(int x, int arriba, int abajo);
     int colocarPanel(int arriba, int ancho);
+    void colocarPeriodos(int alto);
     // The panel's controls but the quarter list, which shows only while a quarter is picked.
     std::vector<QWidget*> controlesDelPanel() const;
     // Runs a handler's body; its errors go to the error report as "frmKRListaDeclaraciones.<handler>".
