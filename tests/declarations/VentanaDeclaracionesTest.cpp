@@ -477,6 +477,32 @@ TEST_F(VentanaDeclaraciones, AQuarterAfterTheLastOfTheLastYearIsRefusedWhenPicke
     EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 1);
 }
 
+TEST_F(VentanaDeclaraciones, TheQuarterListOpensWholeInsideTheWindowWithoutCoveringItsBox) {
+    for (const int16_t idioma : {0, 1000}) {  // Spanish, Basque
+        SCOPED_TRACE(idioma);
+        GeneralKR::intIdioma = idioma;
+        ASSERT_NE(abrir(), nullptr);
+        pulsar("cmdnuedecla");
+        teclearEjercicio(QStringLiteral("2003"));
+        pulsar("picPeriodo");
+        const auto* periodos = control<QTreeWidget>("lsvPeriodos");
+        ASSERT_TRUE(periodos->isVisible());
+        const QRect lista = periodos->geometry();
+        EXPECT_TRUE(ventana()->rect().contains(lista)) << "the quarter list is cut off by the window";
+        EXPECT_FALSE(lista.intersects(caja("txtPeriodo")->geometry())) << "the quarter list covers its box";
+        for (int fila = 0; fila < periodos->topLevelItemCount(); ++fila)
+            EXPECT_TRUE(periodos->viewport()->rect().contains(periodos->visualItemRect(periodos->topLevelItem(fila))))
+                << "quarter " << fila + 1 << " is not shown whole";
+        // Nothing but the margin below the panel.
+        EXPECT_LE(ventana()->height() - caja("txtPeriodo")->geometry().bottom(), 40);
+        QTest::keyClick(control<QTreeWidget>("lsvPeriodos"), Qt::Key_Escape);
+        pulsar("ImgNueva_0");
+        QPointer<QWidget> abierta = ventana();
+        pulsar("cmdCerrarDec");
+        ASSERT_TRUE(cierra(abierta));
+    }
+}
+
 TEST_F(VentanaDeclaraciones, AShortYearIsRefusedOnAcceptAndNothingIsStored) {
     ASSERT_NE(abrir(), nullptr);
     Dialogos dialogos;
