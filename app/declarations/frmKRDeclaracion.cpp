@@ -15,11 +15,11 @@
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDetDeclaracion.h"
 #include "declarations/frmKRListaDeclaraciones.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/Images.h"
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
@@ -31,7 +31,7 @@ frmKRDeclaracion::frmKRDeclaracion(QWidget* parent) : QWidget(parent) {
     FormKit::setUpWindow(this, "frmKRDeclaracion");
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
-    GeneralKR::AtraparErrores(*this, "frmKRDeclaracion.Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         AnadirCaptions();
         MostrarDatos();
     });
@@ -62,12 +62,8 @@ void frmKRDeclaracion::crearControles() {
     cmdDetalles_ = FormKit::commandButton(this, "cmdDetalles");
     cmdCerrarDec_ = FormKit::commandButton(this, "cmdCerrarDec");
     picCerrar_ = FormKit::pictureOnButton(cmdCerrarDec_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
-    connect(cmdDetalles_, &QPushButton::clicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRDeclaracion.cmdDetalles_Click", [this] { cmdDetalles_Click(); });
-    });
-    connect(cmdCerrarDec_, &QPushButton::clicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRDeclaracion.cmdCerrarDec_Click", [this] { cmdCerrarDec_Click(); });
-    });
+    Manejadores::AlPulsar(cmdDetalles_, this, "cmdDetalles_Click", [this] { cmdDetalles_Click(); });
+    Manejadores::AlPulsar(cmdCerrarDec_, this, "cmdCerrarDec_Click", [this] { cmdCerrarDec_Click(); });
 
     auto* vertical = new QVBoxLayout(this);
     vertical->addLayout(grid);
@@ -128,7 +124,7 @@ void frmKRDeclaracion::closeEvent(QCloseEvent* event) {
     if (!porComando_) {
         event->ignore();
         QTimer::singleShot(0, this, [this] {
-            GeneralKR::AtraparErrores(*this, "frmKRDeclaracion.cmdCerrarDec_Click", [this] { cmdCerrarDec_Click(); });
+            Manejadores::Ejecutar(*this, "cmdCerrarDec_Click", [this] { cmdCerrarDec_Click(); });
         });
         return;
     }

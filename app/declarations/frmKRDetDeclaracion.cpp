@@ -21,7 +21,6 @@
 #include "register/cKREstablecimientos.h"
 #include "register/frmKREstablecimiento.h"
 #include "shell/Conversions.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
@@ -32,6 +31,7 @@
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/ListaConCabeceras.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Valbox.h"
 
@@ -65,7 +65,7 @@ frmKRDetDeclaracion::frmKRDetDeclaracion(QWidget* parent) : QWidget(parent) {
     FormKit::setUpWindow(this, kVentana);
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
-    GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Load", [this] { Form_Load(); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 // Shown for the first time: every activation from now on runs PresentaBotones, and so does this
@@ -80,7 +80,7 @@ void frmKRDetDeclaracion::showEvent(QShowEvent* event) {
 
 void frmKRDetDeclaracion::Form_Activate() {
     if (!descargado_)
-        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Activate", [this] { PresentaBotones(); });
+        Manejadores::Ejecutar(*this, "Form_Activate", [this] { PresentaBotones(); });
 }
 
 // The boxes commit when they lose the focus, also while the window is being destroyed: from here
@@ -162,11 +162,11 @@ void frmKRDetDeclaracion::crearCasillas() {
             box->setLocked(false);
             box->setAlignment(Qt::AlignRight);
             casillas_[static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0))] = box;
-            const QByteArray alConfirmar = QByteArray(kVentana) + '.' + nombre.toLatin1() + "_LostFocus";
+            const QByteArray alConfirmar = nombre.toLatin1() + "_LostFocus";
             connect(box, &Valbox::gotFocus, this, [box] { GeneralKR::SeleccionarAlEntrar(box); });
             connect(box, &Valbox::committed, this, [this, n, base, alConfirmar] {
                 if (!descargado_)
-                    GeneralKR::AtraparErrores(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
+                    Manejadores::Ejecutar(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
             });
         }
     }
@@ -178,28 +178,21 @@ void frmKRDetDeclaracion::crearOrdenes() {
         const char* evento;
         void (frmKRDetDeclaracion::*orden)();
     } ordenes[] = {
-        {cmdNuevo_, "frmKRDetDeclaracion.cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
-        {cmdDatos_, "frmKRDetDeclaracion.cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
-        {cmdEliminar_, "frmKRDetDeclaracion.cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
-        {cmdGuardarDeclaracion_, "frmKRDetDeclaracion.cmdGuardarDeclaracion_Click",
-         &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
-        {cmdCerrarAnexo_, "frmKRDetDeclaracion.cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click},
+        {cmdNuevo_, "cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
+        {cmdDatos_, "cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
+        {cmdEliminar_, "cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
+        {cmdGuardarDeclaracion_, "cmdGuardarDeclaracion_Click", &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
+        {cmdCerrarAnexo_, "cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click},
     };
     for (const auto& o : ordenes)
-        connect(o.boton, &QPushButton::clicked, this, [this, o] {
-            GeneralKR::AtraparErrores(*this, o.evento, [this, o] {
-                ConfirmarCasillaActiva();
-                (this->*o.orden)();
-            });
+        Manejadores::AlPulsar(o.boton, this, o.evento, [this, o] {
+            ConfirmarCasillaActiva();
+            (this->*o.orden)();
         });
-    connect(lsvEstablecimientos_, &QTreeWidget::itemClicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.lsvEstablecimientos_Click",
-                                  [this] { lsvEstablecimientos_Click(); });
-    });
-    connect(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.lsvEstablecimientos_DblClick",
-                                  [this] { cmdDatos_Click(); });
-    });
+    Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemClicked, this, "lsvEstablecimientos_Click",
+                          [this] { lsvEstablecimientos_Click(); });
+    Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this,
+                          "lsvEstablecimientos_DblClick", [this] { cmdDatos_Click(); });
 }
 
 Valbox* frmKRDetDeclaracion::casilla(int n, bool base) const {
@@ -386,8 +379,7 @@ void frmKRDetDeclaracion::lsvEstablecimientos_Click() {
 bool frmKRDetDeclaracion::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lsvEstablecimientos_ && event->type() == QEvent::KeyRelease &&
         !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-        GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.lsvEstablecimientos_KeyUp",
-                                  [this] { lsvEstablecimientos_Click(); });
+        Manejadores::Ejecutar(*this, "lsvEstablecimientos_KeyUp", [this] { lsvEstablecimientos_Click(); });
     return QWidget::eventFilter(watched, event);
 }
 
@@ -477,7 +469,7 @@ void frmKRDetDeclaracion::Salir() {
 
 bool frmKRDetDeclaracion::PuedeTerminar() {
     bool puede = false;
-    GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_QueryUnload", [this, &puede] {
+    Manejadores::Ejecutar(*this, "Form_QueryUnload", [this, &puede] {
         ConfirmarCasillaActiva();
         puede = !objAnexos().Modificado || PerderCambios();
     });
@@ -491,7 +483,7 @@ void frmKRDetDeclaracion::closeEvent(QCloseEvent* event) {
     if (!porComando_) {
         event->ignore();
         QTimer::singleShot(0, this, [this] {
-            GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.cmdCerrarAnexo_Click", [this] {
+            Manejadores::Ejecutar(*this, "cmdCerrarAnexo_Click", [this] {
                 ConfirmarCasillaActiva();
                 cmdCerrarAnexo_Click();
             });
@@ -501,7 +493,7 @@ void frmKRDetDeclaracion::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (descargado_) return;
     descargado_ = true;
-    GeneralKR::AtraparErrores(*this, "frmKRDetDeclaracion.Form_Unload", [] { objEstablecimientos().SelCSES = 0; });
+    Manejadores::Ejecutar(*this, "Form_Unload", [] { objEstablecimientos().SelCSES = 0; });
     MousePointer::setDefault();
 }
 

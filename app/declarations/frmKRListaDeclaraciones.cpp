@@ -24,7 +24,6 @@
 #include "printing/frmKRImp.h"
 #include "register/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
@@ -35,6 +34,7 @@
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/ListaConCabeceras.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
@@ -84,7 +84,7 @@ frmKRListaDeclaraciones::frmKRListaDeclaraciones(QWidget* parent) : QWidget(pare
     instancia = this;
     crearControles();
     conectar();
-    manejador("Form_Load", [this] { Form_Load(); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 frmKRListaDeclaraciones::~frmKRListaDeclaraciones() {
@@ -92,12 +92,6 @@ frmKRListaDeclaraciones::~frmKRListaDeclaraciones() {
 }
 
 frmKRListaDeclaraciones* frmKRListaDeclaraciones::cargada() { return instancia; }
-
-template <class F>
-void frmKRListaDeclaraciones::manejador(const char* handler, F&& body) {
-    const QByteArray evento = QByteArrayLiteral("frmKRListaDeclaraciones.") + handler;
-    GeneralKR::AtraparErrores(*this, evento.constData(), std::forward<F>(body));
-}
 
 // ---- controls -----------------------------------------------------------------------------------
 
@@ -170,26 +164,20 @@ void frmKRListaDeclaraciones::conectar() {
         {cmdEstablecimientos_, "cmdEstablecimientos_Click", &frmKRListaDeclaraciones::cmdEstablecimientos_Click},
         {cmdCerrarDec_, "cmdCerrarDec_Click", &frmKRListaDeclaraciones::cmdCerrarDec_Click},
     };
-    for (const auto& c : comandos) {
-        connect(c.boton, &QPushButton::clicked, this, [this, c] {
-            manejador(c.evento, [this, c] { (this->*c.comando)(); });
-        });
-    }
-    connect(lsvDeclaraciones_, &QTreeWidget::itemClicked, this,
-            [this] { manejador("lsvDeclaraciones_ItemClick", [this] { HabilitarControles(); }); });
-    connect(lsvDeclaraciones_, &QTreeWidget::itemDoubleClicked, this,
-            [this] { manejador("lsvDeclaraciones_DblClick", [this] { cmddatdecla_Click(); }); });
-    connect(txtEjercicio_, &QLineEdit::textEdited, this,
-            [this] { manejador("txtEjercicio_KeyUp", [this] { txtEjercicio_Change(); }); });
-    FormKit::onClick(txtPeriodo_, [this] { manejador("txtPeriodo_Click", [this] { AbrirPeriodos(); }); });
-    connect(picPeriodo_, &QToolButton::clicked, this,
-            [this] { manejador("picPeriodo_Click", [this] { AbrirPeriodos(); }); });
-    connect(lsvPeriodos_, &QTreeWidget::itemClicked, this,
-            [this] { manejador("lsvPeriodos_Click", [this] { lsvPeriodos_Click(); }); });
-    for (int i = 0; i < 2; ++i) {
-        connect(ImgNueva_[i], &QToolButton::clicked, this,
-                [this, i] { manejador("ImgNueva_Click", [this, i] { ImgNueva_Click(i); }); });
-    }
+    for (const auto& c : comandos)
+        Manejadores::AlPulsar(c.boton, this, c.evento, [this, c] { (this->*c.comando)(); });
+    using Manejadores::Conectar;
+    Conectar(lsvDeclaraciones_, &QTreeWidget::itemClicked, this, "lsvDeclaraciones_ItemClick",
+             [this] { HabilitarControles(); });
+    Conectar(lsvDeclaraciones_, &QTreeWidget::itemDoubleClicked, this, "lsvDeclaraciones_DblClick",
+             [this] { cmddatdecla_Click(); });
+    Conectar(txtEjercicio_, &QLineEdit::textEdited, this, "txtEjercicio_KeyUp", [this] { txtEjercicio_Change(); });
+    FormKit::onClick(txtPeriodo_,
+                     [this] { Manejadores::Ejecutar(*this, "txtPeriodo_Click", [this] { AbrirPeriodos(); }); });
+    Manejadores::AlPulsar(picPeriodo_, this, "picPeriodo_Click", [this] { AbrirPeriodos(); });
+    Conectar(lsvPeriodos_, &QTreeWidget::itemClicked, this, "lsvPeriodos_Click", [this] { lsvPeriodos_Click(); });
+    for (int i = 0; i < 2; ++i)
+        Manejadores::AlPulsar(ImgNueva_[i], this, "ImgNueva_Click", [this, i] { ImgNueva_Click(i); });
     for (QWidget* vigilado : {static_cast<QWidget*>(lsvDeclaraciones_), static_cast<QWidget*>(lsvPeriodos_),
                               static_cast<QWidget*>(picPeriodo_), static_cast<QWidget*>(txtPeriodo_)})
         vigilado->installEventFilter(this);
@@ -332,7 +320,7 @@ void frmKRListaDeclaraciones::AnadirCaptions() {
 
 void frmKRListaDeclaraciones::Form_Activate() {
     if (descargado_) return;
-    manejador("Form_Activate", [this] {
+    Manejadores::Ejecutar(*this, "Form_Activate", [this] {
         GeneralKR::ConContexto("frmKRListaDeclaraciones.Form_Activate", [this] { HabilitarControles(); });
     });
 }
@@ -347,7 +335,7 @@ void frmKRListaDeclaraciones::showEvent(QShowEvent* event) {
     if (colocado_) return;
     colocado_ = true;
     Ventanas::PrepararHija(this, [this] { Form_Activate(); });
-    manejador("Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     Form_Activate();
 }
 
@@ -577,12 +565,12 @@ bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
     const bool tecla = event->type() == QEvent::KeyPress;
     const auto* pulsada = tecla ? static_cast<QKeyEvent*>(event) : nullptr;
     if (watched == lsvDeclaraciones_ && tecla && esIntro(pulsada)) {
-        manejador("lsvDeclaraciones_KeyPress", [this] { lsvDeclaraciones_KeyPress(); });
+        Manejadores::Ejecutar(*this, "lsvDeclaraciones_KeyPress", [this] { lsvDeclaraciones_KeyPress(); });
         return true;
     }
     if (watched == lsvPeriodos_) {
         if (tecla && esIntro(pulsada)) {
-            manejador("lsvPeriodos_KeyPress", [this] {
+            Manejadores::Ejecutar(*this, "lsvPeriodos_KeyPress", [this] {
                 lsvPeriodos_Click();
                 picPeriodo_->setFocus();
             });
@@ -597,7 +585,7 @@ bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == picPeriodo_) {
         if (tecla && esIntro(pulsada)) {
-            manejador("picPeriodo_KeyPress", [this] { AbrirPeriodos(); });
+            Manejadores::Ejecutar(*this, "picPeriodo_KeyPress", [this] { AbrirPeriodos(); });
             return true;
         }
         if (event->type() == QEvent::FocusOut)
@@ -617,10 +605,10 @@ void frmKRListaDeclaraciones::closeEvent(QCloseEvent* event) {
     if (!descargado_) {
         descargado_ = true;
         if (instancia == this) instancia = nullptr;
-        manejador("Form_Unload", [this] {
+        Manejadores::Ejecutar(*this, "Form_Unload", [this] {
             if (QTreeWidgetItem* fila = filaSeleccionada()) GeneralKR::objListaDeclaraciones().SelCSDC = claveDe(fila);
         });
-        if (!porComando_) manejador("cmdCerrarDec_Click", [this] { CerrarDeclarante(); });
+        if (!porComando_) Manejadores::Ejecutar(*this, "cmdCerrarDec_Click", [this] { CerrarDeclarante(); });
         MousePointer::setDefault();
     }
     QWidget::closeEvent(event);

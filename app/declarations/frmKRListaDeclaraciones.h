@@ -49,9 +49,6 @@ private:
     void colocarPeriodos(int alto);
     // The panel's controls but the quarter list, which shows only while a quarter is picked.
     std::vector<QWidget*> controlesDelPanel() const;
-    // Runs a handler's body; its errors go to the error report as "frmKRListaDeclaraciones.<handler>".
-    template <class F>
-    void manejador(const char* handler, F&& body);
 
     void Form_Load();
     void Form_Activate();

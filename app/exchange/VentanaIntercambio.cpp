@@ -1,13 +1,12 @@
 #include "VentanaIntercambio.h"
 
-#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 
 VentanaIntercambio::VentanaIntercambio(const char* nombre) {
@@ -15,18 +14,8 @@ VentanaIntercambio::VentanaIntercambio(const char* nombre) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void VentanaIntercambio::manejador(const char* handler, const std::function<void()>& cuerpo) {
-    const QByteArray evento = objectName().toLatin1() + '.' + handler;
-    GeneralKR::AtraparErrores(*this, evento.constData(), cuerpo);
-}
-
-void VentanaIntercambio::alPulsar(QAbstractButton* boton, const char* handler, std::function<void()> cuerpo) {
-    connect(boton, &QAbstractButton::clicked, this,
-            [this, handler, cuerpo = std::move(cuerpo)] { manejador(handler, cuerpo); });
-}
-
 void VentanaIntercambio::activar() {
-    if (!descargada_) manejador("Form_Activate", [this] { Form_Activate(); });
+    if (!descargada_) Manejadores::Ejecutar(*this, "Form_Activate", [this] { Form_Activate(); });
 }
 
 bool VentanaIntercambio::event(QEvent* event) {
@@ -48,7 +37,7 @@ void VentanaIntercambio::showEvent(QShowEvent* event) {
         FormKit::centerOnScreen(this);
     }
     // Centred in the main window at the size the window has given itself.
-    manejador("Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     activar();
 }
 
@@ -57,5 +46,5 @@ void VentanaIntercambio::closeEvent(QCloseEvent* event) {
     if (descargada_) return;
     descargada_ = true;
     MousePointer::setDefault();
-    manejador("Form_Unload", [this] { Form_Unload(); });
+    Manejadores::Ejecutar(*this, "Form_Unload", [this] { Form_Unload(); });
 }

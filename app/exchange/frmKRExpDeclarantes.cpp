@@ -16,6 +16,7 @@
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/ListaConCabeceras.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
@@ -52,7 +53,7 @@ bool conSeleccion(const QTreeWidget* lista) {
 
 frmKRExpDeclarantes::frmKRExpDeclarantes() : VentanaIntercambio("frmKRExpDeclarantes") {
     crearControles();
-    manejador("Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         AnadirCaptions();
         InicializarLista();
         RellenarLista(lsvDeclarantes_);
@@ -76,23 +77,20 @@ void frmKRExpDeclarantes::crearControles() {
     picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
     picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
 
-    alPulsar(cmdUnoF_, "cmdUnoF_Click", [this] { cmdUnoF_Click(); });
-    alPulsar(cmdTodosF_, "cmdTodosF_Click", [this] { cmdTodosF_Click(); });
-    alPulsar(cmdUnoB_, "cmdUnoB_Click", [this] { cmdUnoB_Click(); });
-    alPulsar(cmdTodosB_, "cmdTodosB_Click", [this] { cmdTodosB_Click(); });
-    alPulsar(cmdAceptar_, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
-    alPulsar(cmdCancelar_, "cmdCancelar_Click", [this] { cmdCancelar_Click(); });
+    Manejadores::AlPulsar(cmdUnoF_, this, "cmdUnoF_Click", [this] { cmdUnoF_Click(); });
+    Manejadores::AlPulsar(cmdTodosF_, this, "cmdTodosF_Click", [this] { cmdTodosF_Click(); });
+    Manejadores::AlPulsar(cmdUnoB_, this, "cmdUnoB_Click", [this] { cmdUnoB_Click(); });
+    Manejadores::AlPulsar(cmdTodosB_, this, "cmdTodosB_Click", [this] { cmdTodosB_Click(); });
+    Manejadores::AlPulsar(cmdAceptar_, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    Manejadores::AlPulsar(cmdCancelar_, this, "cmdCancelar_Click", [this] { cmdCancelar_Click(); });
 
     // A click selects (the Uno button follows it); a double click or Enter moves the row.
     const auto eventos = [this](QTreeWidget* l, const char* click, const char* dblClick, QPushButton* uno,
                                 std::function<void()> mover) {
-        connect(l, &QTreeWidget::itemClicked, this, [this, click, l, uno] {
-            manejador(click, [l, uno] { uno->setEnabled(l->topLevelItemCount() > 0 && conSeleccion(l)); });
-        });
-        connect(l, &QTreeWidget::itemDoubleClicked, this, [this, dblClick, l, mover] {
-            manejador(dblClick, [l, mover] {
-                if (l->topLevelItemCount() > 0) mover();
-            });
+        Manejadores::Conectar(l, &QTreeWidget::itemClicked, this, click,
+                              [l, uno] { uno->setEnabled(l->topLevelItemCount() > 0 && conSeleccion(l)); });
+        Manejadores::Conectar(l, &QTreeWidget::itemDoubleClicked, this, dblClick, [l, mover] {
+            if (l->topLevelItemCount() > 0) mover();
         });
         l->installEventFilter(this);
     };
@@ -253,8 +251,10 @@ bool frmKRExpDeclarantes::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<QKeyEvent*>(event);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            if (watched == lsvDeclarantes_) manejador("lsvDeclarantes_KeyPress", [this] { cmdUnoF_Click(); });
-            if (watched == lsvDeclarantesExp_) manejador("lsvDeclarantesExp_KeyPress", [this] { cmdUnoB_Click(); });
+            if (watched == lsvDeclarantes_)
+                Manejadores::Ejecutar(*this, "lsvDeclarantes_KeyPress", [this] { cmdUnoF_Click(); });
+            if (watched == lsvDeclarantesExp_)
+                Manejadores::Ejecutar(*this, "lsvDeclarantesExp_KeyPress", [this] { cmdUnoB_Click(); });
             return true;
         }
     }

@@ -11,6 +11,7 @@
 #include "shell/FormHelpers.h"
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
@@ -22,7 +23,7 @@ constexpr int kAltoBoton = 30;
 
 frmKRFicheroAExportar::frmKRFicheroAExportar() : VentanaIntercambio("frmKRFicheroAExportar") {
     crearControles();
-    manejador("Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         AnadirCaptions();
         InicializarDatos();
         colocarControles();
@@ -40,10 +41,10 @@ void frmKRFicheroAExportar::crearControles() {
     barra_ = std::make_unique<BarraProgreso>(this);
     botones_ = std::make_unique<BotonesIntercambio>(this);
 
-    alPulsar(cmdModificar_, "cmdModificar_Click", [this] { cmdModificar_Click(); });
-    alPulsar(botones_->cmdAceptar, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
-    alPulsar(botones_->cmdCancelar, "cmdCancelar_Click", [this] { Volver(); });
-    alPulsar(botones_->CmdContinuar, "CmdContinuar_Click", [this] { Volver(); });
+    Manejadores::AlPulsar(cmdModificar_, this, "cmdModificar_Click", [this] { cmdModificar_Click(); });
+    Manejadores::AlPulsar(botones_->cmdAceptar, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    Manejadores::AlPulsar(botones_->cmdCancelar, this, "cmdCancelar_Click", [this] { Volver(); });
+    Manejadores::AlPulsar(botones_->CmdContinuar, this, "CmdContinuar_Click", [this] { Volver(); });
 }
 
 void frmKRFicheroAExportar::colocarControles() {

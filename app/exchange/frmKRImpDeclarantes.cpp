@@ -14,6 +14,7 @@
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
@@ -28,7 +29,7 @@ constexpr int kAltoBoton = 30;
 
 frmKRImpDeclarantes::frmKRImpDeclarantes() : VentanaIntercambio("frmKRImpDeclarantes") {
     crearControles();
-    manejador("Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         colocarControles();
         GeneralKR::Deshabilitar_menu();
         AnadirCaptions();
@@ -58,14 +59,14 @@ void frmKRImpDeclarantes::crearControles() {
     barra_ = std::make_unique<BarraProgreso>(this);
     botones_ = std::make_unique<BotonesIntercambio>(this);
 
-    alPulsar(chkAutomatico_, "chkAutomatico_Click", [this] { chkAutomatico_Click(); });
-    alPulsar(cmdModificar_, "cmdModificar_Click", [this] { cmdModificar_Click(); });
-    alPulsar(botones_->cmdAceptar, "cmdAceptar_Click", [this] {
+    Manejadores::AlPulsar(chkAutomatico_, this, "chkAutomatico_Click", [this] { chkAutomatico_Click(); });
+    Manejadores::AlPulsar(cmdModificar_, this, "cmdModificar_Click", [this] { cmdModificar_Click(); });
+    Manejadores::AlPulsar(botones_->cmdAceptar, this, "cmdAceptar_Click", [this] {
         MousePointer::Reloj reloj;
         ImportarFichero();
     });
-    alPulsar(botones_->cmdCancelar, "cmdCancelar_Click", [this] { Ventanas::Descargar(this); });
-    alPulsar(botones_->CmdContinuar, "CmdContinuar_Click", [this] { Ventanas::Descargar(this); });
+    Manejadores::AlPulsar(botones_->cmdCancelar, this, "cmdCancelar_Click", [this] { Ventanas::Descargar(this); });
+    Manejadores::AlPulsar(botones_->CmdContinuar, this, "CmdContinuar_Click", [this] { Ventanas::Descargar(this); });
 }
 
 // 6030 x 4380 twips (centred when shown): the file on top, the frame with the box and the counters, the bar, the notice

@@ -14,12 +14,12 @@
 #include "SalidaImpresion.h"
 #include "cKRImprimir.h"
 #include "shell/Desktop.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 
 namespace {
@@ -36,8 +36,8 @@ frmKRImp::frmKRImp(QWidget* parent) : QDialog(parent) {
     FormKit::setUpWindow(this, "frmKRImp");
     setModal(true);
     crearControles();
-    GeneralKR::AtraparErrores(*this, "frmKRImp.Form_Load", [this] { Form_Load(); });
-    GeneralKR::AtraparErrores(*this, "frmKRImp.Form_Activate", [this] { HabilitarOpciones(); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
+    Manejadores::Ejecutar(*this, "Form_Activate", [this] { HabilitarOpciones(); });
 }
 
 void frmKRImp::crearControles() {
@@ -60,10 +60,8 @@ void frmKRImp::crearControles() {
     auto* todo = new QVBoxLayout(this);
     for (QCheckBox* chk : {chkBor_, chkint_, chkadm_, chkEntBan_}) {
         todo->addWidget(chk);
-        connect(chk, &QCheckBox::clicked, this, [this, chk] {
-            const QByteArray evento = "frmKRImp." + chk->objectName().toLatin1() + "_Click";
-            GeneralKR::AtraparErrores(*this, evento.constData(), [this] { HabilitarOpciones(); });
-        });
+        Manejadores::AlPulsar(chk, this, (chk->objectName().toLatin1() + "_Click").constData(),
+                              [this] { HabilitarOpciones(); });
     }
     todo->addLayout(fecha);
     todo->addStretch();
@@ -75,12 +73,8 @@ void frmKRImp::crearControles() {
     botones->addWidget(cmdCancelar_);
     todo->addLayout(botones);
 
-    connect(cmdAceptar_, &QPushButton::clicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRImp.cmdAceptar_Click", [this] { cmdAceptar_Click(); });
-    });
-    connect(cmdOpcImp_, &QPushButton::clicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRImp.cmdOpcImp_Click", [this] { cmdOpcImp_Click(); });
-    });
+    Manejadores::AlPulsar(cmdAceptar_, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    Manejadores::AlPulsar(cmdOpcImp_, this, "cmdOpcImp_Click", [this] { cmdOpcImp_Click(); });
     connect(cmdCancelar_, &QPushButton::clicked, this, [this] {
         const MousePointer::Reloj reloj;
         reject();

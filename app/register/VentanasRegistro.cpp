@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "cKRDeclarante.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
 #include "shell/StringTable.h"
+#include "toolkit/Manejadores.h"
 
 namespace VentanasRegistro {
 
@@ -27,11 +27,11 @@ void DatosDeclarante(const QWidget& frm, const char* etiquetaNombre, const char*
                       {nombre, declarante.Nombre}});
 }
 
-bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* eventoTecla,
+bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
                  std::initializer_list<QPushButton*> botones, QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyRelease:
-        GeneralKR::AtraparErrores(frm, eventoTecla, [&] { GeneralKR::ComprobarCambios(pantalla, frm); });
+        Manejadores::Ejecutar(frm, handlerTecla, [&] { GeneralKR::ComprobarCambios(pantalla, frm); });
         break;
     case QEvent::KeyPress: {
         const int tecla = static_cast<QKeyEvent*>(event)->key();

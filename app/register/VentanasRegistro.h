@@ -22,10 +22,10 @@ void PonerTextos(const QWidget& frm, std::initializer_list<std::pair<const char*
 void DatosDeclarante(const QWidget& frm, const char* etiquetaNombre, const char* nif, const char* nombre);
 
 // What a record editor does with the events of its controls (key preview): every key released
-// runs the binder of screen `pantalla` (its errors go to the error report with `eventoTecla`),
+// runs the binder of screen `pantalla` as the window's handler `handlerTecla` ("Form_KeyUp"),
 // Enter on one of `botones` clicks it, and a text box that takes the focus selects its text.
 // True when the event is used up.
-bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* eventoTecla,
+bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
                  std::initializer_list<QPushButton*> botones, QObject* watched, QEvent* event);
 
 }  // namespace VentanasRegistro

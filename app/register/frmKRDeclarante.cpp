@@ -24,13 +24,13 @@
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "dispatch/ComError.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
 #include "toolkit/FormKit.h"
 #include "shell/Images.h"
 #include "shell/KeyFilters.h"
 #include "shell/ListViews.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/SelectorCodigo.h"
 #include "toolkit/Ventanas.h"
@@ -206,7 +206,7 @@ void frmKRDeclarante::construir() {
         setTabOrder(orden[i - 1], orden[i]);
 
     crearSelectores();
-    GeneralKR::ComprobarAlEditar(GeneralKR::Pantalla::Declarante, *this, "frmKRDeclarante.txt_Change");
+    GeneralKR::ComprobarAlEditar(GeneralKR::Pantalla::Declarante, *this, "txt_Change");
     connect(cmdAceptar_, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
     connect(cmdCancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
 
@@ -215,7 +215,7 @@ void frmKRDeclarante::construir() {
 }
 
 void frmKRDeclarante::Form_Load() {
-    GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         GeneralKR::Deshabilitar_menu();
         GeneralKR::InicializarListas(siglas_->lista(), provincia_->lista(), municipio_->lista());
         AnadirCaptions();
@@ -286,14 +286,12 @@ void frmKRDeclarante::PresentaBotones() {
 void frmKRDeclarante::crearSelectores() {
     using Clave = SelectorCodigo::Clave;
     const auto cambiar = [this] { GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this); };
-    siglas_ = new SelectorCodigo(this, {txtSiglas_, txtNomVia_, picSiglas_, "lsvSiglas", "frmKRDeclarante.txtSiglas"},
-                                 Clave::Texto);
+    siglas_ = new SelectorCodigo(this, {txtSiglas_, txtNomVia_, picSiglas_, "lsvSiglas"}, Clave::Texto);
     siglas_->codigoActual = [] { return objDeclarante().Siglas; };
     siglas_->alCambiar = cambiar;
     siglas_->siguiente = [this](bool conIntro) -> QWidget* { return conIntro ? txtViaPub_ : txtNumero_; };
 
-    provincia_ = new SelectorCodigo(
-        this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin", "frmKRDeclarante.txtProvin"}, Clave::Numerica);
+    provincia_ = new SelectorCodigo(this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin"}, Clave::Numerica);
     provincia_->codigoActual = [] { return GeneralKR::ConCeros(objDeclarante().Provin, 2); };
     // A province that changes switches the municipality boxes, as a pick does.
     provincia_->alCambiar = [this, cambiar] {
@@ -303,8 +301,7 @@ void frmKRDeclarante::crearSelectores() {
     provincia_->siguiente = [this](bool) -> QWidget* { return txtCPost_; };
     provincia_->introAbre = true;
 
-    municipio_ = new SelectorCodigo(
-        this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios", "frmKRDeclarante.txtMuni"}, Clave::Numerica);
+    municipio_ = new SelectorCodigo(this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios"}, Clave::Numerica);
     municipio_->codigoActual = [] { return GeneralKR::ConCeros(objDeclarante().CMuni, 2); };
     municipio_->alCambiar = cambiar;
     municipio_->siguiente = [this](bool) -> QWidget* { return txtTelPre_; };
@@ -315,7 +312,7 @@ void frmKRDeclarante::crearSelectores() {
 
 void frmKRDeclarante::cmdAceptar_Click() {
     MousePointer::Reloj reloj;
-    GeneralKR::AtraparErrores(*this, "frmKRDeclarante.cmdAceptar_Click", [this] {
+    Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
         if (dec.Modificado) {
             if (!dec.ValidarDatos()) return;
@@ -329,7 +326,7 @@ void frmKRDeclarante::cmdAceptar_Click() {
 
 void frmKRDeclarante::cmdCancelar_Click() {
     MousePointer::Reloj reloj;
-    GeneralKR::AtraparErrores(*this, "frmKRDeclarante.cmdCancelar_Click", [this] {
+    Manejadores::Ejecutar(*this, "cmdCancelar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
         if (dec.Procedencia == declarante::DesdeMenu) {
             dec.Modo = declarante::Nuevo;
@@ -352,9 +349,9 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
         cKRDeclarante& dec = objDeclarante();
         dec.Modificado = false;
         if (dec.Procedencia == declarante::DesdeMenu) {
-            GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_Unload", [] { GeneralKR::Habilitar_menu(); });
+            Manejadores::Ejecutar(*this, "Form_Unload", [] { GeneralKR::Habilitar_menu(); });
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
-            GeneralKR::AtraparErrores(*this, "frmKRDeclarante.Form_Unload", [] { MostrarListaDeclaraciones(); });
+            Manejadores::Ejecutar(*this, "Form_Unload", [] { MostrarListaDeclaraciones(); });
         }
         MousePointer::setDefault();
     }
@@ -362,7 +359,7 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
 }
 
 bool frmKRDeclarante::eventFilter(QObject* watched, QEvent* event) {
-    return VentanasRegistro::VistaPrevia(*this, GeneralKR::Pantalla::Declarante, "frmKRDeclarante.Form_KeyUp",
+    return VentanasRegistro::VistaPrevia(*this, GeneralKR::Pantalla::Declarante, "Form_KeyUp",
                                          {cmdAceptar_, cmdCancelar_}, watched, event) ||
            QWidget::eventFilter(watched, event);
 }

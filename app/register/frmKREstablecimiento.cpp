@@ -17,7 +17,6 @@
 #include "cKREstablecimientos.h"
 #include "VentanasRegistro.h"
 #include "frmKRListaEstablecimientos.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
 #include "shell/Images.h"
@@ -26,6 +25,7 @@
 #include "shell/PickLists.h"
 #include "shell/StringTable.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/SelectorCodigo.h"
 #include "toolkit/Ventanas.h"
@@ -99,7 +99,7 @@ void frmKREstablecimiento::construir() {
     for (size_t i = 1; i < std::size(orden); ++i) setTabOrder(orden[i - 1], orden[i]);
 
     crearSelectores();
-    GeneralKR::ComprobarAlEditar(kPantalla, *this, "frmKREstablecimiento.txt_Change");
+    GeneralKR::ComprobarAlEditar(kPantalla, *this, "txt_Change");
     connect(cmdAceptar_, &QPushButton::clicked, this, [this] { cmdAceptar_Click(); });
     connect(cmdCancelar_, &QPushButton::clicked, this, [this] { cmdCancelar_Click(); });
 
@@ -172,8 +172,7 @@ void frmKREstablecimiento::colocar() {
 
 void frmKREstablecimiento::crearSelectores() {
     using Clave = SelectorCodigo::Clave;
-    provincia_ = new SelectorCodigo(
-        this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin", "frmKREstablecimiento.txtProvin"}, Clave::Numerica);
+    provincia_ = new SelectorCodigo(this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin"}, Clave::Numerica);
     provincia_->codigoActual = [] { return GeneralKR::ConCeros(objEstablecimientos().Provin, 2); };
     provincia_->alCambiar = provincia_->alNoEncontrar = [this] { AplicarCodigo(true); };
     // After a pick: the municipality button in the home province, else the municipality name.
@@ -184,9 +183,7 @@ void frmKREstablecimiento::crearSelectores() {
     };
     provincia_->introAbre = true;
 
-    municipio_ = new SelectorCodigo(
-        this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios", "frmKREstablecimiento.txtMuni"},
-        Clave::Numerica);
+    municipio_ = new SelectorCodigo(this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios"}, Clave::Numerica);
     municipio_->codigoActual = [] { return GeneralKR::ConCeros(objEstablecimientos().CMuni, 2); };
     municipio_->alCambiar = municipio_->alNoEncontrar = [this] { AplicarCodigo(false); };
     municipio_->siguiente = [this](bool) -> QWidget* { return txtCIM_; };
@@ -203,7 +200,7 @@ void frmKREstablecimiento::AplicarCodigo(bool provincia) {
 // ---- loading ------------------------------------------------------------------------------------
 
 void frmKREstablecimiento::Form_Load() {
-    GeneralKR::AtraparErrores(*this, "frmKREstablecimiento.Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         AnadirCaptions();
         objEstablecimientos().InicializarDatos();
         GeneralKR::InicializarListas(nullptr, provincia_->lista(), municipio_->lista());
@@ -248,7 +245,7 @@ void frmKREstablecimiento::PresentaBotones() {
 // ---- commands -----------------------------------------------------------------------------------
 
 void frmKREstablecimiento::cmdAceptar_Click() {
-    GeneralKR::AtraparErrores(*this, "frmKREstablecimiento.cmdAceptar_Click", [this] { AceptarDatos(); });
+    Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] { AceptarDatos(); });
 }
 
 // An untouched record closes the window as it is; a changed one is stored only when it passes
@@ -265,7 +262,7 @@ void frmKREstablecimiento::AceptarDatos() {
 }
 
 void frmKREstablecimiento::cmdCancelar_Click() {
-    GeneralKR::AtraparErrores(*this, "frmKREstablecimiento.cmdCancelar_Click", [this] { Ventanas::Descargar(this); });
+    Manejadores::Ejecutar(*this, "cmdCancelar_Click", [this] { Ventanas::Descargar(this); });
 }
 
 // However the window closes, the establishment just edited becomes the one to reselect, the
@@ -275,7 +272,7 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (descargado_) return;
     descargado_ = true;
-    GeneralKR::AtraparErrores(*this, "frmKREstablecimiento.Form_Unload", [] {
+    Manejadores::Ejecutar(*this, "Form_Unload", [] {
         cKREstablecimientos& est = objEstablecimientos();
         est.SelCSES = est.CSES;
         est.Modificado = false;
@@ -289,7 +286,7 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
 }
 
 bool frmKREstablecimiento::eventFilter(QObject* watched, QEvent* event) {
-    return VentanasRegistro::VistaPrevia(*this, kPantalla, "frmKREstablecimiento.Form_KeyUp", {cmdAceptar_, cmdCancelar_},
+    return VentanasRegistro::VistaPrevia(*this, kPantalla, "Form_KeyUp", {cmdAceptar_, cmdCancelar_},
                                          watched, event) ||
            QWidget::eventFilter(watched, event);
 }

@@ -18,13 +18,13 @@
 #include "cKRListaDeclarantes.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "shell/Conversions.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "toolkit/FormKit.h"
 #include "shell/Images.h"
 #include "shell/ListViews.h"
 #include "toolkit/ListaConCabeceras.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 #include "shell/PickLists.h"
@@ -58,7 +58,7 @@ frmKRListaDeclarantes::frmKRListaDeclarantes(QWidget* parent) : QWidget(parent) 
     FormKit::setUpWindow(this, "frmKRListaDeclarantes");
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
-    GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Load", [this] { Form_Load(); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 // ---- controls -----------------------------------------------------------------------------------
@@ -74,31 +74,20 @@ void frmKRListaDeclarantes::crearControles() {
     lista_ = new ListaConCabeceras(this, "lsvDeclarantes", {std::begin(kAnchos), std::end(kAnchos)});
     lsvDeclarantes_ = lista_->lista();
     lsvDeclarantes_->installEventFilter(this);
-    lista_->alPulsar(1, "frmKRListaDeclarantes.lblCol1_Click", [this] { Ordenar(1); });
-    lista_->alPulsar(2, "frmKRListaDeclarantes.lblCol2_Click", [this] { Ordenar(2); });
+    lista_->alPulsar(1, "lblCol1_Click", [this] { Ordenar(1); });
+    lista_->alPulsar(2, "lblCol2_Click", [this] { Ordenar(2); });
 
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
     picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
     picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
 
-    const auto aceptar = [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.cmdAceptar_Click", [this] { cmdAceptar_Click(); });
-    };
-    const auto cancelar = [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.cmdCancelar_Click", [this] { cmdCancelar_Click(); });
-    };
-    connect(cmdAceptar_, &QPushButton::clicked, this, aceptar);
-    connect(cmdCancelar_, &QPushButton::clicked, this, cancelar);
-
-    connect(lsvDeclarantes_, &QTreeWidget::itemClicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_Click",
-                                  [this] { lsvDeclarantes_Click(); });
-    });
-    connect(lsvDeclarantes_, &QTreeWidget::itemDoubleClicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_DblClick",
-                                  [this] { lsvDeclarantes_DblClick(); });
-    });
+    Manejadores::AlPulsar(cmdAceptar_, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    Manejadores::AlPulsar(cmdCancelar_, this, "cmdCancelar_Click", [this] { cmdCancelar_Click(); });
+    Manejadores::Conectar(lsvDeclarantes_, &QTreeWidget::itemClicked, this, "lsvDeclarantes_Click",
+                          [this] { lsvDeclarantes_Click(); });
+    Manejadores::Conectar(lsvDeclarantes_, &QTreeWidget::itemDoubleClicked, this, "lsvDeclarantes_DblClick",
+                          [this] { lsvDeclarantes_DblClick(); });
 }
 
 // The list is as wide as its four visible columns and the scroll bar; the header labels stand
@@ -287,14 +276,13 @@ bool frmKRListaDeclarantes::eventFilter(QObject* watched, QEvent* event) {
             const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
             const bool espacio = tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier;
             if (intro || espacio) {
-                GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_KeyPress",
-                                          [this, intro] { lsvDeclarantes_KeyPress(intro ? '\r' : ' '); });
+                Manejadores::Ejecutar(*this, "lsvDeclarantes_KeyPress",
+                                      [this, intro] { lsvDeclarantes_KeyPress(intro ? '\r' : ' '); });
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
             const int codigo = static_cast<QKeyEvent*>(event)->key();
-            GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.lsvDeclarantes_KeyUp",
-                                      [this, codigo] { lsvDeclarantes_KeyUp(codigo); });
+            Manejadores::Ejecutar(*this, "lsvDeclarantes_KeyUp", [this, codigo] { lsvDeclarantes_KeyUp(codigo); });
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -304,7 +292,7 @@ bool frmKRListaDeclarantes::eventFilter(QObject* watched, QEvent* event) {
 
 void frmKRListaDeclarantes::Activar() {
     if (!descargado_)
-        GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Activate", [] { GeneralKR::Deshabilitar_menu(); });
+        Manejadores::Ejecutar(*this, "Form_Activate", [] { GeneralKR::Deshabilitar_menu(); });
 }
 
 bool frmKRListaDeclarantes::event(QEvent* event) {
@@ -317,8 +305,7 @@ void frmKRListaDeclarantes::showEvent(QShowEvent* event) {
     if (colocado_) return;
     colocado_ = true;
     Ventanas::PrepararHija(this, [this] { Activar(); });
-    GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Load",
-                              [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     lsvDeclarantes_->setFocus();
     Activar();
 }
@@ -329,5 +316,5 @@ void frmKRListaDeclarantes::closeEvent(QCloseEvent* event) {
     if (descargado_) return;
     descargado_ = true;
     MousePointer::setDefault();
-    GeneralKR::AtraparErrores(*this, "frmKRListaDeclarantes.Form_Unload", [] { GeneralKR::Habilitar_menu(); });
+    Manejadores::Ejecutar(*this, "Form_Unload", [] { GeneralKR::Habilitar_menu(); });
 }

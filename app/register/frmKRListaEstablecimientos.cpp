@@ -14,7 +14,6 @@
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
 #include "shell/Conversions.h"
-#include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
@@ -24,6 +23,7 @@
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/ListaConCabeceras.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
@@ -60,7 +60,7 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
     FormKit::setUpWindow(this, "frmKRListaEstablecimientos");
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
-    GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Load", [this] { Form_Load(); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 // ---- controls -----------------------------------------------------------------------------------
@@ -94,19 +94,15 @@ void frmKRListaEstablecimientos::crearControles() {
         const char* evento;
         void (frmKRListaEstablecimientos::*orden)();
     } ordenes[] = {
-        {cmdNuevo_, "frmKRListaEstablecimientos.cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
-        {cmdDatos_, "frmKRListaEstablecimientos.cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
-        {cmdEliminar_, "frmKRListaEstablecimientos.cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
-        {cmdCerrarLista_, "frmKRListaEstablecimientos.cmdCerrarLista_Click",
-         &frmKRListaEstablecimientos::cmdCerrarLista_Click},
+        {cmdNuevo_, "cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
+        {cmdDatos_, "cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
+        {cmdEliminar_, "cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
+        {cmdCerrarLista_, "cmdCerrarLista_Click", &frmKRListaEstablecimientos::cmdCerrarLista_Click},
     };
     for (const auto& o : ordenes)
-        connect(o.boton, &QPushButton::clicked, this,
-                [this, o] { GeneralKR::AtraparErrores(*this, o.evento, [this, o] { (this->*o.orden)(); }); });
-    connect(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.lsvEstablecimientos_DblClick",
-                                  [this] { cmdDatos_Click(); });
-    });
+        Manejadores::AlPulsar(o.boton, this, o.evento, [this, o] { (this->*o.orden)(); });
+    Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this,
+                          "lsvEstablecimientos_DblClick", [this] { cmdDatos_Click(); });
 }
 
 // The declarant's data at the top, the labels over the list's columns, and the four buttons
@@ -152,7 +148,7 @@ void frmKRListaEstablecimientos::showEvent(QShowEvent* event) {
 }
 
 void frmKRListaEstablecimientos::Form_Activate() {
-    GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.Form_Activate", [this] {
+    Manejadores::Ejecutar(*this, "Form_Activate", [this] {
         GeneralKR::ConContexto("frmKRListaEstablecimientos.Form_Activate", [this] { PresentaBotones(); });
     });
 }
@@ -297,7 +293,7 @@ void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
 bool frmKRListaEstablecimientos::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lsvEstablecimientos_ && event->type() == QEvent::KeyPress &&
         esIntro(static_cast<QKeyEvent*>(event))) {
-        GeneralKR::AtraparErrores(*this, "frmKRListaEstablecimientos.lsvEstablecimientos_KeyPress", [this] {
+        Manejadores::Ejecutar(*this, "lsvEstablecimientos_KeyPress", [this] {
             const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
             if (fila && fila->isSelected()) cmdDatos_Click();
         });

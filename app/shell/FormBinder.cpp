@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "Conversions.h"
-#include "ErrorReport.h"
 #include "FormHelpers.h"
+#include "toolkit/Manejadores.h"
 
 namespace GeneralKR {
 
@@ -80,15 +80,15 @@ protected:
 };
 }  // namespace
 
-void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* evento) {
-    const QByteArray nombre(evento);
+void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* handler) {
+    const QByteArray nombre(handler);
     for (QLineEdit* caja : frm.findChildren<QLineEdit*>()) {
         if (!caja->objectName().startsWith(u"txt")) continue;
         auto* tecla = new TeclaPulsada(caja);
         caja->installEventFilter(tecla);
         QObject::connect(caja, &QLineEdit::textEdited, &frm, [intPantalla, &frm, nombre, tecla] {
             if (tecla->pulsada) return;
-            AtraparErrores(frm, nombre.constData(), [&] { ComprobarCambios(intPantalla, frm); });
+            Manejadores::Ejecutar(frm, nombre.constData(), [&] { ComprobarCambios(intPantalla, frm); });
         });
     }
 }

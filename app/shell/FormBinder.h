@@ -81,9 +81,9 @@ void FijarTag(QObject& control, const QString& tag);
 // no field of the screen is passed over.
 void ComprobarCambios(int16_t intPantalla, QWidget& frm);
 // Runs ComprobarCambios whenever a text box of the window is edited without a key release (a
-// paste from the context menu, a drop), so the record never misses what the window shows; an
-// error goes to the error report with `evento`.
-void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* evento);
+// paste from the context menu, a drop), so the record never misses what the window shows; it
+// runs as the window's handler `handler` ("txt_Change").
+void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* handler);
 // Stores `sValor` in the field bound to `sCampo` on `intPantalla` and returns the field's
 // previous value; a Tag without a field changes nothing and returns Empty.
 dispatch::Variant ActualizarCampo(int16_t intPantalla, const QString& sCampo, const QString& sValor);

@@ -23,7 +23,7 @@
 #include "frmKRAbout.h"
 #include "frmKRIdioma.h"
 #include "frmKRPreferencias.h"
-#include "ErrorReport.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
@@ -115,10 +115,8 @@ QAction* MDIKR::item(QMenu* menu, const char* name, void (MDIKR::*command)()) {
     QAction* action = menu->addAction(QString());
     action->setObjectName(QString::fromLatin1(name));
     // An error of a command goes to the error report; the main window stays usable.
-    const QByteArray evento = QByteArrayLiteral("MDIKR.") + name + "_Click";
-    connect(action, &QAction::triggered, this, [this, command, evento] {
-        GeneralKR::AtraparErrores(*this, evento.constData(), [this, command] { (this->*command)(); });
-    });
+    Manejadores::Conectar(action, &QAction::triggered, this, (QByteArray(name) + "_Click").constData(),
+                          [this, command] { (this->*command)(); });
     return action;
 }
 
@@ -132,10 +130,8 @@ void MDIKR::crearMenus() {
         QAction* d = mnuDeclarante_->addAction(QString());
         d->setObjectName(QStringLiteral("d%1").arg(i + 1));
         d->setVisible(false);
-        connect(d, &QAction::triggered, this, [this, d] {
-            GeneralKR::AtraparErrores(*this, "MDIKR.mnuDeclarantes_Click",
-                                      [this, d] { AbrirDeclarante(d->data().toString()); });
-        });
+        Manejadores::Conectar(d, &QAction::triggered, this, "mnuDeclarantes_Click",
+                              [this, d] { AbrirDeclarante(d->data().toString()); });
         recientes_[i] = d;
     }
     mnuDeclarante_->addSeparator()->setObjectName(QStringLiteral("sepa2"));
@@ -195,7 +191,7 @@ bool MDIKR::event(QEvent* event) {
         sinActivar_ = false;
         // The dialog opens once the activation has been handled.
         QTimer::singleShot(0, this, [this] {
-            GeneralKR::AtraparErrores(*this, "MDIKR.MDIForm_Activate", [this] { primeraActivacion(); });
+            Manejadores::Ejecutar(*this, "MDIForm_Activate", [this] { primeraActivacion(); });
         });
     }
     return QMainWindow::event(event);
@@ -244,7 +240,7 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
     static const Command commands[] = {&MDIKR::mnuNuedec_Click, &MDIKR::mnuAbrDec_Click,
                                        &MDIKR::mnuEliDec_Click, &MDIKR::mnucontind_Click,
                                        &MDIKR::mnuSalir_Click};
-    GeneralKR::AtraparErrores(*this, "MDIKR.tlbMdi_ButtonClick", [&] {
+    Manejadores::Ejecutar(*this, "tlbMdi_ButtonClick", [&] {
         try {
             for (size_t i = 0; i < botones_.size(); ++i)
                 if (key == QLatin1String(kBotones[i].name)) (this->*commands[i])();
@@ -257,12 +253,12 @@ void MDIKR::tlbMdi_ButtonClick(const QString& key) {
 // New opens the declarant editor; Open and Delete the declarant chooser, reporting their errors
 // through the error report.
 void MDIKR::mnuNuedec_Click() { NuevoDeclarante(); }
-void MDIKR::mnuAbrDec_Click() { MostrarSelector(listadeclarantes::Abrir, "MDIKR.mnuAbrDec_Click"); }
-void MDIKR::mnuEliDec_Click() { MostrarSelector(listadeclarantes::Borrar, "MDIKR.mnuEliminarD_Click"); }
+void MDIKR::mnuAbrDec_Click() { MostrarSelector(listadeclarantes::Abrir, "mnuAbrDec_Click"); }
+void MDIKR::mnuEliDec_Click() { MostrarSelector(listadeclarantes::Borrar, "mnuEliminarD_Click"); }
 
 // Open and Delete show the declarant chooser in their mode when there is a declarant to choose.
-void MDIKR::MostrarSelector(int32_t modo, const char* evento) {
-    GeneralKR::AtraparErrores(*this, evento, [modo] {
+void MDIKR::MostrarSelector(int32_t modo, const char* handler) {
+    Manejadores::Ejecutar(*this, handler, [modo] {
         MousePointer::Reloj reloj;
         cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
         lista.vBufferDeclarantes(lista.ObtenerDeclarantes());

@@ -1,11 +1,11 @@
 // The main window's commands that hand their work to the maker's library: backup and restore of
 // the user-data file, and the online assistance.
 #include "Conversions.h"
-#include "ErrorReport.h"
 #include "GeneralKR.h"
 #include "MDIKR.h"
 #include "Startup.h"
 #include "dispatch/CreateObject.h"
+#include "toolkit/Manejadores.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int32_t MDIKR::handle() { return static_cast<int32_t>(winId()); }
 
 // A failure of the library (or its absence) is reported, and the program goes on.
 void MDIKR::mnuBackup_Click() {
-    GeneralKR::AtraparErrores(*this, "MDIKR.mnuBackup_Click", [this] {
+    Manejadores::Ejecutar(*this, "mnuBackup_Click", [this] {
         const Copia copia{kArchivoDatos, kArchivoCopia, carpetaCopias(), GeneralKR::strRutaBD};
         copiaSeguridad(copia, handle())->call("CrearBackup");
     });
@@ -56,7 +56,7 @@ void MDIKR::mnuBackup_Click() {
 // After a restore the program reloads what it read from the user-data file at start; the recent
 // declarants are those of the restored file only.
 void MDIKR::mnuRestore_Click() {
-    GeneralKR::AtraparErrores(*this, "MDIKR.mnuRestore_Click", [this] {
+    Manejadores::Ejecutar(*this, "mnuRestore_Click", [this] {
         const Copia copia{kArchivoCopia, kArchivoDatos, GeneralKR::strRutaBD, carpetaCopias()};
         if (!copiaSeguridad(copia, handle())->call("CrearRestore").toBool()) return;
         GeneralKR::Traspaso();
@@ -68,12 +68,11 @@ void MDIKR::mnuRestore_Click() {
 }
 
 void MDIKR::mnuAsisOnline_Click() {
-    GeneralKR::AtraparErrores(*this, "MDIKR.mnuAsisOnline_Click",
-                              [] { miscelaneos()->call("AccesoAyuOnline"); });
+    Manejadores::Ejecutar(*this, "mnuAsisOnline_Click", [] { miscelaneos()->call("AccesoAyuOnline"); });
 }
 
 void MDIKR::mnuDescripAsisOnline_Click() {
-    GeneralKR::AtraparErrores(*this, "MDIKR.mnuDescripAsisOnline_Click", [this] {
+    Manejadores::Ejecutar(*this, "mnuDescripAsisOnline_Click", [this] {
         auto objeto = miscelaneos();
         objeto->put("Parent", handle());
         objeto->call("MostrarOnlineInfo");

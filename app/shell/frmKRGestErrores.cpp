@@ -16,10 +16,10 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
-#include "ErrorReport.h"
 #include "FormHelpers.h"
 #include "LogFile.h"
 #include "toolkit/FormKit.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
 
 namespace {
@@ -128,15 +128,10 @@ frmKRGestErrores::frmKRGestErrores(QWidget* parent) : QDialog(parent) {
     Image1_->setAcceptDrops(true);
     Image1_->installEventFilter(this);
 
-    connect(cmdAceptar, &QPushButton::clicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRGestErrores.cmdAceptar_Click",
-                                  [this] { cmdAceptar_Click(); });
-    });
-    connect(cmdMas_, &QPushButton::clicked, this, [this] {
-        GeneralKR::AtraparErrores(*this, "frmKRGestErrores.cmdMas_Click", [this] { cmdMas_Click(); });
-    });
+    Manejadores::AlPulsar(cmdAceptar, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
+    Manejadores::AlPulsar(cmdMas_, this, "cmdMas_Click", [this] { cmdMas_Click(); });
     MousePointer::setDefaultWhenClosed(this);
-    GeneralKR::AtraparErrores(*this, "frmKRGestErrores.Form_Load", [this] { Form_Load(); });
+    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 void frmKRGestErrores::Form_Load() {
@@ -169,8 +164,7 @@ bool frmKRGestErrores::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == Image1_ && event->type() == QEvent::Drop) {
-        GeneralKR::AtraparErrores(*this, "frmKRGestErrores.Image1_DragDrop",
-                                  [this] { Image1_DragDrop(); });
+        Manejadores::Ejecutar(*this, "Image1_DragDrop", [this] { Image1_DragDrop(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

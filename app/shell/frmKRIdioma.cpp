@@ -10,7 +10,7 @@
 
 #include "Images.h"
 #include "toolkit/FormKit.h"
-#include "ErrorReport.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/Ventanas.h"
 #include "Startup.h"
 #include "cKRActOnline.h"
@@ -47,7 +47,7 @@ frmKRIdioma::frmKRIdioma(QWidget* parent) : QDialog(parent) {
 
     GeneralKR::Deshabilitar_menu();
     // The box starts cleared: ticking it here stores the switch as a click does.
-    GeneralKR::AtraparErrores(*this, "frmKRIdioma.Form_Load", [this] {
+    Manejadores::Ejecutar(*this, "Form_Load", [this] {
         chkActualizaciones_->setChecked(GeneralKR::objActOnline().ActOnline != 0);
     });
 }
@@ -70,14 +70,14 @@ void frmKRIdioma::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmKRIdioma::guardarActOnline(bool marcada) {
-    GeneralKR::AtraparErrores(*this, "frmKRIdioma.chkActualizaciones_Click", [marcada] {
+    Manejadores::Ejecutar(*this, "chkActualizaciones_Click", [marcada] {
         GeneralKR::objActOnline().ActOnline = marcada ? 1 : 0;
         GeneralKR::objActOnline().GuardarActOnline();
     });
 }
 
 void frmKRIdioma::elegir(const QString& codigo) {
-    GeneralKR::AtraparErrores(*this, "frmKRIdioma.cmdIdioma_Click", [&] {
+    Manejadores::Ejecutar(*this, "cmdIdioma_Click", [&] {
         GeneralKR::objFecha().IDI(codigo);
         Ventanas::AnadirCaptionsPrincipal();
     });

@@ -9,7 +9,7 @@
 
 #include "ActualizacionOnlineKR.h"
 #include "toolkit/FormKit.h"
-#include "ErrorReport.h"
+#include "toolkit/Manejadores.h"
 #include "toolkit/Ventanas.h"
 #include "Startup.h"
 #include "StringTable.h"
@@ -85,7 +85,7 @@ void frmKRPreferencias::actualizarAhora() {
 }
 
 void frmKRPreferencias::aceptar() {
-    GeneralKR::AtraparErrores(*this, "frmKRPreferencias.cmdAceptar_Click", [this] {
+    Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         GeneralKR::objActOnline().ActOnline = chkActualizaciones_->isChecked() ? 1 : 0;
         GeneralKR::objActOnline().GuardarActOnline();
         GeneralKR::objFecha().IDI(idioma_);

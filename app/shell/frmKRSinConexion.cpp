@@ -7,7 +7,7 @@
 
 #include "ActualizacionOnlineKR.h"
 #include "toolkit/FormKit.h"
-#include "ErrorReport.h"
+#include "toolkit/Manejadores.h"
 #include "StringTable.h"
 #include "cKRActOnline.h"
 
@@ -50,7 +50,7 @@ frmKRSinConexion::frmKRSinConexion(QWidget* parent) : QDialog(parent) {
     todo->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(chkNoConsultar, &QCheckBox::clicked, this, [this](bool marcada) {
-        GeneralKR::AtraparErrores(*this, "frmKRSinConexion.chkNoConsultar_Click", [marcada] {
+        Manejadores::Ejecutar(*this, "chkNoConsultar_Click", [marcada] {
             GeneralKR::objActOnline().ActOnline = marcada ? 0 : 1;
             GeneralKR::objActOnline().GuardarActOnline();
         });

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 
 #include "FormKit.h"
-#include "shell/ErrorReport.h"
+#include "Manejadores.h"
 #include "shell/Images.h"
 #include "shell/ListViews.h"
 
@@ -51,10 +51,10 @@ void ListaConCabeceras::ponerTextos(const QStringList& textos) {
         cabeceras_[static_cast<size_t>(i)]->setText(QLatin1Char(' ') + textos[i]);
 }
 
-void ListaConCabeceras::alPulsar(int columna, const char* evento, std::function<void()> ordenar) {
-    const QByteArray nombre(evento);
+void ListaConCabeceras::alPulsar(int columna, const char* handler, std::function<void()> ordenar) {
+    const QByteArray nombre(handler);
     FormKit::onClick(cabecera(columna), [this, nombre, ordenar = std::move(ordenar)] {
-        GeneralKR::AtraparErrores(*ventana_, nombre.constData(), ordenar);
+        Manejadores::Ejecutar(*ventana_, nombre.constData(), ordenar);
     });
 }
 

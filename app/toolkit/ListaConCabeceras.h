@@ -29,9 +29,9 @@ public:
 
     // The labels' texts, in column order from column 1 (shown after one blank).
     void ponerTextos(const QStringList& textos);
-    // A click on the label of `columna` runs `ordenar` (its errors go to the error report with
-    // the window's name and `evento`).
-    void alPulsar(int columna, const char* evento, std::function<void()> ordenar);
+    // A click on the label of `columna` runs `ordenar` as the window's handler `handler`
+    // ("lblCol1_Click").
+    void alPulsar(int columna, const char* handler, std::function<void()> ordenar);
     // Sorts the list ascending by `columna` and moves the marker there (see GeneralKR::OrdenarLista).
     void ordenar(int16_t columna);
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "FormKit.h"
-#include "shell/ErrorReport.h"
+#include "Manejadores.h"
 #include "shell/FormHelpers.h"
 #include "shell/Images.h"
 #include "shell/KeyFilters.h"
@@ -46,7 +46,8 @@ SelectorCodigo::SelectorCodigo(QWidget* ventana, const Controles& controles, Cla
     lista_->hide();
     GeneralKR::FiltrarAceptables(lista_);
     connect(lista_, &QTreeWidget::itemClicked, this, [this] { elegir(false); });
-    connect(c_.boton, &QToolButton::clicked, this, [this] { manejador("_Click", [this] { abrir(); }); });
+    Manejadores::AlPulsar(c_.boton, ventana_, (c_.codigo->objectName().toLatin1() + "_Click").constData(),
+                          [this] { abrir(); });
 
     // The code box is reached by the mouse; Tab goes through the picture button instead.
     c_.codigo->setFocusPolicy(Qt::ClickFocus);
@@ -61,9 +62,8 @@ SelectorCodigo::SelectorCodigo(QWidget* ventana, const Controles& controles, Cla
 }
 
 template <class F>
-void SelectorCodigo::manejador(const char* handler, F&& body) {
-    const QByteArray evento = QByteArray(c_.evento) + handler;
-    GeneralKR::AtraparErrores(*ventana_, evento.constData(), std::forward<F>(body));
+void SelectorCodigo::manejador(const char* suceso, F&& body) {
+    Manejadores::Ejecutar(*ventana_, (c_.codigo->objectName().toLatin1() + suceso).constData(), std::forward<F>(body));
 }
 
 void SelectorCodigo::silenciarCon(QAbstractButton* cancelar) { cancelar->installEventFilter(this); }

@@ -31,7 +31,6 @@ public:
         QLineEdit* nombre;
         QToolButton* boton;
         const char* lista;  // the name of the pick list, which the picker creates
-        const char* evento; // the handlers' context prefix, such as "frmKRDeclarante.txtProvin"
     };
 
     SelectorCodigo(QWidget* ventana, const Controles& controles, Clave clave);
@@ -68,8 +67,10 @@ private:
     QString claveDelCodigo() const;
     QString codigoDeFila(const QTreeWidgetItem* fila) const;
     void alSalirDelCodigo();
+    // Runs `body` as the window's handler named after the code box and `suceso`
+    // ("txtProvin" "_LostFocus").
     template <class F>
-    void manejador(const char* handler, F&& body);
+    void manejador(const char* suceso, F&& body);
 
     QWidget* ventana_;
     Controles c_;
