@@ -11,7 +11,8 @@
 //    1,200 lines), as the declaration summary opens it, against the data server's read of those
 //    lines (CargarAnexos); switching establishment and Save are bench_anexo_ventana's;
 //  - one copy of a declaration with 1,200 annex lines printed to a PDF file against the same
-//    pages drawn on the recording device;
+//    pages drawn on the recording device (which only keeps the calls), and against Qt's PDF
+//    engine painting those calls on its own;
 //  - the export of the 30,000 declarants to an exchange file against the data server's own
 //    calls for them, CargarDeclarante per declarant made the program's way (the import of such
 //    a file is bench_import's).
