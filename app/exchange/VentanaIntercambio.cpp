@@ -1,13 +1,12 @@
 #include "VentanaIntercambio.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include "shell/FormHelpers.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/Manejadores.h"
 #include "toolkit/MousePointer.h"
+#include "toolkit/Ventanas.h"
 
 VentanaIntercambio::VentanaIntercambio(const char* nombre) {
     FormKit::setUpWindow(this, nombre);
@@ -27,15 +26,7 @@ void VentanaIntercambio::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (colocada_) return;
     colocada_ = true;
-    if (auto* hija = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        hija->adjustSize();
-        if (QMdiArea* area = hija->mdiArea())
-            connect(area, &QMdiArea::subWindowActivated, this, [this, hija](QMdiSubWindow* activa) {
-                if (activa == hija) activar();
-            });
-    } else {
-        FormKit::centerOnScreen(this);
-    }
+    Ventanas::PrepararHija(this, [this] { activar(); });
     // Centred in the main window at the size the window has given itself.
     Manejadores::Ejecutar(*this, "Form_Load", [this] { GeneralKR::PosicionaFormulario(this, 0, 0); });
     activar();
