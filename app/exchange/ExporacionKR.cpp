@@ -7,6 +7,7 @@
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/cKRExportaciones.h"
 #include "shell/Conversions.h"
+#include "shell/ErrorReport.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRGestErrores.h"
 #include "shell/frmKRMsgBox.h"
@@ -18,8 +19,13 @@ namespace ExporacionKR {
 
 namespace {
 
-void informar(const QString& formulario, const char* evento, const dispatch::ComError& error) {
-    frmKRGestErrores::Mostrar(formulario, QString::fromUtf8(evento), QString::fromStdString(error.description()));
+// Runs `paso`; an error leaving it is reported with `formulario` and `evento` while the busy
+// pointer is still shown. False when one was.
+template <class F>
+bool informando(const QString& formulario, const char* evento, F&& paso) {
+    return GeneralKR::Atrapar(std::forward<F>(paso), [&](const QString& descripcion) {
+        frmKRGestErrores::Mostrar(formulario, QString::fromUtf8(evento), descripcion);
+    });
 }
 
 // The chosen keys; an export without keys writes an empty file.
@@ -40,18 +46,14 @@ void escribir(QSaveFile& salida, const QByteArray& bytes) {
 bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
     const std::vector<int32_t> claves = clavesElegidas();
     const auto total = static_cast<int32_t>(claves.size());
-    try {
+    return informando(QStringLiteral("Módulo de exportación"), "exportacion.ExportarDeclarantesSolo", [&] {
         for (int32_t i = 0; i < total; ++i) {
             cKRExportaciones& exportaciones = GeneralKR::objExportaciones();
             exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]);
             escribir(salida, LineaDeclarante(exportaciones.vBufferDeclarante.array()));
             if (ventana.avance) ventana.avance(i + 1, total);
         }
-    } catch (const dispatch::ComError& error) {
-        informar(QStringLiteral("Módulo de exportación"), "exportacion.ExportarDeclarantesSolo", error);
-        return false;
-    }
-    return true;
+    });
 }
 
 }  // namespace
@@ -82,17 +84,16 @@ QByteArray LineaDeclarante(const VariantArray& buffer) {
 Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana) {
     if (QFileInfo::exists(fichero) && GeneralKR::Mensaje(GeneralKR::Texto(108), ventana.titulo, false) != 1)
         return Resultado::Rehusado;
-    try {
+    Resultado resultado = Resultado::Fallido;
+    informando(ventana.nombre, "exportacion.ExportarDeclarantes", [&] {
         QSaveFile salida(fichero);
         if (!salida.open(QIODevice::WriteOnly)) FormatoDeclarantes::fallaFichero(fichero, salida.errorString());
         if (ventana.empezar) ventana.empezar();
-        if (!ExportarDeclarantesSolo(salida, ventana)) return Resultado::Fallido;
+        if (!ExportarDeclarantesSolo(salida, ventana)) return;
         if (!salida.commit()) FormatoDeclarantes::fallaFichero(fichero, salida.errorString());
-        return Resultado::Exportado;
-    } catch (const dispatch::ComError& error) {
-        informar(ventana.nombre, "exportacion.ExportarDeclarantes", error);
-        return Resultado::Fallido;
-    }
+        resultado = Resultado::Exportado;
+    });
+    return resultado;
 }
 
 }  // namespace ExporacionKR

@@ -30,6 +30,8 @@ namespace {
 namespace S = KRBuffer::Declarante;
 constexpr int32_t kFilas = 18;  // rows 0 to 17 of a parsed record
 constexpr int32_t kResumen = 9;
+// The name its errors are reported with.
+const QString kFormulario = QStringLiteral("Importacion");
 
 struct Texto {
     const char* castellano;
@@ -105,28 +107,10 @@ void Almacenar(Variant registro, const QString& nif, bool automatico, Contadores
     ++cuenta.sustituidos;
 }
 
-QString descripcion(const std::exception& error) {
-    if (const auto* com = dynamic_cast<const dispatch::ComError*>(&error))
-        return QString::fromStdString(com->description());
-    return QString::fromUtf8(error.what());
-}
-
-// Runs `paso`; an error leaving it is reported with `evento`. False when one was.
-template <class F>
-bool informando(const char* evento, F&& paso) {
-    try {
-        paso();
-        return true;
-    } catch (const std::exception& error) {
-        GeneralKR::ShowError(QStringLiteral("Importacion"), QString::fromUtf8(evento), descripcion(error));
-        return false;
-    }
-}
-
 // The loop over the lines; false when an error stopped it (it is reported).
 bool ImportarDeclarantes(LectorLineas& lector, QFile& log, int32_t total, const Opciones& opciones,
                          Contadores& cuenta) {
-    return informando("Importacion.ImportarDeclarantes", [&] {
+    return GeneralKR::AtraparErrores(kFormulario, "Importacion.ImportarDeclarantes", [&] {
         Linea linea;
         for (int32_t numero = 1; lector.siguiente(linea); ++numero) {
             Variant registro = DesglosarRegistro(Ansi::desdeAnsi(linea.inicio));
@@ -247,7 +231,7 @@ QString FicheroErrores() { return GeneralKR::CarpetaPrograma() + QStringLiteral(
 Contadores Import(const QString& fichero, const Opciones& opciones) {
     Contadores cuenta;
     guardarResumen(cuenta);
-    informando("Importacion.Import", [&] {
+    GeneralKR::AtraparErrores(kFormulario, "Importacion.Import", [&] {
         const std::filesystem::path entrada = ruta(fichero);
         if (!std::filesystem::exists(entrada)) return avisar(GeneralKR::Texto(139));
         if (esElFicheroDeErrores(entrada))

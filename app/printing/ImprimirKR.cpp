@@ -261,16 +261,10 @@ void ImprimirEjemplar(PageDevice& d, const DatosImpresion& datos, int32_t tipo) 
 bool ImprimirDeclaracion() {
     const RunGuard guard;
     if (!guard.libre()) return false;
-    try {
-        return imprimirEjemplares();
-    } catch (const dispatch::ComError& e) {
-        GeneralKR::ShowError(QStringLiteral("ImprimirKR"), QStringLiteral("ImprimirKR.ImprimirDeclaracion"),
-                             QString::fromStdString(e.description()));
-    } catch (const std::exception& e) {
-        GeneralKR::ShowError(QStringLiteral("ImprimirKR"), QStringLiteral("ImprimirKR.ImprimirDeclaracion"),
-                             QString::fromUtf8(e.what()));
-    }
-    return false;
+    bool impresa = false;
+    GeneralKR::AtraparErrores(QStringLiteral("ImprimirKR"), "ImprimirKR.ImprimirDeclaracion",
+                              [&] { impresa = imprimirEjemplares(); });
+    return impresa;
 }
 
 }  // namespace ImprimirKR
