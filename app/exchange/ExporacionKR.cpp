@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "exchange/Ansi.h"
+#include "shell/Ansi.h"
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/cKRExportaciones.h"
 #include "shell/Conversions.h"

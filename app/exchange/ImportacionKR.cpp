@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "exchange/Ansi.h"
+#include "shell/Ansi.h"
 #include "exchange/cKRImportaciones.h"
 #include "register/cKRDeclarante.h"
 #include "shell/Conversions.h"

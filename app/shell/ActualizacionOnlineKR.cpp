@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "Ansi.h"
 #include "Clock.h"
 #include "GeneralKR.h"
 #include "StringTable.h"
@@ -100,19 +101,7 @@ QString decodificar(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8(bytes);
     if (!utf8.hasError()) return texto;
-    // Windows-1252 is Latin-1 but for 0x80 to 0x9F; the five bytes it leaves undefined keep
-    // their Latin-1 (control character) value, as the system's conversion does.
-    static constexpr char16_t k80a9F[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    texto.clear();
-    texto.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        texto += b >= 0x80 && b <= 0x9F ? QChar(k80a9F[b - 0x80]) : QChar(b);
-    }
-    return texto;
+    return Ansi::desdeAnsi(bytes);
 }
 
 // An INI value as the classic readers give it: the blanks around it removed, then one pair of

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "exchange/Ansi.h"
+#include "shell/Ansi.h"
 #include "dispatch/CreateObject.h"
 #include "shell/DataServer.h"
 #include "shell/GeneralKR.h"

@@ -6,7 +6,7 @@
 
 #include "ExchangeTestKit.h"
 #include "dispatch/ComError.h"
-#include "exchange/Ansi.h"
+#include "shell/Ansi.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/ImportacionKR.h"

@@ -1,4 +1,5 @@
-// The exchange file's character set: Windows-1252, one byte per character.
+// Windows-1252, one byte per character: the character set of the declarant exchange file and of
+// the text files written with the Windows tools.
 #pragma once
 
 #include <QByteArray>
