@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "RecordingPageDevice.h"
 #include "dispatch/CreateObject.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRAnexos.h"
@@ -43,7 +44,6 @@
 #include "exchange/ExporacionKR.h"
 #include "exchange/cKRExportaciones.h"
 #include "printing/ImprimirKR.h"
-#include "printing/RecordingPageDevice.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"

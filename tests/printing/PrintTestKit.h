@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordingPageDevice.h"
 #include "ShellTestKit.h"
 #include "printing/ImprimirKR.h"
-#include "printing/RecordingPageDevice.h"
 
 namespace printtest {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <vector>
 
-#include "PageDevice.h"
+#include "printing/PageDevice.h"
 
 class RecordingPageDevice : public PageDevice {
 public:
