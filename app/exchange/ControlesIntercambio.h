@@ -22,9 +22,6 @@ public:
     // The bar at `hechos` of `total` of the background's width.
     void avanzar(int64_t hechos, int64_t total);
 
-    QFrame* fondo() const { return shpFondo_; }
-    QFrame* barra() const { return shpBarra_; }
-
 private:
     QFrame* shpFondo_;
     QFrame* shpBarra_;

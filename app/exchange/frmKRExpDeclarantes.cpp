@@ -75,7 +75,7 @@ void frmKRExpDeclarantes::crearControles() {
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
     picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
 
     Manejadores::AlPulsar(cmdUnoF_, this, "cmdUnoF_Click", [this] { cmdUnoF_Click(); });
     Manejadores::AlPulsar(cmdTodosF_, this, "cmdTodosF_Click", [this] { cmdTodosF_Click(); });

@@ -53,6 +53,5 @@ private:
     QPushButton* cmdAceptar_ = nullptr;
     QPushButton* cmdCancelar_ = nullptr;
     QToolButton* picAceptar_ = nullptr;
-    QToolButton* picCancelar_ = nullptr;
     bool exportando_ = false;  // Aceptar hands over to the file window
 };

@@ -34,10 +34,6 @@ QString Mascara() {
     return enCastellano() ? QStringLiteral("__/__/____") : QStringLiteral("____/__/__");
 }
 
-QString Texto(int32_t yyyymmdd) {
-    return GeneralKR::objFecha().LongToString(yyyymmdd, false, codigoIdioma());
-}
-
 QString Hoy() {
     const QDate hoy = QDateTime::fromSecsSinceEpoch(Clock::seconds()).date();
     return hoy.toString(enCastellano() ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("yyyy/MM/dd"));

@@ -30,8 +30,6 @@ namespace FechaPresentacion {
 
 // "__/__/____" in Spanish, "____/__/__" in Basque (by the language offset).
 QString Mascara();
-// The date in the language's layout.
-QString Texto(int32_t yyyymmdd);
 // Today's date (by the program's clock) in the language's layout.
 QString Hoy();
 // Whether `sFecha` is the mask or a date in the language's exact layout whose year is not

@@ -104,8 +104,7 @@ void frmKRImp::HabilitarOpciones() {
     if (elegida) {
         txtFechaPresentacion_->setText(FechaPresentacion::Hoy());
     } else {
-        mascara_ = FechaPresentacion::Mascara();
-        txtFechaPresentacion_->setText(mascara_);
+        txtFechaPresentacion_->setText(FechaPresentacion::Mascara());
     }
     txtFechaPresentacion_->setEnabled(elegida);
     lblFechaPresentacion_->setEnabled(elegida);

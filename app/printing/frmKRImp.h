@@ -28,8 +28,6 @@ private:
     void cmdOpcImp_Click();
     void aviso(const QString& texto);
 
-    // The empty-date mask, set whenever no copy is chosen.
-    QString mascara_;
     QCheckBox* chkBor_;
     QCheckBox* chkint_;
     QCheckBox* chkadm_;
