@@ -62,9 +62,8 @@ QString idi(const Texto& texto) {
 
 void guardarResumen(const Contadores& cuenta) {
     VariantArray resumen(0, kResumen - 1);
-    const int32_t valores[] = {cuenta.importados, cuenta.incorrectos, cuenta.sustituidos, cuenta.ignorados,
-                               cuenta.total()};
-    for (int32_t i = 0; i < kResumen; ++i) resumen.at(i) = i < 5 ? valores[i] : 0;
+    const std::array<int32_t, 5> valores = cuenta.enOrden();
+    for (int32_t i = 0; i < kResumen; ++i) resumen.at(i) = i < 5 ? valores[static_cast<size_t>(i)] : 0;
     GeneralKR::objImportaciones().vBufferImportados = std::move(resumen);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -57,6 +58,8 @@ struct Contadores {
     int32_t sustituidos = 0;
     int32_t ignorados = 0;
     int32_t total() const { return importados + incorrectos + sustituidos + ignorados; }
+    // The five in the summary's order: imported, incorrect, replaced, ignored, their sum.
+    std::array<int32_t, 5> enOrden() const { return {importados, incorrectos, sustituidos, ignorados, total()}; }
 };
 
 // What the import window gives a run and how it follows it.

@@ -8,7 +8,6 @@
 
 #include "exchange/ControlesIntercambio.h"
 #include "exchange/ImportacionKR.h"
-#include "exchange/cKRImportaciones.h"
 #include "register/cKRDeclarante.h"
 #include "shell/FormHelpers.h"
 #include "shell/StringTable.h"
@@ -140,16 +139,13 @@ void frmKRImpDeclarantes::ImportarFichero() {
         barra_->avanzar(hechas, total);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    ImportacionKR::Import(lblFichero_->text(), opciones);
-    const dispatch::Variant& resumen = GeneralKR::objImportaciones().vBufferImportados;
-    if (resumen.isArray()) {
-        for (size_t i = 0; i < valores_.size(); ++i)
-            valores_[i]->setText(QString::number(resumen.array().at(static_cast<int32_t>(i)).toLong()));
-        const bool incorrectas = resumen.array().at(1).toLong() > 0;
-        lblFicheroErrores_->setVisible(incorrectas);
-        lblFicheroErroresFich_->setVisible(incorrectas);
-        lblAviso_->move(lblAviso_->x(), incorrectas ? 256 : 218);
-    }
+    const ImportacionKR::Contadores cuenta = ImportacionKR::Import(lblFichero_->text(), opciones);
+    const std::array<int32_t, 5> valores = cuenta.enOrden();
+    for (size_t i = 0; i < valores_.size(); ++i) valores_[i]->setText(QString::number(valores[i]));
+    const bool incorrectas = cuenta.incorrectos > 0;
+    lblFicheroErrores_->setVisible(incorrectas);
+    lblFicheroErroresFich_->setVisible(incorrectas);
+    lblAviso_->move(lblAviso_->x(), incorrectas ? 256 : 218);
     botones_->terminado(true);
     cmdModificar_->setEnabled(false);
     chkAutomatico_->setEnabled(false);
