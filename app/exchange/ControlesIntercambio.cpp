@@ -70,9 +70,13 @@ void BotonesIntercambio::AnadirCaptions() {
     CmdContinuar->setText(GeneralKR::Texto(111));
 }
 
+void Intercambio::ColocarAceptarCancelar(QPushButton* aceptar, QPushButton* cancelar, int derecha, int y) {
+    cancelar->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
+    aceptar->setGeometry(derecha - 2 * kAnchoBoton - 8, y, kAnchoBoton, kAltoBoton);
+}
+
 void BotonesIntercambio::colocar(int derecha, int y) {
-    cmdCancelar->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
-    cmdAceptar->setGeometry(derecha - 2 * kAnchoBoton - 8, y, kAnchoBoton, kAltoBoton);
+    Intercambio::ColocarAceptarCancelar(cmdAceptar, cmdCancelar, derecha, y);
     CmdContinuar->setGeometry(derecha - kAnchoBoton, y, kAnchoBoton, kAltoBoton);
 }
 

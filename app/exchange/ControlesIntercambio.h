@@ -44,6 +44,8 @@ struct BotonesIntercambio {
 };
 
 namespace Intercambio {
+// Aceptar and Cancelar side by side at the foot of a window, Cancelar's right edge at `derecha`.
+void ColocarAceptarCancelar(QPushButton* aceptar, QPushButton* cancelar, int derecha, int y);
 // The command button cmdModificar, showing the folder picture, that opens the file dialog.
 QPushButton* BotonFichero(QWidget* padre);
 // Asks for another file with the dialog titled `titulo`, starting at the file `lblFichero` shows;

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "exchange/ControlesIntercambio.h"
 #include "exchange/cKRExportaciones.h"
 #include "exchange/frmKRFicheroAExportar.h"
 #include "register/cKRListaDeclarantes.h"
@@ -31,18 +32,6 @@ constexpr int kMargen = 8;
 constexpr int kAltoLista = 260;
 constexpr int kAnchoFlecha = 40;
 constexpr int kAltoBoton = 30;
-constexpr int kAnchoBoton = 120;
-
-// A list with its two title labels, named after the list.
-ListaConCabeceras* lista(QWidget* ventana, const char* nombre, const char* numero, const char* nombreCol,
-                         const char* orden) {
-    auto* l = new ListaConCabeceras(ventana, nombre, kAnchos);
-    l->cabecera(1)->setObjectName(QString::fromLatin1(numero));
-    l->cabecera(2)->setObjectName(QString::fromLatin1(nombreCol));
-    l->marcador()->setObjectName(QString::fromLatin1(orden));
-    l->marcador()->hide();  // sorted by NIF only: no marker
-    return l;
-}
 
 bool conSeleccion(const QTreeWidget* lista) {
     const QTreeWidgetItem* actual = lista->currentItem();
@@ -64,8 +53,9 @@ frmKRExpDeclarantes::frmKRExpDeclarantes() : VentanaIntercambio("frmKRExpDeclara
 void frmKRExpDeclarantes::crearControles() {
     lblDecExis_ = FormKit::label(this, "lblDecExis");
     lblDecAExp_ = FormKit::label(this, "lblDecAExp");
-    existentes_ = lista(this, "lsvDeclarantes", "lblNumero", "lblNombre", "picOrden");
-    elegidos_ = lista(this, "lsvDeclarantesExp", "lblNumeroExp", "lblNombreExp", "picOrdenExp");
+    // Sorted by NIF only: the title labels are named after the list and show no sort marker.
+    existentes_ = new ListaConCabeceras(this, "lsvDeclarantes", kAnchos, {"lblNumero", "lblNombre"});
+    elegidos_ = new ListaConCabeceras(this, "lsvDeclarantesExp", kAnchos, {"lblNumeroExp", "lblNombreExp"});
     lsvDeclarantes_ = existentes_->lista();
     lsvDeclarantesExp_ = elegidos_->lista();
     cmdUnoF_ = FormKit::commandButton(this, "cmdUnoF", QStringLiteral(">"));
@@ -120,8 +110,7 @@ void frmKRExpDeclarantes::colocarControles() {
     }
     const int derecha = xElegidos + anchoLista;
     const int yBotones = abajo + 10;
-    cmdCancelar_->setGeometry(derecha - kAnchoBoton, yBotones, kAnchoBoton, kAltoBoton);
-    cmdAceptar_->setGeometry(derecha - 2 * kAnchoBoton - 8, yBotones, kAnchoBoton, kAltoBoton);
+    Intercambio::ColocarAceptarCancelar(cmdAceptar_, cmdCancelar_, derecha, yBotones);
     setFixedSize(derecha + kMargen, yBotones + kAltoBoton + kMargen);
 }
 
@@ -204,19 +193,15 @@ void frmKRExpDeclarantes::Mover(QTreeWidget* origen, QTreeWidget* destino, bool 
 void frmKRExpDeclarantes::cmdUnoF_Click() { Mover(lsvDeclarantes_, lsvDeclarantesExp_, true); }
 void frmKRExpDeclarantes::cmdUnoB_Click() { Mover(lsvDeclarantesExp_, lsvDeclarantes_, false); }
 
-void frmKRExpDeclarantes::cmdTodosF_Click() {
+void frmKRExpDeclarantes::MoverTodos(QTreeWidget* destino) {
     MousePointer::Reloj reloj;
-    RellenarLista(lsvDeclarantesExp_);
-    OrdenarPorNif(lsvDeclarantesExp_);
+    RellenarLista(destino);
+    OrdenarPorNif(destino);
     ActualizarBotones();
 }
 
-void frmKRExpDeclarantes::cmdTodosB_Click() {
-    MousePointer::Reloj reloj;
-    RellenarLista(lsvDeclarantes_);
-    OrdenarPorNif(lsvDeclarantes_);
-    ActualizarBotones();
-}
+void frmKRExpDeclarantes::cmdTodosF_Click() { MoverTodos(lsvDeclarantesExp_); }
+void frmKRExpDeclarantes::cmdTodosB_Click() { MoverTodos(lsvDeclarantes_); }
 
 void frmKRExpDeclarantes::cmdAceptar_Click() {
     MousePointer::Reloj reloj;

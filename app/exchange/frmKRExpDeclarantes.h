@@ -31,6 +31,8 @@ private:
     // Moves the selected item of `origen` into `destino`, sorted by NIF; with `reseleccionar` the
     // item now at the moved one's place in `origen` (or the one before) is selected.
     void Mover(QTreeWidget* origen, QTreeWidget* destino, bool reseleccionar);
+    // Every declarant into `destino` (sorted by NIF), none left in the other list.
+    void MoverTodos(QTreeWidget* destino);
     static void OrdenarPorNif(QTreeWidget* lista);
 
     void cmdUnoF_Click();
