@@ -1,5 +1,6 @@
 #include "ControlesIntercambio.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -48,6 +49,7 @@ void BarraProgreso::ocultar() {
 void BarraProgreso::avanzar(int64_t hechos, int64_t total) {
     const int64_t ancho = total > 0 ? shpFondo_->width() * std::min(hechos, total) / total : 0;
     shpBarra_->resize(static_cast<int>(ancho), shpFondo_->height());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 namespace {

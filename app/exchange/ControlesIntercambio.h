@@ -19,7 +19,8 @@ public:
     // Shows the background and an empty bar.
     void mostrar();
     void ocultar();
-    // The bar at `hechos` of `total` of the background's width.
+    // The bar at `hechos` of `total` of the background's width, painted at once (the window's
+    // pending events are handled, the user's input apart).
     void avanzar(int64_t hechos, int64_t total);
 
 private:

@@ -38,10 +38,6 @@ std::vector<int32_t> clavesElegidas() {
     return resultado;
 }
 
-void escribir(QSaveFile& salida, const QByteArray& bytes) {
-    if (salida.write(bytes) != bytes.size()) FormatoDeclarantes::fallaFichero(salida.fileName(), salida.errorString());
-}
-
 // Writes one line per chosen declarant; false when one failed, which is then reported.
 bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
     const std::vector<int32_t> claves = clavesElegidas();
@@ -50,7 +46,7 @@ bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
         for (int32_t i = 0; i < total; ++i) {
             cKRExportaciones& exportaciones = GeneralKR::objExportaciones();
             exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]);
-            escribir(salida, LineaDeclarante(exportaciones.vBufferDeclarante.array()));
+            FormatoDeclarantes::escribir(salida, LineaDeclarante(exportaciones.vBufferDeclarante.array()));
             if (ventana.avance) ventana.avance(i + 1, total);
         }
     });

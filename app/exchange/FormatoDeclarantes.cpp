@@ -15,6 +15,10 @@ void fallaFichero(const QString& ruta, const QString& causa) {
                              "Error de acceso a la ruta o el archivo " + ruta.toStdString() + ": " + causa.toStdString());
 }
 
+void escribir(QFileDevice& fichero, const QByteArray& bytes) {
+    if (fichero.write(bytes) != bytes.size()) fallaFichero(fichero.fileName(), fichero.errorString());
+}
+
 int LectorLineas::leerByte() {
     if (usado_ == lleno_) {
         if (!entrada_) return -1;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -58,6 +59,8 @@ const Campo& campoDe(int32_t slot);
 
 // Raises error 75 (path or file access) naming the file and the cause.
 [[noreturn]] void fallaFichero(const QString& ruta, const QString& causa);
+// Writes `bytes` to `fichero`; a short write raises error 75 as fallaFichero does.
+void escribir(QFileDevice& fichero, const QByteArray& bytes);
 
 // One line of a file as the reader keeps it: its first 140 bytes, and whether the whole line
 // had the length of a record (140 bytes, blanks after them apart).

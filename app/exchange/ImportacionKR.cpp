@@ -67,13 +67,9 @@ void guardarResumen(const Contadores& cuenta) {
     GeneralKR::objImportaciones().vBufferImportados = std::move(resumen);
 }
 
-void escribir(QFile& fichero, const QByteArray& bytes) {
-    if (fichero.write(bytes) != bytes.size()) FormatoDeclarantes::fallaFichero(fichero.fileName(), fichero.errorString());
-}
-
 void EscribirErrores(const std::vector<int>& errores, int32_t linea, QFile& log, const QString& nif) {
     for (const int codigo : errores)
-        escribir(log, Ansi::aAnsi(LineaError(linea, nif, codigo)) + FormatoDeclarantes::kFinLinea);
+        FormatoDeclarantes::escribir(log, Ansi::aAnsi(LineaError(linea, nif, codigo)) + FormatoDeclarantes::kFinLinea);
 }
 
 // The number fields of a valid record as the numbers they hold, so that the data server stores

@@ -1,6 +1,5 @@
 #include "frmKRFicheroAExportar.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -94,10 +93,7 @@ void frmKRFicheroAExportar::cmdAceptar_Click() {
                                       cmdModificar_->setEnabled(false);
                                       barra_->mostrar();
                                   },
-                                  [this](int32_t hechos, int32_t total) {
-                                      barra_->avanzar(hechos, total);
-                                      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                  }};
+                                  [this](int32_t hechos, int32_t total) { barra_->avanzar(hechos, total); }};
     switch (ExporacionKR::ExportarDeclarantes(lblFichero_->text(), ventana)) {
     case ExporacionKR::Resultado::Exportado:
         botones_->terminado(true);

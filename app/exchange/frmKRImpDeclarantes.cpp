@@ -1,6 +1,5 @@
 #include "frmKRImpDeclarantes.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -135,10 +134,7 @@ void frmKRImpDeclarantes::ImportarFichero() {
     ImportacionKR::Opciones opciones;
     opciones.automatico = chkAutomatico_->isChecked();
     opciones.empezar = [this] { barra_->mostrar(); };
-    opciones.avance = [this](int32_t hechas, int32_t total) {
-        barra_->avanzar(hechas, total);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    opciones.avance = [this](int32_t hechas, int32_t total) { barra_->avanzar(hechas, total); };
     const ImportacionKR::Contadores cuenta = ImportacionKR::Import(lblFichero_->text(), opciones);
     const std::array<int32_t, 5> valores = cuenta.enOrden();
     for (size_t i = 0; i < valores_.size(); ++i) valores_[i]->setText(QString::number(valores[i]));
