@@ -4,12 +4,6 @@
 
 namespace FormatoDeclarantes {
 
-const Campo& campoDe(int32_t slot) {
-    for (const Campo& campo : kCampos)
-        if (campo.slot == slot) return campo;
-    throw dispatch::runtimeError(dispatch::err::SubscriptOutOfRange);
-}
-
 void fallaFichero(const QString& ruta, const QString& causa) {
     throw dispatch::ComError(75, "KIRU",
                              "Error de acceso a la ruta o el archivo " + ruta.toStdString() + ": " + causa.toStdString());

@@ -35,6 +35,7 @@ inline constexpr int32_t kLong = std::numeric_limits<int32_t>::max();
 inline constexpr int32_t kByte = std::numeric_limits<uint8_t>::max();
 inline constexpr int32_t kInteger = std::numeric_limits<int16_t>::max();
 
+// The fields in line order, which is also slot order (the import checks them in this order).
 namespace S = KRBuffer::Declarante;
 inline constexpr std::array<Campo, 15> kCampos = {{
     {S::NIF, "NIF", 1, 9, 0},
@@ -53,9 +54,6 @@ inline constexpr std::array<Campo, 15> kCampos = {{
     {S::TelefonoPrefijo, "Prefijo", 131, 3, kInteger},
     {S::TelefonoNumero, "Telefono", 134, 7, kLong},
 }};
-
-// The field that fills `slot`.
-const Campo& campoDe(int32_t slot);
 
 // Raises error 75 (path or file access) naming the file and the cause.
 [[noreturn]] void fallaFichero(const QString& ruta, const QString& causa);

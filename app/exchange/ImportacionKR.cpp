@@ -170,41 +170,55 @@ std::vector<int> Validar(const Variant& registro, bool longitudCorrecta,
     if (!longitudCorrecta) errores.push_back(Codigo::Longitud);
     const VariantArray& filas = registro.array();
     int32_t provincia = -1;
-    for (int32_t fila = filas.lbound(1); fila <= filas.ubound(1); ++fila) {
-        const QString etiqueta = toQString(filas.at(fila, 1)).toUpper();
-        if (etiqueta.isEmpty()) continue;
-        const QString texto = toQString(filas.at(fila, 0));
+    // The fields in slot order, which is the order of their checks.
+    for (const FormatoDeclarantes::Campo& campo : FormatoDeclarantes::kCampos) {
+        const QString texto = toQString(filas.at(campo.slot, 0));
         const auto vacio = [&](int codigo) {
             if (GeneralKR::Recortar(texto).isEmpty()) errores.push_back(codigo);
         };
         const auto numero = [&](int codigo) {
-            const int32_t valor = NumeroCampo(texto, FormatoDeclarantes::campoDe(fila).maximo);
+            const int32_t valor = NumeroCampo(texto, campo.maximo);
             if (valor < 0) errores.push_back(codigo);
             return valor;
         };
-        if (etiqueta == u"NIF") {
+        switch (campo.slot) {
+        case S::NIF:
             if (!nifValido(texto)) errores.push_back(Codigo::NIF);
-        } else if (etiqueta == u"NOMBRE") {
+            break;
+        case S::Nombre:
             vacio(Codigo::Nombre);
-        } else if (etiqueta == u"SIGLAS" || etiqueta == u"VIAPUBLICA") {
+            break;
+        case S::Siglas:
+        case S::ViaPublica:
             vacio(Codigo::ViaPublica);
-        } else if (etiqueta == u"NUMERO") {
+            break;
+        case S::Numero:
             numero(Codigo::Numero);
-        } else if (etiqueta == u"PROVINCIA") {
+            break;
+        case S::Provincia:
             provincia = numero(Codigo::ProvinciaNumerica);
             vacio(Codigo::Provincia);
-        } else if (etiqueta == u"CP") {
+            break;
+        case S::CodigoPostal: {
             const int32_t cp = numero(Codigo::CPNumerico);
             if (cp >= 0 && provincia >= 0 && !declarante::CpDeLaProvincia(cp, provincia))
                 errores.push_back(Codigo::ProvinciaCP);
-        } else if (etiqueta == u"CM") {
+            break;
+        }
+        case S::Municipio:
             numero(Codigo::CMNumerico);
-        } else if (etiqueta == u"MUNICIPIO") {
+            break;
+        case S::NombreMunicipio:
             vacio(Codigo::Municipio);
-        } else if (etiqueta == u"PREFIJO") {
+            break;
+        case S::TelefonoPrefijo:
             numero(Codigo::Prefijo);
-        } else if (etiqueta == u"TELEFONO") {
+            break;
+        case S::TelefonoNumero:
             numero(Codigo::Telefono);
+            break;
+        default:
+            break;
         }
     }
     return errores;
