@@ -8,9 +8,6 @@ namespace {
 
 constexpr int kFilasPorHoja = 24;
 
-// Sheet k (from 1) is page k + 1 of the job.
-int hojaActual(const PageDevice& d) { return d.Page() - 1; }
-
 void ImprimirNumeroHoja(PageDevice& d, int16_t hoja, int16_t hojas) {
     Fuente(d, kArial, 8, true);
     const auto I = Ancla::Izquierda;
@@ -20,7 +17,7 @@ void ImprimirNumeroHoja(PageDevice& d, int16_t hoja, int16_t hojas) {
                 {I, 188, 38, QString::number(hojas)}});
 }
 
-void ImprimirCabeceraAnexo(PageDevice& d, const DatosImpresion& datos, int16_t hojas) {
+void ImprimirCabeceraAnexo(PageDevice& d, const DatosImpresion& datos, int16_t hoja, int16_t hojas) {
     ImprimirMembrete(d, datos);
     d.SetFontName(kSans);
     Lineas(d, {{75, 14, 75, 42}, {75, 33, 192, 33}});
@@ -39,7 +36,7 @@ void ImprimirCabeceraAnexo(PageDevice& d, const DatosImpresion& datos, int16_t h
                 {I, 186, 35, QStringLiteral("/")},
                 {I, 174, 38, QStringLiteral("Hoja:")},
                 {I, 184, 38, QStringLiteral("de")}});
-    ImprimirNumeroHoja(d, static_cast<int16_t>(hojaActual(d)), hojas);
+    ImprimirNumeroHoja(d, hoja, hojas);
     d.SetFontBold(false);
 }
 
@@ -120,11 +117,11 @@ void ImprimirEtiquetasDesglose(PageDevice& d) {
                 {Ancla::Izquierda, 120, 200, QStringLiteral("Total..................")}});
 }
 
-// The rows of the current sheet and the total of their amounts.
-void ImprimirFilasDesglose(PageDevice& d, const DatosImpresion& datos) {
+// The rows of sheet `hoja` (from 1) and the total of their amounts.
+void ImprimirFilasDesglose(PageDevice& d, const DatosImpresion& datos, int16_t hoja) {
     d.SetFontName(kArial);
     d.SetFontBold(true);
-    const auto primera = static_cast<size_t>(kFilasPorHoja * (hojaActual(d) - 1));
+    const auto primera = static_cast<size_t>(kFilasPorHoja * (hoja - 1));
     const size_t ultima = std::min(primera + kFilasPorHoja, datos.Anexos.size());
     int64_t total = 0;
     for (size_t r = primera; r < ultima; ++r) {
@@ -139,12 +136,12 @@ void ImprimirFilasDesglose(PageDevice& d, const DatosImpresion& datos) {
     ImprimirDerecha(d, 170, 200, Importe(total));
 }
 
-void ImprimirBloqueDesglose(PageDevice& d, const DatosImpresion& datos) {
+void ImprimirBloqueDesglose(PageDevice& d, const DatosImpresion& datos, int16_t hoja) {
     DibujarRecuadro(d, 10, 76, 192, 202);
     d.SetFontName(kSans);
     DibujarCuadriculaDesglose(d);
     ImprimirEtiquetasDesglose(d);
-    ImprimirFilasDesglose(d, datos);
+    ImprimirFilasDesglose(d, datos, hoja);
     d.SetFontBold(false);
 }
 
@@ -155,9 +152,9 @@ void ImprimirHojasAnexo(PageDevice& d, const DatosImpresion& datos, int32_t tipo
     for (int16_t k = 1; k <= hojas; ++k) {
         d.NewPage();
         ImprimirCentrado(d, 12, 246, 180, EtiquetaEjemplar(tipo));
-        ImprimirCabeceraAnexo(d, datos, hojas);
+        ImprimirCabeceraAnexo(d, datos, k, hojas);
         ImprimirBloqueDeclaranteAnexo(d, datos);
-        ImprimirBloqueDesglose(d, datos);
+        ImprimirBloqueDesglose(d, datos, k);
         ImprimirBloqueFirma(d, datos, 204, QStringLiteral("Aitortzailearen sinadura"), 75,
                             QStringLiteral("Firma del Declarante"));
     }

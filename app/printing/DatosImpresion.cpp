@@ -6,7 +6,6 @@
 #include "cKRImprimir.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "dataserver/contract/BufferSlots.h"
-#include "dispatch/CreateObject.h"
 #include "register/cKRDeclarante.h"
 #include "shell/Conversions.h"
 #include "shell/DataServer.h"
@@ -79,14 +78,12 @@ void cargarAnexos(DatosImpresion& datos, int32_t CSDC) {
 
 // The tax department's name in both languages, from the maker's library.
 void cargarHacienda(DatosImpresion& datos) {
-    struct Soltar {
-        ~Soltar() { GeneralKR::objMiscelaneos.reset(); }
-    } soltar;
-    GeneralKR::objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
-    GeneralKR::objMiscelaneos->put("idioma", int32_t{1000});
-    datos.HaciendaEuskera = toQString(GeneralKR::objMiscelaneos->get("HaciendaFiscalidad"));
-    GeneralKR::objMiscelaneos->put("idioma", int32_t{0});
-    datos.HaciendaCastellano = toQString(GeneralKR::objMiscelaneos->get("HaciendaFiscalidad"));
+    GeneralKR::ConMiscelaneos([&datos](dispatch::Object& miscelaneos) {
+        miscelaneos.put("idioma", int32_t{1000});
+        datos.HaciendaEuskera = toQString(miscelaneos.get("HaciendaFiscalidad"));
+        miscelaneos.put("idioma", int32_t{0});
+        datos.HaciendaCastellano = toQString(miscelaneos.get("HaciendaFiscalidad"));
+    });
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <utility>
 
+#include "dispatch/CreateObject.h"
 #include "dispatch/Object.h"
 
 namespace GeneralKR {
@@ -31,5 +33,17 @@ inline QString strVersion;
 inline QString strVersionProducto;
 // The maker's shared library object while an operation uses it.
 inline dispatch::ObjectPtr objMiscelaneos;
+
+// Runs `body` with the maker's library object (SvrVenkaLib.cMiscelaneos), held in objMiscelaneos
+// while it runs and released afterwards, also when an error leaves `body`. Gives what `body`
+// gives.
+template <class F>
+decltype(auto) ConMiscelaneos(F&& body) {
+    struct Soltar {
+        ~Soltar() { objMiscelaneos.reset(); }
+    } soltar;
+    objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
+    return std::forward<F>(body)(*objMiscelaneos);
+}
 
 }  // namespace GeneralKR
