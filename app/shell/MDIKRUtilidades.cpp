@@ -5,7 +5,6 @@
 #include "MDIKR.h"
 #include "Startup.h"
 #include "dispatch/CreateObject.h"
-#include "toolkit/Manejadores.h"
 
 namespace {
 
@@ -45,36 +44,29 @@ dispatch::ObjectPtr miscelaneos() {
 
 int32_t MDIKR::handle() { return static_cast<int32_t>(winId()); }
 
-// A failure of the library (or its absence) is reported, and the program goes on.
+// A failure of the library (or its absence) goes to the error report (the menu item's handler),
+// and the program goes on.
 void MDIKR::mnuBackup_Click() {
-    Manejadores::Ejecutar(*this, "mnuBackup_Click", [this] {
-        const Copia copia{kArchivoDatos, kArchivoCopia, carpetaCopias(), GeneralKR::strRutaBD};
-        copiaSeguridad(copia, handle())->call("CrearBackup");
-    });
+    const Copia copia{kArchivoDatos, kArchivoCopia, carpetaCopias(), GeneralKR::strRutaBD};
+    copiaSeguridad(copia, handle())->call("CrearBackup");
 }
 
 // After a restore the program reloads what it read from the user-data file at start; the recent
 // declarants are those of the restored file only.
 void MDIKR::mnuRestore_Click() {
-    Manejadores::Ejecutar(*this, "mnuRestore_Click", [this] {
-        const Copia copia{kArchivoCopia, kArchivoDatos, GeneralKR::strRutaBD, carpetaCopias()};
-        if (!copiaSeguridad(copia, handle())->call("CrearRestore").toBool()) return;
-        GeneralKR::Traspaso();
-        GeneralKR::CargarConfiguracion();
-        AñadirCaptions();
-        ocultarRecientes();
-        GeneralKR::Habilitar_menu();
-    });
+    const Copia copia{kArchivoCopia, kArchivoDatos, GeneralKR::strRutaBD, carpetaCopias()};
+    if (!copiaSeguridad(copia, handle())->call("CrearRestore").toBool()) return;
+    GeneralKR::Traspaso();
+    GeneralKR::CargarConfiguracion();
+    AñadirCaptions();
+    ocultarRecientes();
+    GeneralKR::Habilitar_menu();
 }
 
-void MDIKR::mnuAsisOnline_Click() {
-    Manejadores::Ejecutar(*this, "mnuAsisOnline_Click", [] { miscelaneos()->call("AccesoAyuOnline"); });
-}
+void MDIKR::mnuAsisOnline_Click() { miscelaneos()->call("AccesoAyuOnline"); }
 
 void MDIKR::mnuDescripAsisOnline_Click() {
-    Manejadores::Ejecutar(*this, "mnuDescripAsisOnline_Click", [this] {
-        auto objeto = miscelaneos();
-        objeto->put("Parent", handle());
-        objeto->call("MostrarOnlineInfo");
-    });
+    auto objeto = miscelaneos();
+    objeto->put("Parent", handle());
+    objeto->call("MostrarOnlineInfo");
 }
