@@ -122,12 +122,10 @@ int32_t readFormatVersion(const std::string& path, const std::string& table, con
     return sqlite3_column_int(stmt.get(), 0);
 }
 
-namespace {
-
-void copyPages(const std::string& from, const std::string& to) {
+void copyDatabase(const std::string& from, const TemporaryFile& to) {
     if (!std::filesystem::exists(from)) throw FileProblem("file not found: " + from);
     auto source = open(from, SQLITE_OPEN_READONLY);
-    auto target = open(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    auto target = open(to.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
     if (!backup) throw FileProblem(sqlite3_errmsg(target.get()));
     int rc = SQLITE_OK;
@@ -137,17 +135,6 @@ void copyPages(const std::string& from, const std::string& to) {
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) throw FileProblem(sqlite3_errstr(rc));
-}
-
-}  // namespace
-
-void copyDatabase(const std::string& from, const std::string& to) {
-    try {
-        copyPages(from, to);
-    } catch (...) {
-        removeDatabaseFile(to);  // a copy that failed leaves nothing behind
-        throw;
-    }
 }
 
 void removeDatabaseFile(const std::string& path) {
@@ -201,13 +188,10 @@ std::string temporaryBeside(const std::string& target) {
     return target + ".tmp" + std::to_string(random() % 1000000);
 }
 
-void replaceFile(const std::string& temporary, const std::string& target) {
+void TemporaryFile::replace(const std::string& target) const {
     std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        removeDatabaseFile(temporary);  // a replacement that failed leaves nothing behind
-        throw FileProblem(error.message() + ": " + target);
-    }
+    std::filesystem::rename(path_, target, error);
+    if (error) throw FileProblem(error.message() + ": " + target);
     // The rename reaches the disk only with its folder: without this, a power cut soon after
     // could bring the old file back after the user was told it was replaced. The file is
     // replaced whether or not the folder's sync succeeds, so its failure is not reported.
@@ -218,7 +202,6 @@ void replaceFile(const std::string& temporary, const std::string& target) {
         ::close(fd);
     }
 }
-
 
 TemporaryFile::~TemporaryFile() { removeDatabaseFile(path_); }
 

@@ -21,11 +21,33 @@ std::string joinPath(const std::string& folder, const std::string& name);
 // reference file at `path`. Names other than letters, digits and "_" are refused.
 int32_t readFormatVersion(const std::string& path, const std::string& table, const std::string& field);
 
-// A consistent copy of the database `from` (also while another connection uses it) into the new
-// file `to`. A copy that fails leaves neither `to` nor its journal behind.
-void copyDatabase(const std::string& from, const std::string& to);
 // Removes a database file and its rollback journal, if there are any; never raises.
 void removeDatabaseFile(const std::string& path);
+
+// A temporary file name beside `target` ("<target>.tmp<digits>"), for writing a file that will
+// replace it.
+std::string temporaryBeside(const std::string& target);
+
+// A temporary file beside a file it is meant to replace. Whatever is left of it (and of its
+// journal) is removed when it goes out of scope, so no way out of an operation leaves it behind.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) : path_(temporaryBeside(target)) {}
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Moves the file over `target` in one step and syncs their folder.
+    void replace(const std::string& target) const;
+
+private:
+    std::string path_;
+};
+
+// A consistent copy of the database `from` (also while another connection uses it) into the
+// temporary file `to`; what a copy that fails leaves of it goes with `to`.
+void copyDatabase(const std::string& from, const TemporaryFile& to);
 
 // Stamps a copy with its format version, and reads it back.
 void stampFormatVersion(const std::string& path, int32_t version);
@@ -43,30 +65,6 @@ Soundness checkUserDataFile(const std::string& path, int32_t version);
 // connection is making, or one a crash left unfinished, which the next connection that writes
 // the file will roll back. Such a file must be neither copied read-only nor replaced.
 bool hasUnfinishedChange(const std::string& path);
-
-// A temporary file name beside `target` ("<target>.tmp<digits>"), for writing a file that will
-// replace it.
-std::string temporaryBeside(const std::string& target);
-// Moves `temporary` over `target` in one step and syncs their folder; a move that fails removes
-// `temporary`.
-void replaceFile(const std::string& temporary, const std::string& target);
-
-// A temporary file beside a file it is meant to replace. Whatever is left of it (and of its
-// journal) is removed when it goes out of scope, so no way out of an operation leaves it behind.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target) : path_(temporaryBeside(target)) {}
-    ~TemporaryFile();
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& path() const { return path_; }
-    // Moves the file over `target` in one step.
-    void replace(const std::string& target) const { replaceFile(path_, target); }
-
-private:
-    std::string path_;
-};
 
 // Removes the temporary files (and their journals) that writes meant to replace `target` left
 // beside it when they were interrupted; raises nothing.

@@ -91,7 +91,7 @@ bool cSaveAsRestore::backup() {
         const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
         std::filesystem::create_directories(std::filesystem::path(target).parent_path());
         const venka::TemporaryFile temporary(target);
-        venka::copyDatabase(live, temporary.path());
+        venka::copyDatabase(live, temporary);
         venka::stampFormatVersion(temporary.path(), version);
         if (venka::checkUserDataFile(temporary.path(), version) != venka::Soundness::Sound)
             throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
@@ -111,13 +111,13 @@ bool cSaveAsRestore::restore() {
         const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
         refuseUnsound(chosen, version);
         const venka::TemporaryFile temporary(live);
-        venka::copyDatabase(chosen, temporary.path());
+        venka::copyDatabase(chosen, temporary);
         if (venka::checkUserDataFile(temporary.path(), version) != venka::Soundness::Sound)
             throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
         if (std::filesystem::exists(live)) {
             const std::string previous = previousFile();
             const venka::TemporaryFile previousTemporary(previous);
-            venka::copyDatabase(live, previousTemporary.path());
+            venka::copyDatabase(live, previousTemporary);
             previousTemporary.replace(previous);
         }
         temporary.replace(live);
