@@ -51,14 +51,6 @@ constexpr int kEtiquetas[] = {19, 9, 69, 71, 87};
 constexpr int kColumnaProductos = 5;
 constexpr int kAltoLista = 150;
 
-// Pictures of ilsMDI16_: Save, Data and Delete, enabled and disabled.
-constexpr int kGuardar = 6, kGuardarGris = 14, kDatos = 10, kDatosGris = 17, kEliminar = 9, kEliminarGris = 15;
-
-void ponerImagen(QToolButton* pic, int imagen) {
-    pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
-    pic->setProperty("imagen", imagen);
-}
-
 }  // namespace
 
 frmKRDetDeclaracion::frmKRDetDeclaracion(QWidget* parent) : QWidget(parent) {
@@ -349,16 +341,16 @@ void frmKRDetDeclaracion::PresentaBotones() {
         fila->setSelected(true);
         lsvEstablecimientos_->setFocus();
     }
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdDatos_, cmdEliminar_, picDatos_, picEliminar_})
-        control->setEnabled(hay);
-    ponerImagen(picDatos_, hay ? kDatos : kDatosGris);
-    ponerImagen(picEliminar_, hay ? kEliminar : kEliminarGris);
+    cmdDatos_->setEnabled(hay);
+    cmdEliminar_->setEnabled(hay);
+    FormKit::setPicture(picDatos_, FormKit::kPictureData, hay);
+    FormKit::setPicture(picEliminar_, FormKit::kPictureDelete, hay);
 }
 
 void frmKRDetDeclaracion::PresentaBotonGuardar() {
     const bool modificado = objAnexos().Modificado;
     cmdGuardarDeclaracion_->setEnabled(modificado);
-    ponerImagen(picGuardarDeclaracion_, modificado ? kGuardar : kGuardarGris);
+    FormKit::setPicture(picGuardarDeclaracion_, FormKit::kPictureAccept, modificado);
 }
 
 int32_t frmKRDetDeclaracion::ClaveSeleccionada() const {

@@ -41,9 +41,6 @@ constexpr int kTitulos[kColumnas] = {0, 35, 36, 71, 69};
 // The texts of the header labels lblCol1 to lblCol4.
 constexpr int kTextosCabecera[4] = {59, 60, 71, 69};
 
-// Pictures of picAceptar (ilsMDI16_): enabled and disabled, to open and to delete.
-constexpr int kAbrir = 6, kAbrirGris = 14, kBorrar = 9, kBorrarGris = 15;
-
 constexpr int kMargen = 8;
 constexpr int kAltoLista = 270;
 constexpr int kAnchoBoton = 120;
@@ -175,11 +172,8 @@ void frmKRListaDeclarantes::PresentaBotones() {
     GeneralKR::ConContexto("frmKRListaDeclarantes.PresentaBotones", [this] {
         const bool hay = lsvDeclarantes_->topLevelItemCount() > 0;
         const bool borrar = Borrando();
-        const int imagen = hay ? (borrar ? kBorrar : kAbrir) : (borrar ? kBorrarGris : kAbrirGris);
         cmdAceptar_->setEnabled(hay);
-        picAceptar_->setEnabled(hay);
-        picAceptar_->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
-        picAceptar_->setProperty("imagen", imagen);
+        FormKit::setPicture(picAceptar_, borrar ? FormKit::kPictureDelete : FormKit::kPictureAccept, hay);
     });
 }
 

@@ -40,9 +40,6 @@ constexpr int kTitulos[kColumnas] = {0, 19, 9, 70, 72};
 constexpr const char* kEtiquetas[kColumnas - 1] = {"lblCIM", "lblDomicilio", "lblProvincia", "lblMunicipio"};
 constexpr int kTextosEtiquetas[kColumnas - 1] = {19, 9, 69, 71};
 
-// Pictures of ilsMDI16_ on picDatos and picEliminar, with rows and without.
-constexpr int kDatos = 10, kDatosGris = 17, kEliminar = 9, kEliminarGris = 15;
-
 constexpr int kMargen = 8;
 constexpr int kAltoLista = 240;
 constexpr int kAltoBoton = 30;
@@ -220,17 +217,10 @@ void frmKRListaEstablecimientos::PresentaBotones() {
         lsvEstablecimientos_->setFocus();
         fila->setSelected(true);
     }
-    for (QWidget* control : {static_cast<QWidget*>(cmdDatos_), static_cast<QWidget*>(cmdEliminar_),
-                             static_cast<QWidget*>(picDatos_), static_cast<QWidget*>(picEliminar_)})
-        control->setEnabled(hay);
-    const struct {
-        QToolButton* pic;
-        int imagen;
-    } imagenes[] = {{picDatos_, hay ? kDatos : kDatosGris}, {picEliminar_, hay ? kEliminar : kEliminarGris}};
-    for (const auto& i : imagenes) {
-        i.pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(i.imagen));
-        i.pic->setProperty("imagen", i.imagen);
-    }
+    cmdDatos_->setEnabled(hay);
+    cmdEliminar_->setEnabled(hay);
+    FormKit::setPicture(picDatos_, FormKit::kPictureData, hay);
+    FormKit::setPicture(picEliminar_, FormKit::kPictureDelete, hay);
 }
 
 int32_t frmKRListaEstablecimientos::ClaveActual() const {
