@@ -13,19 +13,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "dataserver/contract/BufferSlots.h"
 #include "declarations/VistaDeclaracion.h"
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
 #include "register/cKREstablecimientos.h"
+#include "register/VentanasRegistro.h"
 #include "register/frmKREstablecimiento.h"
-#include "shell/Conversions.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
 #include "shell/Startup.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
@@ -39,7 +36,6 @@ namespace {
 
 using GeneralKR::objAnexos;
 using GeneralKR::objEstablecimientos;
-namespace Columna = KRBuffer::Establecimientos;
 
 constexpr const char* kVentana = "frmKRDetDeclaracion";
 
@@ -243,26 +239,13 @@ void frmKRDetDeclaracion::RellenarEstDecl() {
         lsvEstablecimientos_->clear();
         cKRAnexos& anexos = objAnexos();
         anexos.RellenarEstDecl();
-        if (anexos.BufferEstDecl.isNull() || anexos.BufferEstDecl.isEmpty()) return;
-        const dispatch::VariantArray& tabla = anexos.BufferEstDecl.array();
-        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
-            QTreeWidgetItem* item = ListViews::Add(lsvEstablecimientos_, QString(), toQString(tabla.at(Columna::CSES, fila)));
-            item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
-            item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
-            item->setText(3, GeneralKR::ObtenerNombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
-            item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
-            item->setText(kColumnaProductos, anexos.ProductosEstablecimiento(tabla.at(Columna::CSES, fila).toLong()));
-        }
-        const int32_t elegido = objEstablecimientos().SelCSES;
-        bool seleccionado = false;
-        for (int i = 1; elegido != 0 && !seleccionado && i <= lsvEstablecimientos_->topLevelItemCount(); ++i) {
-            if (GeneralKR::Val(ListViews::Item(lsvEstablecimientos_, i)->text(0)) == elegido) {
-                GeneralKR::SeleccionarElemento(lsvEstablecimientos_, static_cast<int16_t>(i));
-                seleccionado = true;
-            }
-        }
-        if (!seleccionado) GeneralKR::SeleccionarUltimo(lsvEstablecimientos_);
-        anexos.CSES = ClaveSeleccionada();
+        const bool lleno = VentanasRegistro::RellenarEstablecimientos(
+            lsvEstablecimientos_, anexos.BufferEstDecl, objEstablecimientos().SelCSES,
+            [&anexos](QTreeWidgetItem* item, int32_t clave) {
+                item->setText(kColumnaProductos, anexos.ProductosEstablecimiento(clave));
+            });
+        if (!lleno) return;
+        anexos.CSES = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
         CargarAnexos();
     });
 }
@@ -335,16 +318,7 @@ void frmKRDetDeclaracion::ConfirmarCasillaActiva() {
 }
 
 void frmKRDetDeclaracion::PresentaBotones() {
-    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
-    if (QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem(); hay && fila) {
-        lsvEstablecimientos_->scrollToItem(fila);
-        fila->setSelected(true);
-        lsvEstablecimientos_->setFocus();
-    }
-    cmdDatos_->setEnabled(hay);
-    cmdEliminar_->setEnabled(hay);
-    FormKit::setPicture(picDatos_, FormKit::kPictureData, hay);
-    FormKit::setPicture(picEliminar_, FormKit::kPictureDelete, hay);
+    VentanasRegistro::PresentaBotones(lsvEstablecimientos_, cmdDatos_, cmdEliminar_, picDatos_, picEliminar_);
 }
 
 void frmKRDetDeclaracion::PresentaBotonGuardar() {
@@ -353,16 +327,11 @@ void frmKRDetDeclaracion::PresentaBotonGuardar() {
     FormKit::setPicture(picGuardarDeclaracion_, FormKit::kPictureAccept, modificado);
 }
 
-int32_t frmKRDetDeclaracion::ClaveSeleccionada() const {
-    const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
-    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
-}
-
 // ---- the list's events ------------------------------------------------------------------------------------
 
 void frmKRDetDeclaracion::lsvEstablecimientos_Click() {
     if (lsvEstablecimientos_->topLevelItemCount() == 0) return;
-    const int32_t clave = ClaveSeleccionada();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     CargarAnexos(clave);
     objAnexos().CSES = clave;
     lsvEstablecimientos_->setFocus();
@@ -422,7 +391,7 @@ void frmKRDetDeclaracion::cmdNuevo_Click() {
 // and the annex window stays.
 void frmKRDetDeclaracion::cmdDatos_Click() {
     MousePointer::Reloj reloj;
-    const int32_t clave = ClaveSeleccionada();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     if (objAnexos().Modificado) objAnexos().GuardarAnexo();
     cKREstablecimientos& est = objEstablecimientos();
@@ -436,7 +405,7 @@ void frmKRDetDeclaracion::cmdDatos_Click() {
 
 void frmKRDetDeclaracion::cmdEliminar_Click() {
     using GeneralKR::Texto;
-    const int32_t clave = ClaveSeleccionada();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (objAnexos().Modificado) {
         GeneralKR::Mensaje(Texto(191), Texto(88), true);
     } else if (clave != 0) {

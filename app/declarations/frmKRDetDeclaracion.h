@@ -65,8 +65,6 @@ private:
     void ConfirmarCasillaActiva();
     // Message 90; true when the user chooses to drop the changes.
     bool PerderCambios();
-    // The selected establishment's key, 0 when none.
-    int32_t ClaveSeleccionada() const;
     // Unloads the window on a command's way out.
     void Salir();
 

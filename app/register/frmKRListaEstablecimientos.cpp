@@ -9,16 +9,12 @@
 
 #include "cKRDeclarante.h"
 #include "cKREstablecimientos.h"
-#include "dataserver/contract/BufferSlots.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
-#include "shell/Conversions.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
@@ -30,7 +26,6 @@
 namespace {
 
 using GeneralKR::objEstablecimientos;
-namespace Columna = KRBuffer::Establecimientos;
 
 // The list's columns: the hidden key, CIM, address, province and municipality (widths in twips),
 // with the ids of their texts and the names of the labels above them.
@@ -187,45 +182,12 @@ void frmKRListaEstablecimientos::RellenarEstablecimientos() {
         lsvEstablecimientos_->clear();
         cKREstablecimientos& est = objEstablecimientos();
         est.RellenarEstablecimientos();
-        const dispatch::Variant& buffer = est.BufferEstablecimientos;
-        if (buffer.isNull() || buffer.isEmpty()) return;
-        const dispatch::VariantArray& tabla = buffer.array();
-        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
-            QTreeWidgetItem* item =
-                ListViews::Add(lsvEstablecimientos_, QString(), toQString(tabla.at(Columna::CSES, fila)));
-            item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
-            item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
-            item->setText(3, GeneralKR::ObtenerNombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
-            item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
-        }
-        // The row of the establishment to reselect; the last row when there is none (or it is
-        // not in the list).
-        for (int i = 1; est.SelCSES != 0 && i <= lsvEstablecimientos_->topLevelItemCount(); ++i) {
-            if (GeneralKR::Val(ListViews::Item(lsvEstablecimientos_, i)->text(0)) == est.SelCSES) {
-                GeneralKR::SeleccionarElemento(lsvEstablecimientos_, static_cast<int16_t>(i));
-                return;
-            }
-        }
-        GeneralKR::SeleccionarUltimo(lsvEstablecimientos_);
+        VentanasRegistro::RellenarEstablecimientos(lsvEstablecimientos_, est.BufferEstablecimientos, est.SelCSES);
     });
 }
 
 void frmKRListaEstablecimientos::PresentaBotones() {
-    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
-    if (QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem(); hay && fila) {
-        lsvEstablecimientos_->scrollToItem(fila);
-        lsvEstablecimientos_->setFocus();
-        fila->setSelected(true);
-    }
-    cmdDatos_->setEnabled(hay);
-    cmdEliminar_->setEnabled(hay);
-    FormKit::setPicture(picDatos_, FormKit::kPictureData, hay);
-    FormKit::setPicture(picEliminar_, FormKit::kPictureDelete, hay);
-}
-
-int32_t frmKRListaEstablecimientos::ClaveActual() const {
-    const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
-    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
+    VentanasRegistro::PresentaBotones(lsvEstablecimientos_, cmdDatos_, cmdEliminar_, picDatos_, picEliminar_);
 }
 
 // ---- commands -----------------------------------------------------------------------------------
@@ -242,7 +204,7 @@ void frmKRListaEstablecimientos::cmdNuevo_Click() {
 // list stays.
 void frmKRListaEstablecimientos::cmdDatos_Click() {
     MousePointer::Reloj reloj;
-    const int32_t clave = ClaveActual();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     cKREstablecimientos& est = objEstablecimientos();
     est.Procedencia = establecimiento::DesdeLista;
@@ -255,7 +217,7 @@ void frmKRListaEstablecimientos::cmdDatos_Click() {
 
 void frmKRListaEstablecimientos::cmdEliminar_Click() {
     MousePointer::Reloj reloj;
-    const int32_t clave = ClaveActual();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     cKREstablecimientos& est = objEstablecimientos();
     using GeneralKR::Texto;

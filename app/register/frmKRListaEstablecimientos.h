@@ -36,8 +36,6 @@ private:
     void InicializarLista();
     void RellenarEstablecimientos();
     void PresentaBotones();
-    // The key of the list's current row; 0 when there is none.
-    int32_t ClaveActual() const;
 
     ListaConCabeceras* lista_ = nullptr;
     QTreeWidget* lsvEstablecimientos_ = nullptr;
