@@ -379,10 +379,8 @@ void frmKRDetDeclaracion::cmdCerrarAnexo_Click() {
 }
 
 void frmKRDetDeclaracion::cmdNuevo_Click() {
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Modo = establecimiento::Nuevo;
     if (objAnexos().Modificado) objAnexos().GuardarAnexo();
-    est.Procedencia = establecimiento::DesdeAnexos;
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, 0);
     Salir();
     MostrarEditorEstablecimiento();
 }
@@ -394,11 +392,7 @@ void frmKRDetDeclaracion::cmdDatos_Click() {
     const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     if (objAnexos().Modificado) objAnexos().GuardarAnexo();
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Procedencia = establecimiento::DesdeAnexos;
-    est.CSES = clave;
-    est.Modo = establecimiento::Existente;
-    est.InicializarDatos();
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, clave);
     Salir();
     MostrarEditorEstablecimiento();
 }

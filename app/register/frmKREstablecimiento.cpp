@@ -202,7 +202,6 @@ void frmKREstablecimiento::AplicarCodigo(bool provincia) {
 void frmKREstablecimiento::Form_Load() {
     Manejadores::Ejecutar(*this, "Form_Load", [this] {
         AnadirCaptions();
-        objEstablecimientos().InicializarDatos();
         GeneralKR::InicializarListas(nullptr, provincia_->lista(), municipio_->lista());
         MostrarDatos();
         PresentaBotones();
@@ -249,14 +248,13 @@ void frmKREstablecimiento::cmdAceptar_Click() {
 }
 
 // An untouched record closes the window as it is; a changed one is stored only when it passes
-// the checks, and the window then reselects it by its key.
+// the checks (the window that comes back then reselects it by its key).
 void frmKREstablecimiento::AceptarDatos() {
     MousePointer::Reloj reloj;
     cKREstablecimientos& est = objEstablecimientos();
     if (est.Modificado) {
         if (!est.ValidarDatos()) return;
         est.GuardaEstablecimiento();
-        est.SelCSES = est.CSES;
     }
     Ventanas::Descargar(this);
 }

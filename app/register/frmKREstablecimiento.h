@@ -50,6 +50,6 @@ private:
     bool descargado_ = false;
 };
 
-// Opens the editor on the record that objEstablecimientos() holds ready (Modo, CSES and
-// Procedencia set by the opener), as a child window of the main window.
+// Opens the editor on the record that objEstablecimientos() holds ready (loaded by the opener
+// with PrepararEdicion), as a child window of the main window.
 void MostrarEditorEstablecimiento();

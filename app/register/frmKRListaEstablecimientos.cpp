@@ -193,9 +193,7 @@ void frmKRListaEstablecimientos::PresentaBotones() {
 // ---- commands -----------------------------------------------------------------------------------
 
 void frmKRListaEstablecimientos::cmdNuevo_Click() {
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Modo = establecimiento::Nuevo;
-    est.Procedencia = establecimiento::DesdeLista;
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeLista, 0);
     Ventanas::Descargar(this);
     MostrarEditorEstablecimiento();
 }
@@ -206,11 +204,7 @@ void frmKRListaEstablecimientos::cmdDatos_Click() {
     MousePointer::Reloj reloj;
     const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Procedencia = establecimiento::DesdeLista;
-    est.CSES = clave;
-    est.Modo = establecimiento::Existente;
-    est.InicializarDatos();
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeLista, clave);
     Ventanas::Descargar(this);
     MostrarEditorEstablecimiento();
 }
