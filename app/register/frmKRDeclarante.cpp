@@ -351,7 +351,7 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
         if (dec.Procedencia == declarante::DesdeMenu) {
             Manejadores::Ejecutar(*this, "Form_Unload", [] { GeneralKR::Habilitar_menu(); });
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
-            Manejadores::Ejecutar(*this, "Form_Unload", [] { MostrarListaDeclaraciones(); });
+            Manejadores::Ejecutar(*this, "Form_Unload", [] { Ventanas::Volver(MostrarListaDeclaraciones); });
         }
         MousePointer::setDefault();
     }

@@ -274,11 +274,8 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
         cKREstablecimientos& est = objEstablecimientos();
         est.SelCSES = est.CSES;
         est.Modificado = false;
-        if (Ventanas::Terminando()) return;
-        if (est.Procedencia == establecimiento::DesdeLista)
-            MostrarListaEstablecimientos();
-        else
-            VolverAAnexos();
+        Ventanas::Volver(est.Procedencia == establecimiento::DesdeLista ? MostrarListaEstablecimientos
+                                                                        : VolverAAnexos);
     });
     MousePointer::setDefault();
 }
