@@ -61,7 +61,7 @@ void frmKRDeclaracion::crearControles() {
 
     cmdDetalles_ = FormKit::commandButton(this, "cmdDetalles");
     cmdCerrarDec_ = FormKit::commandButton(this, "cmdCerrarDec");
-    picCerrar_ = FormKit::pictureOnButton(cmdCerrarDec_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCerrarDec_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
     Manejadores::AlPulsar(cmdDetalles_, this, "cmdDetalles_Click", [this] { cmdDetalles_Click(); });
     Manejadores::AlPulsar(cmdCerrarDec_, this, "cmdCerrarDec_Click", [this] { cmdCerrarDec_Click(); });
 

@@ -100,7 +100,7 @@ void frmKRDetDeclaracion::crearControles() {
     cmdNuevo_ = FormKit::commandButton(this, "cmdNuevo");
     cmdDatos_ = FormKit::commandButton(this, "cmdDatos");
     cmdEliminar_ = FormKit::commandButton(this, "cmdEliminar");
-    picNuevo_ = FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
+    FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
     picDatos_ = FormKit::pictureOnButton(cmdDatos_, "picDatos");
     picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
     auto* botonesLista = new QVBoxLayout;
@@ -131,8 +131,7 @@ void frmKRDetDeclaracion::crearControles() {
     cmdGuardarDeclaracion_ = FormKit::commandButton(this, "cmdGuardarDeclaracion");
     cmdCerrarAnexo_ = FormKit::commandButton(this, "cmdCerrarAnexo");
     picGuardarDeclaracion_ = FormKit::pictureOnButton(cmdGuardarDeclaracion_, "picGuardarDeclaracion");
-    picCerrarAnexo_ =
-        FormKit::pictureOnButton(cmdCerrarAnexo_, "picCerrarAnexo", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCerrarAnexo_, "picCerrarAnexo", Imagen(QStringLiteral("buttons/cerrar")));
     vertical->addLayout(FormKit::buttonRow({cmdGuardarDeclaracion_, cmdCerrarAnexo_}));
     vertical->setSizeConstraint(QLayout::SetFixedSize);
     crearOrdenes();

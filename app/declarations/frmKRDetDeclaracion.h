@@ -86,8 +86,7 @@ private:
     QTreeWidget* lsvEstablecimientos_ = nullptr;
     QPushButton *cmdNuevo_ = nullptr, *cmdDatos_ = nullptr, *cmdEliminar_ = nullptr;
     QPushButton *cmdGuardarDeclaracion_ = nullptr, *cmdCerrarAnexo_ = nullptr;
-    QToolButton *picNuevo_ = nullptr, *picDatos_ = nullptr, *picEliminar_ = nullptr;
-    QToolButton *picGuardarDeclaracion_ = nullptr, *picCerrarAnexo_ = nullptr;
+    QToolButton *picDatos_ = nullptr, *picEliminar_ = nullptr, *picGuardarDeclaracion_ = nullptr;
     // Unloading is under way (a command or the program's end): it asks nothing more.
     bool porComando_ = false;
     bool descargado_ = false;

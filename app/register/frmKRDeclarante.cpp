@@ -129,8 +129,8 @@ void frmKRDeclarante::construir() {
     FormKit::disabledBox(txtNombreProv_);
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
+    FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
 
     // Labels above their boxes, in a grid.
     auto fila = [](std::initializer_list<QWidget*> widgets) {

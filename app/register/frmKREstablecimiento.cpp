@@ -90,8 +90,8 @@ void frmKREstablecimiento::construir() {
 
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
+    FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
     colocar();
 
     QWidget* const orden[] = {txtCIM_, txtDomicilio_, txtProvin_, picProvin_, txtMuni_,

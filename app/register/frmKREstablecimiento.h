@@ -44,7 +44,7 @@ private:
     void AplicarCodigo(bool provincia);
 
     QLineEdit *txtCIM_, *txtDomicilio_, *txtProvin_, *txtNombreProv_, *txtMuni_, *txtNombreMunicipio_;
-    QToolButton *picProvin_, *picMuni_, *picAceptar_, *picCancelar_;
+    QToolButton *picProvin_, *picMuni_;
     QPushButton *cmdAceptar_, *cmdCancelar_;
     SelectorCodigo *provincia_ = nullptr, *municipio_ = nullptr;
     bool descargado_ = false;

@@ -77,7 +77,7 @@ void frmKRListaDeclarantes::crearControles() {
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
     picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
 
     Manejadores::AlPulsar(cmdAceptar_, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
     Manejadores::AlPulsar(cmdCancelar_, this, "cmdCancelar_Click", [this] { cmdCancelar_Click(); });

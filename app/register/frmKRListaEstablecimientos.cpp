@@ -43,9 +43,6 @@ bool esIntro(const QKeyEvent* tecla) {
     return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
 }
 
-// Shows the declarations list of the open declarant again, its declaration reselected.
-void VolverADeclaraciones() { MostrarListaDeclaraciones(); }
-
 }  // namespace
 
 frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidget(parent) {
@@ -76,10 +73,10 @@ void frmKRListaEstablecimientos::crearControles() {
     cmdDatos_ = FormKit::commandButton(this, "cmdDatos");
     cmdEliminar_ = FormKit::commandButton(this, "cmdEliminar");
     cmdCerrarLista_ = FormKit::commandButton(this, "cmdCerrarLista");
-    picNuevo_ = FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
+    FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
     picDatos_ = FormKit::pictureOnButton(cmdDatos_, "picDatos");
     picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
-    picCerrar_ = FormKit::pictureOnButton(cmdCerrarLista_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCerrarLista_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
 
     const struct {
         QPushButton* boton;
@@ -232,7 +229,7 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
     Ventanas::Descargar(this);
-    VolverADeclaraciones();
+    MostrarListaDeclaraciones();  // its declaration reselected
 }
 
 // Enter opens the current row when it is selected.

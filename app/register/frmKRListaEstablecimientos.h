@@ -41,7 +41,7 @@ private:
     QTreeWidget* lsvEstablecimientos_ = nullptr;
     QFrame* shpColumn_ = nullptr;
     QPushButton *cmdNuevo_, *cmdDatos_, *cmdEliminar_, *cmdCerrarLista_;
-    QToolButton *picNuevo_, *picDatos_, *picEliminar_, *picCerrar_;
+    QToolButton *picDatos_, *picEliminar_;
     bool mostrada_ = false;
 };
 
