@@ -48,13 +48,10 @@ void frmKRDeclaracion::crearControles() {
         this, grid, 4, "lblExento", "lblBaseImp",
         [this](const QString& nombre) { return VistaDeclaracion::etiquetaValor(this, nombre.toLatin1().constData()); });
     const int filaTotal = productos_->filaSiguiente();
-    lblTotal_ = FormKit::label(this, "lblTotal");
+    lblTotal_ = FormKit::boldLabel(this, "lblTotal");
     lblTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCuotaTotal_ = VistaDeclaracion::etiquetaValor(this, "lblCuotaTotal");
-    QFont negrita = lblCuotaTotal_->font();
-    negrita.setBold(true);
-    lblTotal_->setFont(negrita);
-    lblCuotaTotal_->setFont(negrita);
+    lblCuotaTotal_->setFont(lblTotal_->font());
     const int cuota = VistaDeclaracion::RejillaProductos::kColumnaCuota;
     grid->addWidget(lblTotal_, filaTotal, cuota - 1);
     grid->addWidget(lblCuotaTotal_, filaTotal, cuota);

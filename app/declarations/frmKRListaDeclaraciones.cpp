@@ -64,11 +64,6 @@ int altoPeriodos(int altoFila) { return kFilasPeriodos * altoFila + 4; }
 
 int32_t claveDe(const QTreeWidgetItem* fila) { return fila->text(kClave).toInt(); }
 
-QFont negrita(QFont fuente) {
-    fuente.setBold(true);
-    return fuente;
-}
-
 QFrame* forma(QWidget* ventana, const char* nombre) {
     auto* shape = FormKit::named<QFrame>(ventana, nombre);
     shape->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -97,13 +92,11 @@ frmKRListaDeclaraciones* frmKRListaDeclaraciones::cargada() { return instancia; 
 
 void frmKRListaDeclaraciones::crearControles() {
     using FormKit::label;
-    lblDatosDte_ = label(this, "lblDatosDte");
-    lblDatosDte_->setFont(negrita(lblDatosDte_->font()));
+    lblDatosDte_ = FormKit::boldLabel(this, "lblDatosDte");
     lblDeclarante_ = label(this, "lblDeclarante");
     lblNIF_ = label(this, "lblNIF");
-    lblDec_ = label(this, "lblDec");
-    lblDNI_ = label(this, "lblDNI");
-    for (QLabel* dato : {lblDec_, lblDNI_}) dato->setFont(negrita(dato->font()));
+    lblDec_ = FormKit::boldLabel(this, "lblDec");
+    lblDNI_ = FormKit::boldLabel(this, "lblDNI");
 
     shpLista_ = forma(this, "shpLista");
     lista_ = new ListaConCabeceras(this, "lsvDeclaraciones", kAnchos, {"lblEjercicio", "lblPeriodo", "lblCuota"});
@@ -123,8 +116,7 @@ void frmKRListaDeclaraciones::crearControles() {
 void frmKRListaDeclaraciones::crearPanel() {
     shpPanel_ = forma(this, "shpPanel");
     shpNuevaDec_ = forma(this, "shpNuevaDec");
-    lblNuevaDec_ = FormKit::label(this, "lblNuevaDec");
-    lblNuevaDec_->setFont(negrita(lblNuevaDec_->font()));
+    lblNuevaDec_ = FormKit::boldLabel(this, "lblNuevaDec");
     lblEjer_ = FormKit::label(this, "lblEjer");
     lblPer_ = FormKit::label(this, "lblPer");
     txtEjercicio_ = FormKit::textBox(this, "txtEjercicio", 4);

@@ -73,9 +73,8 @@ void frmKRDeclarante::construir() {
     using FormKit::label;
     using FormKit::textBox;
 
-    auto* lblDatosDte = label(this, "lblDatosDte");
+    auto* lblDatosDte = FormKit::boldLabel(this, "lblDatosDte");
     QFont titulo = lblDatosDte->font();
-    titulo.setBold(true);
     titulo.setPointSizeF(titulo.pointSizeF() * 1.2);
     lblDatosDte->setFont(titulo);
 

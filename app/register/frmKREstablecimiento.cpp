@@ -111,10 +111,7 @@ void frmKREstablecimiento::construir() {
 // buttons at the bottom right.
 void frmKREstablecimiento::colocar() {
     using FormKit::label;
-    auto* lblDatosDte = label(this, "lblDatosDte");
-    QFont titulo = lblDatosDte->font();
-    titulo.setBold(true);
-    lblDatosDte->setFont(titulo);
+    auto* lblDatosDte = FormKit::boldLabel(this, "lblDatosDte");
     auto* declarante = new QGridLayout;
     declarante->setHorizontalSpacing(8);
     declarante->addWidget(label(this, "lblNIF"), 0, 0);

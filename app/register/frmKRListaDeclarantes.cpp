@@ -61,10 +61,7 @@ frmKRListaDeclarantes::frmKRListaDeclarantes(QWidget* parent) : QWidget(parent) 
 // ---- controls -----------------------------------------------------------------------------------
 
 void frmKRListaDeclarantes::crearControles() {
-    lblDeclarantes_ = FormKit::label(this, "lblDeclarantes");
-    QFont negrita = lblDeclarantes_->font();
-    negrita.setBold(true);
-    lblDeclarantes_->setFont(negrita);
+    lblDeclarantes_ = FormKit::boldLabel(this, "lblDeclarantes");
     lblCabecera_ = FormKit::label(this, "lblCabecera");
     lblCabecera_->setWordWrap(true);
 

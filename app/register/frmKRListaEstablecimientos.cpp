@@ -56,10 +56,7 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
 
 void frmKRListaEstablecimientos::crearControles() {
     using FormKit::label;
-    QLabel* titulo = label(this, "lblDatosDte");
-    QFont negrita = titulo->font();
-    negrita.setBold(true);
-    titulo->setFont(negrita);
+    FormKit::boldLabel(this, "lblDatosDte");
     for (const char* nombre : {"lblNIF", "lblDNI", "lblDeclarante", "lblDec"}) label(this, nombre);
 
     shpColumn_ = FormKit::named<QFrame>(this, "shpColumn");
