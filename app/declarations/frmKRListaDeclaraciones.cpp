@@ -22,6 +22,7 @@
 #include "declarations/cKRNuevaDec.h"
 #include "printing/cKRImprimir.h"
 #include "printing/frmKRImp.h"
+#include "register/VentanasRegistro.h"
 #include "register/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
 #include "shell/FormHelpers.h"
@@ -290,12 +291,7 @@ void frmKRListaDeclaraciones::RellenarListaDeclaraciones() {
 void frmKRListaDeclaraciones::AnadirCaptions() {
     using GeneralKR::Texto;
     setWindowTitle(Texto(75));
-    lblDatosDte_->setText(Texto(74));
-    lblDeclarante_->setText(Texto(60) + QLatin1Char(':'));
-    lblNIF_->setText(Texto(59) + QLatin1Char(':'));
-    const cKRDeclarante& declarante = GeneralKR::objDeclarante();
-    lblDec_->setText(declarante.Nombre);
-    lblDNI_->setText(declarante.NIF);
+    VentanasRegistro::DatosDeclarante(*this, "lblDeclarante", "lblDNI", "lblDec");
     lista_->ponerTextos({Texto(37), Texto(38), Texto(189)});
     lblEjer_->setText(Texto(37));
     lblPer_->setText(Texto(38));

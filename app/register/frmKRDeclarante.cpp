@@ -228,25 +228,22 @@ void frmKRDeclarante::AnadirCaptions() {
     dispatch::withErrorContext("frmKRDeclarante.AnadirCaptions\r\n", [this] {
         using GeneralKR::Texto;
         setWindowTitle(Texto(74));
-        auto poner = [this](const char* name, const QString& texto) {
-            GeneralKR::Control<QLabel>(*this, name)->setText(texto);
-        };
-        poner("lblDatosDte", Texto(74));
-        poner("lblNIF", Texto(59) + QLatin1Char(':'));
-        poner("lblNombre", Texto(60) + QLatin1Char(':'));
-        poner("lblSiglas", Texto(61));
-        poner("lblViaPub", Texto(62));
-        poner("lblNumero", Texto(63));
-        poner("lblLetra", QStringLiteral("Letra"));
-        poner("lblEscalera", Texto(65));
-        poner("lblPiso", Texto(66));
-        poner("lblMano", Texto(67));
-        poner("lblCPost", Texto(68));
-        poner("lblProvin", Texto(69));
-        poner("lblNombreProvincia", Texto(70));
-        poner("lblMuni", Texto(71));
-        poner("lblMunici", Texto(72));
-        poner("lblTelNum", Texto(73));
+        VentanasRegistro::PonerTextos(*this, {{"lblDatosDte", Texto(74)},
+                                              {"lblNIF", Texto(59) + QLatin1Char(':')},
+                                              {"lblNombre", Texto(60) + QLatin1Char(':')},
+                                              {"lblSiglas", Texto(61)},
+                                              {"lblViaPub", Texto(62)},
+                                              {"lblNumero", Texto(63)},
+                                              {"lblLetra", QStringLiteral("Letra")},
+                                              {"lblEscalera", Texto(65)},
+                                              {"lblPiso", Texto(66)},
+                                              {"lblMano", Texto(67)},
+                                              {"lblCPost", Texto(68)},
+                                              {"lblProvin", Texto(69)},
+                                              {"lblNombreProvincia", Texto(70)},
+                                              {"lblMuni", Texto(71)},
+                                              {"lblMunici", Texto(72)},
+                                              {"lblTelNum", Texto(73)}});
         cmdAceptar_->setText(Texto(28));
         cmdCancelar_->setText(Texto(29));
     });
