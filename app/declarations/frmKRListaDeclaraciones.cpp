@@ -58,7 +58,6 @@ constexpr int kAnchoMinimoBoton = 130;
 constexpr int kAltoCaja = 24;
 constexpr int kFilasPeriodos = 4;
 
-bool esIntro(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
 
 // The height of the quarter list that shows its four quarters in rows of `altoFila` pixels.
 int altoPeriodos(int altoFila) { return kFilasPeriodos * altoFila + 4; }
@@ -552,12 +551,12 @@ void frmKRListaDeclaraciones::lsvDeclaraciones_KeyPress() {
 bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
     const bool tecla = event->type() == QEvent::KeyPress;
     const auto* pulsada = tecla ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (watched == lsvDeclaraciones_ && tecla && esIntro(pulsada)) {
+    if (watched == lsvDeclaraciones_ && tecla && GeneralKR::EsIntro(pulsada)) {
         Manejadores::Ejecutar(*this, "lsvDeclaraciones_KeyPress", [this] { lsvDeclaraciones_KeyPress(); });
         return true;
     }
     if (watched == lsvPeriodos_) {
-        if (tecla && esIntro(pulsada)) {
+        if (tecla && GeneralKR::EsIntro(pulsada)) {
             Manejadores::Ejecutar(*this, "lsvPeriodos_KeyPress", [this] {
                 lsvPeriodos_Click();
                 picPeriodo_->setFocus();
@@ -572,7 +571,7 @@ bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) OcultarPeriodos();
     }
     if (watched == picPeriodo_) {
-        if (tecla && esIntro(pulsada)) {
+        if (tecla && GeneralKR::EsIntro(pulsada)) {
             Manejadores::Ejecutar(*this, "picPeriodo_KeyPress", [this] { AbrirPeriodos(); });
             return true;
         }

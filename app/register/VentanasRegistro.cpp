@@ -12,6 +12,7 @@
 #include "shell/Conversions.h"
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
+#include "shell/KeyFilters.h"
 #include "shell/ListViews.h"
 #include "shell/PickLists.h"
 #include "shell/StringTable.h"
@@ -41,8 +42,7 @@ bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
         Manejadores::Ejecutar(frm, handlerTecla, [&] { GeneralKR::ComprobarCambios(pantalla, frm); });
         break;
     case QEvent::KeyPress: {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) break;
+        if (!GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) break;
         for (QPushButton* boton : botones) {
             if (watched != boton) continue;
             boton->click();

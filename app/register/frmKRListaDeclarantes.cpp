@@ -17,6 +17,7 @@
 #include "cKRDeclarante.h"
 #include "cKRListaDeclarantes.h"
 #include "declarations/frmKRListaDeclaraciones.h"
+#include "shell/KeyFilters.h"
 #include "shell/Conversions.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
@@ -264,7 +265,7 @@ bool frmKRListaDeclarantes::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lsvDeclarantes_) {
         if (event->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(event);
-            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+            const bool intro = GeneralKR::EsIntro(tecla);
             const bool espacio = tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier;
             if (intro || espacio) {
                 Manejadores::Ejecutar(*this, "lsvDeclarantes_KeyPress",

@@ -12,6 +12,7 @@
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
+#include "shell/KeyFilters.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
@@ -39,9 +40,6 @@ constexpr int kMargen = 8;
 constexpr int kAltoLista = 240;
 constexpr int kAltoBoton = 30;
 
-bool esIntro(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
 
 }  // namespace
 
@@ -232,7 +230,7 @@ void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
 // Enter opens the current row when it is selected.
 bool frmKRListaEstablecimientos::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lsvEstablecimientos_ && event->type() == QEvent::KeyPress &&
-        esIntro(static_cast<QKeyEvent*>(event))) {
+        GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) {
         Manejadores::Ejecutar(*this, "lsvEstablecimientos_KeyPress", [this] {
             const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
             if (fila && fila->isSelected()) cmdDatos_Click();
