@@ -36,8 +36,8 @@ namespace {
 
 using GeneralKR::objEstablecimientos;
 constexpr int16_t kPantalla = GeneralKR::Pantalla::Establecimiento;
-// The home province, the only one whose municipalities have codes.
-const QString kClaveProvinciaPropia = QStringLiteral("c20");
+// The key of the home province in the province list.
+const QString kClaveProvinciaPropia = QLatin1Char('c') + QString::number(GeneralKR::ProvinciaPropia);
 
 // The editor goes back to the annex window it was opened from; the annex window then keeps the
 // annex lines it has not saved yet (objAnexos.Procedencia = 7).
