@@ -46,7 +46,7 @@ void frmKRDeclaracion::crearControles() {
     grid->setRowMinimumHeight(3, 12);
     productos_ = std::make_unique<VistaDeclaracion::RejillaProductos>(
         this, grid, 4, "lblExento", "lblBaseImp",
-        [this](const QString& nombre) { return VistaDeclaracion::etiquetaValor(this, nombre.toLatin1().constData()); });
+        [this](const QString& nombre, int, bool) { return VistaDeclaracion::etiquetaValor(this, nombre.toLatin1().constData()); });
     const int filaTotal = productos_->filaSiguiente();
     lblTotal_ = FormKit::boldLabel(this, "lblTotal");
     lblTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

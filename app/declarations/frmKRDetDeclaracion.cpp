@@ -47,6 +47,9 @@ constexpr int kEtiquetas[] = {19, 9, 69, 71, 87};
 constexpr int kColumnaProductos = 5;
 constexpr int kAltoLista = 150;
 
+// The place of the exempt or base box of product n among the twelve.
+size_t indiceCasilla(int n, bool base) { return static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0)); }
+
 }  // namespace
 
 frmKRDetDeclaracion::frmKRDetDeclaracion(QWidget* parent) : QWidget(parent) {
@@ -113,15 +116,11 @@ void frmKRDetDeclaracion::crearControles() {
     vertical->addLayout(establecimientos);
     vertical->addSpacing(8);
 
-    crearCasillas();
     auto* rejilla = new QGridLayout;
     rejilla->setHorizontalSpacing(10);
     productos_ = std::make_unique<VistaDeclaracion::RejillaProductos>(
-        this, rejilla, 0, "cnuExento", "cnuBaseImp", [this](const QString& nombre) -> QWidget* {
-            for (Valbox* box : casillas_)
-                if (box->objectName() == nombre) return box;
-            return nullptr;
-        });
+        this, rejilla, 0, "cnuExento", "cnuBaseImp",
+        [this](const QString& nombre, int n, bool base) -> QWidget* { return crearCasilla(nombre, n, base); });
     lblTotalCuota_ = VistaDeclaracion::etiquetaValor(this, "lblTotalCuota");
     lblTotalCuota_->setFont(lblDatosAnexo_->font());
     rejilla->addWidget(lblTotalCuota_, productos_->filaSiguiente(), VistaDeclaracion::RejillaProductos::kColumnaCuota);
@@ -137,26 +136,22 @@ void frmKRDetDeclaracion::crearControles() {
     crearOrdenes();
 }
 
-// The twelve boxes: exempt supplies and base of each product, eleven integer digits and two
+// A box of the twelve (exempt supplies or base of product n): eleven integer digits and two
 // decimals, not locked.
-void frmKRDetDeclaracion::crearCasillas() {
-    for (int n = 1; n <= declaraciones::Productos; ++n) {
-        for (const bool base : {false, true}) {
-            const QString nombre = QString::fromLatin1(base ? "cnuBaseImp" : "cnuExento") + QString::number(n);
-            auto* box = FormKit::named<Valbox>(this, nombre.toLatin1().constData());
-            box->setEnteros(11);
-            box->setDecimales(2);
-            box->setLocked(false);
-            box->setAlignment(Qt::AlignRight);
-            casillas_[static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0))] = box;
-            const QByteArray alConfirmar = nombre.toLatin1() + "_LostFocus";
-            connect(box, &Valbox::gotFocus, this, [box] { GeneralKR::SeleccionarAlEntrar(box); });
-            connect(box, &Valbox::committed, this, [this, n, base, alConfirmar] {
-                if (!descargado_)
-                    Manejadores::Ejecutar(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
-            });
-        }
-    }
+Valbox* frmKRDetDeclaracion::crearCasilla(const QString& nombre, int n, bool base) {
+    auto* box = FormKit::named<Valbox>(this, nombre.toLatin1().constData());
+    box->setEnteros(11);
+    box->setDecimales(2);
+    box->setLocked(false);
+    box->setAlignment(Qt::AlignRight);
+    casillas_[indiceCasilla(n, base)] = box;
+    const QByteArray alConfirmar = nombre.toLatin1() + "_LostFocus";
+    connect(box, &Valbox::gotFocus, this, [box] { GeneralKR::SeleccionarAlEntrar(box); });
+    connect(box, &Valbox::committed, this, [this, n, base, alConfirmar] {
+        if (!descargado_)
+            Manejadores::Ejecutar(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
+    });
+    return box;
 }
 
 void frmKRDetDeclaracion::crearOrdenes() {
@@ -183,7 +178,7 @@ void frmKRDetDeclaracion::crearOrdenes() {
 }
 
 Valbox* frmKRDetDeclaracion::casilla(int n, bool base) const {
-    return casillas_.at(static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0)));
+    return casillas_.at(indiceCasilla(n, base));
 }
 
 // ---- opening ----------------------------------------------------------------------------------------------

@@ -45,7 +45,7 @@ protected:
 
 private:
     void crearControles();
-    void crearCasillas();
+    Valbox* crearCasilla(const QString& nombre, int n, bool base);
     void crearOrdenes();
 
     void Form_Load();
