@@ -155,22 +155,15 @@ Valbox* frmKRDetDeclaracion::crearCasilla(const QString& nombre, int n, bool bas
 }
 
 void frmKRDetDeclaracion::crearOrdenes() {
-    const struct {
-        QPushButton* boton;
-        const char* evento;
-        void (frmKRDetDeclaracion::*orden)();
-    } ordenes[] = {
-        {cmdNuevo_, "cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
-        {cmdDatos_, "cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
-        {cmdEliminar_, "cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
-        {cmdGuardarDeclaracion_, "cmdGuardarDeclaracion_Click", &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
-        {cmdCerrarAnexo_, "cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click},
-    };
-    for (const auto& o : ordenes)
-        Manejadores::AlPulsar(o.boton, this, o.evento, [this, o] {
-            ConfirmarCasillaActiva();
-            (this->*o.orden)();
-        });
+    // A command first commits the box being edited.
+    Manejadores::AlPulsar(
+        this,
+        {{cmdNuevo_, "cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
+         {cmdDatos_, "cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
+         {cmdEliminar_, "cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
+         {cmdGuardarDeclaracion_, "cmdGuardarDeclaracion_Click", &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
+         {cmdCerrarAnexo_, "cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click}},
+        &frmKRDetDeclaracion::ConfirmarCasillaActiva);
     Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemClicked, this, "lsvEstablecimientos_Click",
                           [this] { lsvEstablecimientos_Click(); });
     Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this,

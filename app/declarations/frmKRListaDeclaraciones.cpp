@@ -143,21 +143,14 @@ void frmKRListaDeclaraciones::crearPanel() {
 }
 
 void frmKRListaDeclaraciones::conectar() {
-    const struct {
-        QPushButton* boton;
-        const char* evento;
-        void (frmKRListaDeclaraciones::*comando)();
-    } comandos[] = {
-        {cmddatdecla_, "cmddatdecla_Click", &frmKRListaDeclaraciones::cmddatdecla_Click},
-        {cmdnuedecla_, "cmdnuedecla_Click", &frmKRListaDeclaraciones::cmdnuedecla_Click},
-        {cmdeli_, "cmdeli_Click", &frmKRListaDeclaraciones::cmdeli_Click},
-        {cmdImpOfi_, "cmdImpOfi_Click", &frmKRListaDeclaraciones::cmdImpOfi_Click},
-        {cmdDte_, "cmdDte_Click", &frmKRListaDeclaraciones::cmdDte_Click},
-        {cmdEstablecimientos_, "cmdEstablecimientos_Click", &frmKRListaDeclaraciones::cmdEstablecimientos_Click},
-        {cmdCerrarDec_, "cmdCerrarDec_Click", &frmKRListaDeclaraciones::cmdCerrarDec_Click},
-    };
-    for (const auto& c : comandos)
-        Manejadores::AlPulsar(c.boton, this, c.evento, [this, c] { (this->*c.comando)(); });
+    Manejadores::AlPulsar(
+        this, {{cmddatdecla_, "cmddatdecla_Click", &frmKRListaDeclaraciones::cmddatdecla_Click},
+               {cmdnuedecla_, "cmdnuedecla_Click", &frmKRListaDeclaraciones::cmdnuedecla_Click},
+               {cmdeli_, "cmdeli_Click", &frmKRListaDeclaraciones::cmdeli_Click},
+               {cmdImpOfi_, "cmdImpOfi_Click", &frmKRListaDeclaraciones::cmdImpOfi_Click},
+               {cmdDte_, "cmdDte_Click", &frmKRListaDeclaraciones::cmdDte_Click},
+               {cmdEstablecimientos_, "cmdEstablecimientos_Click", &frmKRListaDeclaraciones::cmdEstablecimientos_Click},
+               {cmdCerrarDec_, "cmdCerrarDec_Click", &frmKRListaDeclaraciones::cmdCerrarDec_Click}});
     using Manejadores::Conectar;
     Conectar(lsvDeclaraciones_, &QTreeWidget::itemClicked, this, "lsvDeclaraciones_ItemClick",
              [this] { HabilitarControles(); });

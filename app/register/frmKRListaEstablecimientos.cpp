@@ -73,18 +73,11 @@ void frmKRListaEstablecimientos::crearControles() {
     picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
     FormKit::pictureOnButton(cmdCerrarLista_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
 
-    const struct {
-        QPushButton* boton;
-        const char* evento;
-        void (frmKRListaEstablecimientos::*orden)();
-    } ordenes[] = {
-        {cmdNuevo_, "cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
-        {cmdDatos_, "cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
-        {cmdEliminar_, "cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
-        {cmdCerrarLista_, "cmdCerrarLista_Click", &frmKRListaEstablecimientos::cmdCerrarLista_Click},
-    };
-    for (const auto& o : ordenes)
-        Manejadores::AlPulsar(o.boton, this, o.evento, [this, o] { (this->*o.orden)(); });
+    Manejadores::AlPulsar(this, {{cmdNuevo_, "cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
+                                 {cmdDatos_, "cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
+                                 {cmdEliminar_, "cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
+                                 {cmdCerrarLista_, "cmdCerrarLista_Click",
+                                  &frmKRListaEstablecimientos::cmdCerrarLista_Click}});
     Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this,
                           "lsvEstablecimientos_DblClick", [this] { cmdDatos_Click(); });
 }
