@@ -40,7 +40,6 @@ constexpr int kMargen = 8;
 constexpr int kAltoLista = 240;
 constexpr int kAltoBoton = 30;
 
-
 }  // namespace
 
 frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidget(parent) {
