@@ -106,8 +106,8 @@ RejillaProductos::RejillaProductos(QWidget* ventana, QGridLayout* grid, int fila
     for (int n = 1; n <= declaraciones::Productos; ++n) {
         const auto i = static_cast<size_t>(n - 1);
         productos_[i] = FormKit::label(ventana, numerado("lblProducto", n).toLatin1().constData());
-        exentos_[i] = crear(numerado(prefijoExento, n));
-        bases_[i] = crear(numerado(prefijoBase, n));
+        exentos_[i] = crear(numerado(prefijoExento, n), n, false);
+        bases_[i] = crear(numerado(prefijoBase, n), n, true);
         tipos_[i] = etiquetaValor(ventana, numerado("lblTipo", n).toLatin1().constData());
         tipos_[i]->setMinimumWidth(QFontMetrics(tipos_[i]->font()).horizontalAdvance(QStringLiteral("00,000000")) + 12);
         cuotas_[i] = etiquetaValor(ventana, numerado("lblCuota", n).toLatin1().constData());

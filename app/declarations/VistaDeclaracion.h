@@ -49,8 +49,9 @@ private:
 // ("lblExento" / "cnuExento" and so on is the window's choice), lblTipo<n> and lblCuota<n>.
 class RejillaProductos {
 public:
-    // Makes the widget named `nombre` (prefix and product number) of one value column.
-    using Crear = std::function<QWidget*(const QString& nombre)>;
+    // Makes the widget named `nombre` (prefix and product number) of product n's exempt (`base`
+    // false) or base column.
+    using Crear = std::function<QWidget*(const QString& nombre, int n, bool base)>;
     RejillaProductos(QWidget* ventana, QGridLayout* grid, int fila, const char* prefijoExento,
                      const char* prefijoBase, const Crear& crear);
 

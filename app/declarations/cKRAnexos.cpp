@@ -151,9 +151,8 @@ void cKRAnexos::MostrarProductos() const {
 }
 
 void cKRAnexos::ComprobarDiferenciasDeTipo() {
-    const Variant vector = GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)
-                               ->call("CargarTipImp", GeneralKR::objDeclaraciones().Ejercicio,
-                                      GeneralKR::objDeclaraciones().Periodo);
+    const cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    const Variant vector = declaraciones::LeerTasas(declaracion.Ejercicio, declaracion.Periodo);
     const std::optional<declaraciones::Tasas> tasas = declaraciones::TasasDe(vector);
     vBufferTasas = declaraciones::VectorDeTasas(tasas.value_or(TasasDeLaDeclaracion()));
     DiferenciasDeTipo = tasas && *tasas != TasasDeLaDeclaracion();

@@ -9,6 +9,11 @@ using dispatch::Variant;
 using declaraciones::Productos;
 namespace Slot = KRBuffer::Declaracion;
 
+dispatch::Variant declaraciones::LeerTasas(int16_t ejercicio, int16_t periodo) {
+    return GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)
+        ->call("CargarTipImp", ejercicio, periodo);
+}
+
 namespace GeneralKR {
 cKRDeclaraciones& objDeclaraciones() {
     static cKRDeclaraciones declaracion;
@@ -52,8 +57,7 @@ void cKRDeclaraciones::CargarDeclaracion() {
 
 void cKRDeclaraciones::CargarTipImp(int16_t intEjercicio, int16_t intPeriodo) {
     GeneralKR::ConContexto("cKRDeclaraciones.CargarTipImp", [&] {
-        vBufferTasas = GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)
-                           ->call("CargarTipImp", intEjercicio, intPeriodo);
+        vBufferTasas = declaraciones::LeerTasas(intEjercicio, intPeriodo);
         if (const auto tasas = declaraciones::TasasDe(vBufferTasas)) AsignarTasas(*tasas);
     });
 }

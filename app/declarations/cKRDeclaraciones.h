@@ -23,6 +23,12 @@ inline constexpr int32_t Abrir = 0;  // load the stored declaration CSDC
 inline constexpr int32_t Nueva = 2;  // zeros and the rates of objNuevaDec's period
 }  // namespace declaracion
 
+namespace declaraciones {
+// The rate vector of quarter `periodo` of year `ejercicio`, read from the reference file
+// (cKRDatosGeneral.CargarTipImp).
+dispatch::Variant LeerTasas(int16_t ejercicio, int16_t periodo);
+}  // namespace declaraciones
+
 class cKRDeclaraciones : public declaraciones::ProductosEscalados {
 public:
     // Stored and returned; nothing else reads it.

@@ -6,6 +6,7 @@
 
 #include "dataserver/contract/BufferSlots.h"
 #include "declarations/ProductosEscalados.h"
+#include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "shell/Conversions.h"
@@ -79,8 +80,7 @@ void cKRNuevaDec::Sugerencia() {
 
 int32_t cKRNuevaDec::GuardarDeclaracion() {
     return GeneralKR::ConContexto("cNuevaDec.GuardarDeclaracion", [&] {
-        const Variant tasas = GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)
-                                  ->call("CargarTipImp", Ejercicio, Periodo);
+        const Variant tasas = declaraciones::LeerTasas(Ejercicio, Periodo);
         namespace Slot = KRBuffer::NuevaDeclaracion;
         dispatch::VariantArray buffer(0, Slot::Slots - 1);
         buffer.at(Slot::CSDE) = GeneralKR::objDeclarante().CSDE;

@@ -46,22 +46,19 @@ void frmKRDeclaracion::crearControles() {
     grid->setRowMinimumHeight(3, 12);
     productos_ = std::make_unique<VistaDeclaracion::RejillaProductos>(
         this, grid, 4, "lblExento", "lblBaseImp",
-        [this](const QString& nombre) { return VistaDeclaracion::etiquetaValor(this, nombre.toLatin1().constData()); });
+        [this](const QString& nombre, int, bool) { return VistaDeclaracion::etiquetaValor(this, nombre.toLatin1().constData()); });
     const int filaTotal = productos_->filaSiguiente();
-    lblTotal_ = FormKit::label(this, "lblTotal");
+    lblTotal_ = FormKit::boldLabel(this, "lblTotal");
     lblTotal_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblCuotaTotal_ = VistaDeclaracion::etiquetaValor(this, "lblCuotaTotal");
-    QFont negrita = lblCuotaTotal_->font();
-    negrita.setBold(true);
-    lblTotal_->setFont(negrita);
-    lblCuotaTotal_->setFont(negrita);
+    lblCuotaTotal_->setFont(lblTotal_->font());
     const int cuota = VistaDeclaracion::RejillaProductos::kColumnaCuota;
     grid->addWidget(lblTotal_, filaTotal, cuota - 1);
     grid->addWidget(lblCuotaTotal_, filaTotal, cuota);
 
     cmdDetalles_ = FormKit::commandButton(this, "cmdDetalles");
     cmdCerrarDec_ = FormKit::commandButton(this, "cmdCerrarDec");
-    picCerrar_ = FormKit::pictureOnButton(cmdCerrarDec_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCerrarDec_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
     Manejadores::AlPulsar(cmdDetalles_, this, "cmdDetalles_Click", [this] { cmdDetalles_Click(); });
     Manejadores::AlPulsar(cmdCerrarDec_, this, "cmdCerrarDec_Click", [this] { cmdCerrarDec_Click(); });
 

@@ -44,7 +44,6 @@ private:
     QLabel* lblCuotaTotal_ = nullptr;
     QPushButton* cmdDetalles_ = nullptr;
     QPushButton* cmdCerrarDec_ = nullptr;
-    QToolButton* picCerrar_ = nullptr;
     bool porComando_ = false;
     bool descargado_ = false;
 };

@@ -13,19 +13,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "dataserver/contract/BufferSlots.h"
 #include "declarations/VistaDeclaracion.h"
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
 #include "register/cKREstablecimientos.h"
+#include "register/VentanasRegistro.h"
 #include "register/frmKREstablecimiento.h"
-#include "shell/Conversions.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
 #include "shell/Startup.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
@@ -39,7 +36,6 @@ namespace {
 
 using GeneralKR::objAnexos;
 using GeneralKR::objEstablecimientos;
-namespace Columna = KRBuffer::Establecimientos;
 
 constexpr const char* kVentana = "frmKRDetDeclaracion";
 
@@ -51,13 +47,8 @@ constexpr int kEtiquetas[] = {19, 9, 69, 71, 87};
 constexpr int kColumnaProductos = 5;
 constexpr int kAltoLista = 150;
 
-// Pictures of ilsMDI16_: Save, Data and Delete, enabled and disabled.
-constexpr int kGuardar = 6, kGuardarGris = 14, kDatos = 10, kDatosGris = 17, kEliminar = 9, kEliminarGris = 15;
-
-void ponerImagen(QToolButton* pic, int imagen) {
-    pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
-    pic->setProperty("imagen", imagen);
-}
+// The place of the exempt or base box of product n among the twelve.
+size_t indiceCasilla(int n, bool base) { return static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0)); }
 
 }  // namespace
 
@@ -112,7 +103,7 @@ void frmKRDetDeclaracion::crearControles() {
     cmdNuevo_ = FormKit::commandButton(this, "cmdNuevo");
     cmdDatos_ = FormKit::commandButton(this, "cmdDatos");
     cmdEliminar_ = FormKit::commandButton(this, "cmdEliminar");
-    picNuevo_ = FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
+    FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
     picDatos_ = FormKit::pictureOnButton(cmdDatos_, "picDatos");
     picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
     auto* botonesLista = new QVBoxLayout;
@@ -125,15 +116,11 @@ void frmKRDetDeclaracion::crearControles() {
     vertical->addLayout(establecimientos);
     vertical->addSpacing(8);
 
-    crearCasillas();
     auto* rejilla = new QGridLayout;
     rejilla->setHorizontalSpacing(10);
     productos_ = std::make_unique<VistaDeclaracion::RejillaProductos>(
-        this, rejilla, 0, "cnuExento", "cnuBaseImp", [this](const QString& nombre) -> QWidget* {
-            for (Valbox* box : casillas_)
-                if (box->objectName() == nombre) return box;
-            return nullptr;
-        });
+        this, rejilla, 0, "cnuExento", "cnuBaseImp",
+        [this](const QString& nombre, int n, bool base) -> QWidget* { return crearCasilla(nombre, n, base); });
     lblTotalCuota_ = VistaDeclaracion::etiquetaValor(this, "lblTotalCuota");
     lblTotalCuota_->setFont(lblDatosAnexo_->font());
     rejilla->addWidget(lblTotalCuota_, productos_->filaSiguiente(), VistaDeclaracion::RejillaProductos::kColumnaCuota);
@@ -143,52 +130,40 @@ void frmKRDetDeclaracion::crearControles() {
     cmdGuardarDeclaracion_ = FormKit::commandButton(this, "cmdGuardarDeclaracion");
     cmdCerrarAnexo_ = FormKit::commandButton(this, "cmdCerrarAnexo");
     picGuardarDeclaracion_ = FormKit::pictureOnButton(cmdGuardarDeclaracion_, "picGuardarDeclaracion");
-    picCerrarAnexo_ =
-        FormKit::pictureOnButton(cmdCerrarAnexo_, "picCerrarAnexo", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCerrarAnexo_, "picCerrarAnexo", Imagen(QStringLiteral("buttons/cerrar")));
     vertical->addLayout(FormKit::buttonRow({cmdGuardarDeclaracion_, cmdCerrarAnexo_}));
     vertical->setSizeConstraint(QLayout::SetFixedSize);
     crearOrdenes();
 }
 
-// The twelve boxes: exempt supplies and base of each product, eleven integer digits and two
+// A box of the twelve (exempt supplies or base of product n): eleven integer digits and two
 // decimals, not locked.
-void frmKRDetDeclaracion::crearCasillas() {
-    for (int n = 1; n <= declaraciones::Productos; ++n) {
-        for (const bool base : {false, true}) {
-            const QString nombre = QString::fromLatin1(base ? "cnuBaseImp" : "cnuExento") + QString::number(n);
-            auto* box = FormKit::named<Valbox>(this, nombre.toLatin1().constData());
-            box->setEnteros(11);
-            box->setDecimales(2);
-            box->setLocked(false);
-            box->setAlignment(Qt::AlignRight);
-            casillas_[static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0))] = box;
-            const QByteArray alConfirmar = nombre.toLatin1() + "_LostFocus";
-            connect(box, &Valbox::gotFocus, this, [box] { GeneralKR::SeleccionarAlEntrar(box); });
-            connect(box, &Valbox::committed, this, [this, n, base, alConfirmar] {
-                if (!descargado_)
-                    Manejadores::Ejecutar(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
-            });
-        }
-    }
+Valbox* frmKRDetDeclaracion::crearCasilla(const QString& nombre, int n, bool base) {
+    auto* box = FormKit::named<Valbox>(this, nombre.toLatin1().constData());
+    box->setEnteros(11);
+    box->setDecimales(2);
+    box->setLocked(false);
+    box->setAlignment(Qt::AlignRight);
+    casillas_[indiceCasilla(n, base)] = box;
+    const QByteArray alConfirmar = nombre.toLatin1() + "_LostFocus";
+    connect(box, &Valbox::gotFocus, this, [box] { GeneralKR::SeleccionarAlEntrar(box); });
+    connect(box, &Valbox::committed, this, [this, n, base, alConfirmar] {
+        if (!descargado_)
+            Manejadores::Ejecutar(*this, alConfirmar.constData(), [this, n, base] { ConfirmarValor(n, base); });
+    });
+    return box;
 }
 
 void frmKRDetDeclaracion::crearOrdenes() {
-    const struct {
-        QPushButton* boton;
-        const char* evento;
-        void (frmKRDetDeclaracion::*orden)();
-    } ordenes[] = {
-        {cmdNuevo_, "cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
-        {cmdDatos_, "cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
-        {cmdEliminar_, "cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
-        {cmdGuardarDeclaracion_, "cmdGuardarDeclaracion_Click", &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
-        {cmdCerrarAnexo_, "cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click},
-    };
-    for (const auto& o : ordenes)
-        Manejadores::AlPulsar(o.boton, this, o.evento, [this, o] {
-            ConfirmarCasillaActiva();
-            (this->*o.orden)();
-        });
+    // A command first commits the box being edited.
+    Manejadores::AlPulsar(
+        this,
+        {{cmdNuevo_, "cmdNuevo_Click", &frmKRDetDeclaracion::cmdNuevo_Click},
+         {cmdDatos_, "cmdDatos_Click", &frmKRDetDeclaracion::cmdDatos_Click},
+         {cmdEliminar_, "cmdEliminar_Click", &frmKRDetDeclaracion::cmdEliminar_Click},
+         {cmdGuardarDeclaracion_, "cmdGuardarDeclaracion_Click", &frmKRDetDeclaracion::cmdGuardarDeclaracion_Click},
+         {cmdCerrarAnexo_, "cmdCerrarAnexo_Click", &frmKRDetDeclaracion::cmdCerrarAnexo_Click}},
+        &frmKRDetDeclaracion::ConfirmarCasillaActiva);
     Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemClicked, this, "lsvEstablecimientos_Click",
                           [this] { lsvEstablecimientos_Click(); });
     Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this,
@@ -196,7 +171,7 @@ void frmKRDetDeclaracion::crearOrdenes() {
 }
 
 Valbox* frmKRDetDeclaracion::casilla(int n, bool base) const {
-    return casillas_.at(static_cast<size_t>(2 * (n - 1) + (base ? 1 : 0)));
+    return casillas_.at(indiceCasilla(n, base));
 }
 
 // ---- opening ----------------------------------------------------------------------------------------------
@@ -251,26 +226,13 @@ void frmKRDetDeclaracion::RellenarEstDecl() {
         lsvEstablecimientos_->clear();
         cKRAnexos& anexos = objAnexos();
         anexos.RellenarEstDecl();
-        if (anexos.BufferEstDecl.isNull() || anexos.BufferEstDecl.isEmpty()) return;
-        const dispatch::VariantArray& tabla = anexos.BufferEstDecl.array();
-        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
-            QTreeWidgetItem* item = ListViews::Add(lsvEstablecimientos_, QString(), toQString(tabla.at(Columna::CSES, fila)));
-            item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
-            item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
-            item->setText(3, GeneralKR::ObtenerNombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
-            item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
-            item->setText(kColumnaProductos, anexos.ProductosEstablecimiento(tabla.at(Columna::CSES, fila).toLong()));
-        }
-        const int32_t elegido = objEstablecimientos().SelCSES;
-        bool seleccionado = false;
-        for (int i = 1; elegido != 0 && !seleccionado && i <= lsvEstablecimientos_->topLevelItemCount(); ++i) {
-            if (GeneralKR::Val(ListViews::Item(lsvEstablecimientos_, i)->text(0)) == elegido) {
-                GeneralKR::SeleccionarElemento(lsvEstablecimientos_, static_cast<int16_t>(i));
-                seleccionado = true;
-            }
-        }
-        if (!seleccionado) GeneralKR::SeleccionarUltimo(lsvEstablecimientos_);
-        anexos.CSES = ClaveSeleccionada();
+        const bool lleno = VentanasRegistro::RellenarEstablecimientos(
+            lsvEstablecimientos_, anexos.BufferEstDecl, objEstablecimientos().SelCSES,
+            [&anexos](QTreeWidgetItem* item, int32_t clave) {
+                item->setText(kColumnaProductos, anexos.ProductosEstablecimiento(clave));
+            });
+        if (!lleno) return;
+        anexos.CSES = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
         CargarAnexos();
     });
 }
@@ -343,34 +305,20 @@ void frmKRDetDeclaracion::ConfirmarCasillaActiva() {
 }
 
 void frmKRDetDeclaracion::PresentaBotones() {
-    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
-    if (QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem(); hay && fila) {
-        lsvEstablecimientos_->scrollToItem(fila);
-        fila->setSelected(true);
-        lsvEstablecimientos_->setFocus();
-    }
-    for (QWidget* control : std::initializer_list<QWidget*>{cmdDatos_, cmdEliminar_, picDatos_, picEliminar_})
-        control->setEnabled(hay);
-    ponerImagen(picDatos_, hay ? kDatos : kDatosGris);
-    ponerImagen(picEliminar_, hay ? kEliminar : kEliminarGris);
+    VentanasRegistro::PresentaBotones(lsvEstablecimientos_, cmdDatos_, cmdEliminar_, picDatos_, picEliminar_);
 }
 
 void frmKRDetDeclaracion::PresentaBotonGuardar() {
     const bool modificado = objAnexos().Modificado;
     cmdGuardarDeclaracion_->setEnabled(modificado);
-    ponerImagen(picGuardarDeclaracion_, modificado ? kGuardar : kGuardarGris);
-}
-
-int32_t frmKRDetDeclaracion::ClaveSeleccionada() const {
-    const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
-    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
+    FormKit::setPicture(picGuardarDeclaracion_, FormKit::kPictureAccept, modificado);
 }
 
 // ---- the list's events ------------------------------------------------------------------------------------
 
 void frmKRDetDeclaracion::lsvEstablecimientos_Click() {
     if (lsvEstablecimientos_->topLevelItemCount() == 0) return;
-    const int32_t clave = ClaveSeleccionada();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     CargarAnexos(clave);
     objAnexos().CSES = clave;
     lsvEstablecimientos_->setFocus();
@@ -418,10 +366,8 @@ void frmKRDetDeclaracion::cmdCerrarAnexo_Click() {
 }
 
 void frmKRDetDeclaracion::cmdNuevo_Click() {
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Modo = establecimiento::Nuevo;
     if (objAnexos().Modificado) objAnexos().GuardarAnexo();
-    est.Procedencia = establecimiento::DesdeAnexos;
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, 0);
     Salir();
     MostrarEditorEstablecimiento();
 }
@@ -430,21 +376,17 @@ void frmKRDetDeclaracion::cmdNuevo_Click() {
 // and the annex window stays.
 void frmKRDetDeclaracion::cmdDatos_Click() {
     MousePointer::Reloj reloj;
-    const int32_t clave = ClaveSeleccionada();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     if (objAnexos().Modificado) objAnexos().GuardarAnexo();
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Procedencia = establecimiento::DesdeAnexos;
-    est.CSES = clave;
-    est.Modo = establecimiento::Existente;
-    est.InicializarDatos();
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, clave);
     Salir();
     MostrarEditorEstablecimiento();
 }
 
 void frmKRDetDeclaracion::cmdEliminar_Click() {
     using GeneralKR::Texto;
-    const int32_t clave = ClaveSeleccionada();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (objAnexos().Modificado) {
         GeneralKR::Mensaje(Texto(191), Texto(88), true);
     } else if (clave != 0) {

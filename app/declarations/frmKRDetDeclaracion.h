@@ -45,7 +45,7 @@ protected:
 
 private:
     void crearControles();
-    void crearCasillas();
+    Valbox* crearCasilla(const QString& nombre, int n, bool base);
     void crearOrdenes();
 
     void Form_Load();
@@ -65,8 +65,6 @@ private:
     void ConfirmarCasillaActiva();
     // Message 90; true when the user chooses to drop the changes.
     bool PerderCambios();
-    // The selected establishment's key, 0 when none.
-    int32_t ClaveSeleccionada() const;
     // Unloads the window on a command's way out.
     void Salir();
 
@@ -88,8 +86,7 @@ private:
     QTreeWidget* lsvEstablecimientos_ = nullptr;
     QPushButton *cmdNuevo_ = nullptr, *cmdDatos_ = nullptr, *cmdEliminar_ = nullptr;
     QPushButton *cmdGuardarDeclaracion_ = nullptr, *cmdCerrarAnexo_ = nullptr;
-    QToolButton *picNuevo_ = nullptr, *picDatos_ = nullptr, *picEliminar_ = nullptr;
-    QToolButton *picGuardarDeclaracion_ = nullptr, *picCerrarAnexo_ = nullptr;
+    QToolButton *picDatos_ = nullptr, *picEliminar_ = nullptr, *picGuardarDeclaracion_ = nullptr;
     // Unloading is under way (a command or the program's end): it asks nothing more.
     bool porComando_ = false;
     bool descargado_ = false;

@@ -22,6 +22,7 @@
 #include "declarations/cKRNuevaDec.h"
 #include "printing/cKRImprimir.h"
 #include "printing/frmKRImp.h"
+#include "register/VentanasRegistro.h"
 #include "register/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
 #include "shell/FormHelpers.h"
@@ -57,17 +58,11 @@ constexpr int kAnchoMinimoBoton = 130;
 constexpr int kAltoCaja = 24;
 constexpr int kFilasPeriodos = 4;
 
-bool esIntro(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
 
 // The height of the quarter list that shows its four quarters in rows of `altoFila` pixels.
 int altoPeriodos(int altoFila) { return kFilasPeriodos * altoFila + 4; }
 
 int32_t claveDe(const QTreeWidgetItem* fila) { return fila->text(kClave).toInt(); }
-
-QFont negrita(QFont fuente) {
-    fuente.setBold(true);
-    return fuente;
-}
 
 QFrame* forma(QWidget* ventana, const char* nombre) {
     auto* shape = FormKit::named<QFrame>(ventana, nombre);
@@ -97,13 +92,11 @@ frmKRListaDeclaraciones* frmKRListaDeclaraciones::cargada() { return instancia; 
 
 void frmKRListaDeclaraciones::crearControles() {
     using FormKit::label;
-    lblDatosDte_ = label(this, "lblDatosDte");
-    lblDatosDte_->setFont(negrita(lblDatosDte_->font()));
+    lblDatosDte_ = FormKit::boldLabel(this, "lblDatosDte");
     lblDeclarante_ = label(this, "lblDeclarante");
     lblNIF_ = label(this, "lblNIF");
-    lblDec_ = label(this, "lblDec");
-    lblDNI_ = label(this, "lblDNI");
-    for (QLabel* dato : {lblDec_, lblDNI_}) dato->setFont(negrita(dato->font()));
+    lblDec_ = FormKit::boldLabel(this, "lblDec");
+    lblDNI_ = FormKit::boldLabel(this, "lblDNI");
 
     shpLista_ = forma(this, "shpLista");
     lista_ = new ListaConCabeceras(this, "lsvDeclaraciones", kAnchos, {"lblEjercicio", "lblPeriodo", "lblCuota"});
@@ -123,8 +116,7 @@ void frmKRListaDeclaraciones::crearControles() {
 void frmKRListaDeclaraciones::crearPanel() {
     shpPanel_ = forma(this, "shpPanel");
     shpNuevaDec_ = forma(this, "shpNuevaDec");
-    lblNuevaDec_ = FormKit::label(this, "lblNuevaDec");
-    lblNuevaDec_->setFont(negrita(lblNuevaDec_->font()));
+    lblNuevaDec_ = FormKit::boldLabel(this, "lblNuevaDec");
     lblEjer_ = FormKit::label(this, "lblEjer");
     lblPer_ = FormKit::label(this, "lblPer");
     txtEjercicio_ = FormKit::textBox(this, "txtEjercicio", 4);
@@ -151,21 +143,14 @@ void frmKRListaDeclaraciones::crearPanel() {
 }
 
 void frmKRListaDeclaraciones::conectar() {
-    const struct {
-        QPushButton* boton;
-        const char* evento;
-        void (frmKRListaDeclaraciones::*comando)();
-    } comandos[] = {
-        {cmddatdecla_, "cmddatdecla_Click", &frmKRListaDeclaraciones::cmddatdecla_Click},
-        {cmdnuedecla_, "cmdnuedecla_Click", &frmKRListaDeclaraciones::cmdnuedecla_Click},
-        {cmdeli_, "cmdeli_Click", &frmKRListaDeclaraciones::cmdeli_Click},
-        {cmdImpOfi_, "cmdImpOfi_Click", &frmKRListaDeclaraciones::cmdImpOfi_Click},
-        {cmdDte_, "cmdDte_Click", &frmKRListaDeclaraciones::cmdDte_Click},
-        {cmdEstablecimientos_, "cmdEstablecimientos_Click", &frmKRListaDeclaraciones::cmdEstablecimientos_Click},
-        {cmdCerrarDec_, "cmdCerrarDec_Click", &frmKRListaDeclaraciones::cmdCerrarDec_Click},
-    };
-    for (const auto& c : comandos)
-        Manejadores::AlPulsar(c.boton, this, c.evento, [this, c] { (this->*c.comando)(); });
+    Manejadores::AlPulsar(
+        this, {{cmddatdecla_, "cmddatdecla_Click", &frmKRListaDeclaraciones::cmddatdecla_Click},
+               {cmdnuedecla_, "cmdnuedecla_Click", &frmKRListaDeclaraciones::cmdnuedecla_Click},
+               {cmdeli_, "cmdeli_Click", &frmKRListaDeclaraciones::cmdeli_Click},
+               {cmdImpOfi_, "cmdImpOfi_Click", &frmKRListaDeclaraciones::cmdImpOfi_Click},
+               {cmdDte_, "cmdDte_Click", &frmKRListaDeclaraciones::cmdDte_Click},
+               {cmdEstablecimientos_, "cmdEstablecimientos_Click", &frmKRListaDeclaraciones::cmdEstablecimientos_Click},
+               {cmdCerrarDec_, "cmdCerrarDec_Click", &frmKRListaDeclaraciones::cmdCerrarDec_Click}});
     using Manejadores::Conectar;
     Conectar(lsvDeclaraciones_, &QTreeWidget::itemClicked, this, "lsvDeclaraciones_ItemClick",
              [this] { HabilitarControles(); });
@@ -298,12 +283,7 @@ void frmKRListaDeclaraciones::RellenarListaDeclaraciones() {
 void frmKRListaDeclaraciones::AnadirCaptions() {
     using GeneralKR::Texto;
     setWindowTitle(Texto(75));
-    lblDatosDte_->setText(Texto(74));
-    lblDeclarante_->setText(Texto(60) + QLatin1Char(':'));
-    lblNIF_->setText(Texto(59) + QLatin1Char(':'));
-    const cKRDeclarante& declarante = GeneralKR::objDeclarante();
-    lblDec_->setText(declarante.Nombre);
-    lblDNI_->setText(declarante.NIF);
+    VentanasRegistro::DatosDeclarante(*this, "lblDeclarante", "lblDNI", "lblDec");
     lista_->ponerTextos({Texto(37), Texto(38), Texto(189)});
     lblEjer_->setText(Texto(37));
     lblPer_->setText(Texto(38));
@@ -564,12 +544,12 @@ void frmKRListaDeclaraciones::lsvDeclaraciones_KeyPress() {
 bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
     const bool tecla = event->type() == QEvent::KeyPress;
     const auto* pulsada = tecla ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (watched == lsvDeclaraciones_ && tecla && esIntro(pulsada)) {
+    if (watched == lsvDeclaraciones_ && tecla && GeneralKR::EsIntro(pulsada)) {
         Manejadores::Ejecutar(*this, "lsvDeclaraciones_KeyPress", [this] { lsvDeclaraciones_KeyPress(); });
         return true;
     }
     if (watched == lsvPeriodos_) {
-        if (tecla && esIntro(pulsada)) {
+        if (tecla && GeneralKR::EsIntro(pulsada)) {
             Manejadores::Ejecutar(*this, "lsvPeriodos_KeyPress", [this] {
                 lsvPeriodos_Click();
                 picPeriodo_->setFocus();
@@ -584,7 +564,7 @@ bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut) OcultarPeriodos();
     }
     if (watched == picPeriodo_) {
-        if (tecla && esIntro(pulsada)) {
+        if (tecla && GeneralKR::EsIntro(pulsada)) {
             Manejadores::Ejecutar(*this, "picPeriodo_KeyPress", [this] { AbrirPeriodos(); });
             return true;
         }

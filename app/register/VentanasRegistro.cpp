@@ -4,11 +4,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include "cKRDeclarante.h"
+#include "dataserver/contract/BufferSlots.h"
+#include "shell/Conversions.h"
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
+#include "shell/KeyFilters.h"
+#include "shell/ListViews.h"
+#include "shell/PickLists.h"
 #include "shell/StringTable.h"
+#include "toolkit/FormKit.h"
 #include "toolkit/Manejadores.h"
 
 namespace VentanasRegistro {
@@ -34,8 +42,7 @@ bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
         Manejadores::Ejecutar(frm, handlerTecla, [&] { GeneralKR::ComprobarCambios(pantalla, frm); });
         break;
     case QEvent::KeyPress: {
-        const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) break;
+        if (!GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) break;
         for (QPushButton* boton : botones) {
             if (watched != boton) continue;
             boton->click();
@@ -50,6 +57,49 @@ bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
         break;
     }
     return false;
+}
+
+bool RellenarEstablecimientos(QTreeWidget* lista, const dispatch::Variant& buffer, int32_t elegido,
+                              const std::function<void(QTreeWidgetItem*, int32_t)>& completar) {
+    namespace Columna = KRBuffer::Establecimientos;
+    if (buffer.isNull() || buffer.isEmpty()) return false;
+    const dispatch::VariantArray& tabla = buffer.array();
+    GeneralKR::NombresProvincia nombreProvincia;
+    for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
+        QTreeWidgetItem* item = ListViews::Add(lista, QString(), toQString(tabla.at(Columna::CSES, fila)));
+        item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
+        item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
+        item->setText(3, nombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
+        item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
+        if (completar) completar(item, tabla.at(Columna::CSES, fila).toLong());
+    }
+    for (int i = 1; elegido != 0 && i <= lista->topLevelItemCount(); ++i) {
+        if (GeneralKR::Val(ListViews::Item(lista, i)->text(0)) == elegido) {
+            GeneralKR::SeleccionarElemento(lista, static_cast<int16_t>(i));
+            return true;
+        }
+    }
+    GeneralKR::SeleccionarUltimo(lista);
+    return true;
+}
+
+int32_t ClaveActual(const QTreeWidget* lista) {
+    const QTreeWidgetItem* fila = lista->currentItem();
+    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
+}
+
+void PresentaBotones(QTreeWidget* lista, QPushButton* cmdDatos, QPushButton* cmdEliminar, QToolButton* picDatos,
+                     QToolButton* picEliminar) {
+    const bool hay = lista->topLevelItemCount() > 0;
+    if (QTreeWidgetItem* fila = lista->currentItem(); hay && fila) {
+        lista->scrollToItem(fila);
+        fila->setSelected(true);
+        lista->setFocus();
+    }
+    cmdDatos->setEnabled(hay);
+    cmdEliminar->setEnabled(hay);
+    FormKit::setPicture(picDatos, FormKit::kPictureData, hay);
+    FormKit::setPicture(picEliminar, FormKit::kPictureDelete, hay);
 }
 
 }  // namespace VentanasRegistro

@@ -1,15 +1,23 @@
-// What the register's windows share: the heading with the open declarant's data, and the key
-// preview of the record editors.
+// What the register's windows share: the heading with the open declarant's data, the key
+// preview of the record editors, and the lists of the declarant's establishments.
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <utility>
+
+namespace dispatch {
+class Variant;
+}
 
 class QEvent;
 class QObject;
 class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace VentanasRegistro {
@@ -27,5 +35,19 @@ void DatosDeclarante(const QWidget& frm, const char* etiquetaNombre, const char*
 // True when the event is used up.
 bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
                  std::initializer_list<QPushButton*> botones, QObject* watched, QEvent* event);
+
+// Fills a list of establishments from `buffer` (an establishments' buffer, or Null): a row for
+// each, with the hidden key, the CIM, the address, the province's name and the municipality;
+// `completar` adds what follows to each row, given its key. Then selects the row of key `elegido`,
+// the last row when `elegido` is 0 or not in the list. False, with nothing done, when the buffer
+// is empty.
+bool RellenarEstablecimientos(QTreeWidget* lista, const dispatch::Variant& buffer, int32_t elegido,
+                              const std::function<void(QTreeWidgetItem*, int32_t)>& completar = {});
+// The key of the list's current row; 0 when there is none.
+int32_t ClaveActual(const QTreeWidget* lista);
+// The Data and Delete buttons of a list of establishments: enabled, with their pictures, while the
+// list has rows; the current row is then shown selected, and the list takes the focus.
+void PresentaBotones(QTreeWidget* lista, QPushButton* cmdDatos, QPushButton* cmdEliminar, QToolButton* picDatos,
+                     QToolButton* picEliminar);
 
 }  // namespace VentanasRegistro

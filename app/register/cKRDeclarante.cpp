@@ -7,6 +7,7 @@
 #include "shell/FormBinder.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
+#include "shell/PickLists.h"
 #include "shell/ValidationErrors.h"
 #include "dataserver/contract/BufferSlots.h"
 #include "dispatch/CreateObject.h"
@@ -88,7 +89,7 @@ void cKRDeclarante::InicializaDatos() {
             Siglas = QStringLiteral("CL");
             Numero = CPost = TelNum = 0;
             CMuni = Telepre = 0;
-            Provin = declarante::ProvinciaPropia;
+            Provin = GeneralKR::ProvinciaPropia;
         }
     });
 }

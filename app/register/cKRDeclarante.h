@@ -13,8 +13,6 @@ inline constexpr int32_t Nuevo = 2;      // blank record, store as an insert
 // Procedencia: the window the declarant editor returns to.
 inline constexpr int32_t DesdeMenu = 0;
 inline constexpr int32_t DesdeDeclaraciones = 3;
-// The home province, whose municipality is chosen by code.
-inline constexpr int16_t ProvinciaPropia = 20;
 // The taxpayer-number check of the maker's library, held in objMiscelaneos while it runs.
 bool NifValido(const QString& nif);
 // The postal code belongs to the province: its first two digits are the province code.

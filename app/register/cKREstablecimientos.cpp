@@ -115,6 +115,13 @@ void cKREstablecimientos::InicializarDatos() {
     Modificado = false;
 }
 
+void cKREstablecimientos::PrepararEdicion(int32_t procedencia, int32_t lngCSES) {
+    Procedencia = procedencia;
+    Modo = lngCSES == 0 ? establecimiento::Nuevo : establecimiento::Existente;
+    if (lngCSES != 0) CSES = lngCSES;
+    InicializarDatos();
+}
+
 void cKREstablecimientos::CargarEstablecimiento() {
     conContexto("CargarEstablecimiento", [&] {
         Variant buffer;

@@ -43,6 +43,10 @@ public:
     // Takes the current declarant's key, then loads the stored establishment CSES (Modo 0) or
     // blanks a new one (Modo 2). Either way the record comes out unmodified.
     void InicializarDatos();
+    // Gets the record ready for the establishment editor, which returns to `procedencia`: the
+    // stored establishment `lngCSES` loaded (Modo 0), or a new one blanked when `lngCSES` is 0
+    // (Modo 2). A record that cannot be loaded raises its error before any window changes.
+    void PrepararEdicion(int32_t procedencia, int32_t lngCSES);
     // Runs the six checks; on errors shows the validation-error list and answers false.
     bool ValidarDatos();
     // Stores the record (an insert when Modo is 2, which gives CSES its new key).

@@ -73,9 +73,8 @@ void frmKRDeclarante::construir() {
     using FormKit::label;
     using FormKit::textBox;
 
-    auto* lblDatosDte = label(this, "lblDatosDte");
+    auto* lblDatosDte = FormKit::boldLabel(this, "lblDatosDte");
     QFont titulo = lblDatosDte->font();
-    titulo.setBold(true);
     titulo.setPointSizeF(titulo.pointSizeF() * 1.2);
     lblDatosDte->setFont(titulo);
 
@@ -129,8 +128,8 @@ void frmKRDeclarante::construir() {
     FormKit::disabledBox(txtNombreProv_);
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
+    FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
 
     // Labels above their boxes, in a grid.
     auto fila = [](std::initializer_list<QWidget*> widgets) {
@@ -229,25 +228,22 @@ void frmKRDeclarante::AnadirCaptions() {
     dispatch::withErrorContext("frmKRDeclarante.AnadirCaptions\r\n", [this] {
         using GeneralKR::Texto;
         setWindowTitle(Texto(74));
-        auto poner = [this](const char* name, const QString& texto) {
-            GeneralKR::Control<QLabel>(*this, name)->setText(texto);
-        };
-        poner("lblDatosDte", Texto(74));
-        poner("lblNIF", Texto(59) + QLatin1Char(':'));
-        poner("lblNombre", Texto(60) + QLatin1Char(':'));
-        poner("lblSiglas", Texto(61));
-        poner("lblViaPub", Texto(62));
-        poner("lblNumero", Texto(63));
-        poner("lblLetra", QStringLiteral("Letra"));
-        poner("lblEscalera", Texto(65));
-        poner("lblPiso", Texto(66));
-        poner("lblMano", Texto(67));
-        poner("lblCPost", Texto(68));
-        poner("lblProvin", Texto(69));
-        poner("lblNombreProvincia", Texto(70));
-        poner("lblMuni", Texto(71));
-        poner("lblMunici", Texto(72));
-        poner("lblTelNum", Texto(73));
+        VentanasRegistro::PonerTextos(*this, {{"lblDatosDte", Texto(74)},
+                                              {"lblNIF", Texto(59) + QLatin1Char(':')},
+                                              {"lblNombre", Texto(60) + QLatin1Char(':')},
+                                              {"lblSiglas", Texto(61)},
+                                              {"lblViaPub", Texto(62)},
+                                              {"lblNumero", Texto(63)},
+                                              {"lblLetra", QStringLiteral("Letra")},
+                                              {"lblEscalera", Texto(65)},
+                                              {"lblPiso", Texto(66)},
+                                              {"lblMano", Texto(67)},
+                                              {"lblCPost", Texto(68)},
+                                              {"lblProvin", Texto(69)},
+                                              {"lblNombreProvincia", Texto(70)},
+                                              {"lblMuni", Texto(71)},
+                                              {"lblMunici", Texto(72)},
+                                              {"lblTelNum", Texto(73)}});
         cmdAceptar_->setText(Texto(28));
         cmdCancelar_->setText(Texto(29));
     });
@@ -351,7 +347,7 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
         if (dec.Procedencia == declarante::DesdeMenu) {
             Manejadores::Ejecutar(*this, "Form_Unload", [] { GeneralKR::Habilitar_menu(); });
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
-            Manejadores::Ejecutar(*this, "Form_Unload", [] { MostrarListaDeclaraciones(); });
+            Manejadores::Ejecutar(*this, "Form_Unload", [] { Ventanas::Volver(MostrarListaDeclaraciones); });
         }
         MousePointer::setDefault();
     }

@@ -45,7 +45,7 @@ private:
     QLineEdit *txtNIF_, *txtNombre_, *txtSiglas_, *txtNomVia_, *txtViaPub_, *txtNumero_, *txtLetra_,
         *txtEscalera_, *txtPiso_, *txtMano_, *txtProvin_, *txtNombreProv_, *txtCPost_, *txtMuni_,
         *txtNombreMunicipio_, *txtTelPre_, *txtTelNum_;
-    QToolButton *picSiglas_, *picProvin_, *picMuni_, *picAceptar_, *picCancelar_;
+    QToolButton *picSiglas_, *picProvin_, *picMuni_;
     QPushButton *cmdAceptar_, *cmdCancelar_;
     SelectorCodigo *siglas_ = nullptr, *provincia_ = nullptr, *municipio_ = nullptr;
     bool descargado_ = false;

@@ -36,8 +36,8 @@ namespace {
 
 using GeneralKR::objEstablecimientos;
 constexpr int16_t kPantalla = GeneralKR::Pantalla::Establecimiento;
-// The home province, the only one whose municipalities have codes.
-const QString kClaveProvinciaPropia = QStringLiteral("c20");
+// The key of the home province in the province list.
+const QString kClaveProvinciaPropia = QLatin1Char('c') + QString::number(GeneralKR::ProvinciaPropia);
 
 // The editor goes back to the annex window it was opened from; the annex window then keeps the
 // annex lines it has not saved yet (objAnexos.Procedencia = 7).
@@ -90,8 +90,8 @@ void frmKREstablecimiento::construir() {
 
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
-    picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
+    FormKit::pictureOnButton(cmdAceptar_, "picAceptar", Imagen(QStringLiteral("buttons/aceptar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cancelar")));
     colocar();
 
     QWidget* const orden[] = {txtCIM_, txtDomicilio_, txtProvin_, picProvin_, txtMuni_,
@@ -111,10 +111,7 @@ void frmKREstablecimiento::construir() {
 // buttons at the bottom right.
 void frmKREstablecimiento::colocar() {
     using FormKit::label;
-    auto* lblDatosDte = label(this, "lblDatosDte");
-    QFont titulo = lblDatosDte->font();
-    titulo.setBold(true);
-    lblDatosDte->setFont(titulo);
+    auto* lblDatosDte = FormKit::boldLabel(this, "lblDatosDte");
     auto* declarante = new QGridLayout;
     declarante->setHorizontalSpacing(8);
     declarante->addWidget(label(this, "lblNIF"), 0, 0);
@@ -202,7 +199,6 @@ void frmKREstablecimiento::AplicarCodigo(bool provincia) {
 void frmKREstablecimiento::Form_Load() {
     Manejadores::Ejecutar(*this, "Form_Load", [this] {
         AnadirCaptions();
-        objEstablecimientos().InicializarDatos();
         GeneralKR::InicializarListas(nullptr, provincia_->lista(), municipio_->lista());
         MostrarDatos();
         PresentaBotones();
@@ -249,14 +245,13 @@ void frmKREstablecimiento::cmdAceptar_Click() {
 }
 
 // An untouched record closes the window as it is; a changed one is stored only when it passes
-// the checks, and the window then reselects it by its key.
+// the checks (the window that comes back then reselects it by its key).
 void frmKREstablecimiento::AceptarDatos() {
     MousePointer::Reloj reloj;
     cKREstablecimientos& est = objEstablecimientos();
     if (est.Modificado) {
         if (!est.ValidarDatos()) return;
         est.GuardaEstablecimiento();
-        est.SelCSES = est.CSES;
     }
     Ventanas::Descargar(this);
 }
@@ -276,11 +271,8 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
         cKREstablecimientos& est = objEstablecimientos();
         est.SelCSES = est.CSES;
         est.Modificado = false;
-        if (Ventanas::Terminando()) return;
-        if (est.Procedencia == establecimiento::DesdeLista)
-            MostrarListaEstablecimientos();
-        else
-            VolverAAnexos();
+        Ventanas::Volver(est.Procedencia == establecimiento::DesdeLista ? MostrarListaEstablecimientos
+                                                                        : VolverAAnexos);
     });
     MousePointer::setDefault();
 }

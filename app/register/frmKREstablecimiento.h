@@ -44,12 +44,12 @@ private:
     void AplicarCodigo(bool provincia);
 
     QLineEdit *txtCIM_, *txtDomicilio_, *txtProvin_, *txtNombreProv_, *txtMuni_, *txtNombreMunicipio_;
-    QToolButton *picProvin_, *picMuni_, *picAceptar_, *picCancelar_;
+    QToolButton *picProvin_, *picMuni_;
     QPushButton *cmdAceptar_, *cmdCancelar_;
     SelectorCodigo *provincia_ = nullptr, *municipio_ = nullptr;
     bool descargado_ = false;
 };
 
-// Opens the editor on the record that objEstablecimientos() holds ready (Modo, CSES and
-// Procedencia set by the opener), as a child window of the main window.
+// Opens the editor on the record that objEstablecimientos() holds ready (loaded by the opener
+// with PrepararEdicion), as a child window of the main window.
 void MostrarEditorEstablecimiento();

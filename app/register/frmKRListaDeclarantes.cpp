@@ -17,6 +17,7 @@
 #include "cKRDeclarante.h"
 #include "cKRListaDeclarantes.h"
 #include "declarations/frmKRListaDeclaraciones.h"
+#include "shell/KeyFilters.h"
 #include "shell/Conversions.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
@@ -41,9 +42,6 @@ constexpr int kTitulos[kColumnas] = {0, 35, 36, 71, 69};
 // The texts of the header labels lblCol1 to lblCol4.
 constexpr int kTextosCabecera[4] = {59, 60, 71, 69};
 
-// Pictures of picAceptar (ilsMDI16_): enabled and disabled, to open and to delete.
-constexpr int kAbrir = 6, kAbrirGris = 14, kBorrar = 9, kBorrarGris = 15;
-
 constexpr int kMargen = 8;
 constexpr int kAltoLista = 270;
 constexpr int kAnchoBoton = 120;
@@ -64,10 +62,7 @@ frmKRListaDeclarantes::frmKRListaDeclarantes(QWidget* parent) : QWidget(parent) 
 // ---- controls -----------------------------------------------------------------------------------
 
 void frmKRListaDeclarantes::crearControles() {
-    lblDeclarantes_ = FormKit::label(this, "lblDeclarantes");
-    QFont negrita = lblDeclarantes_->font();
-    negrita.setBold(true);
-    lblDeclarantes_->setFont(negrita);
+    lblDeclarantes_ = FormKit::boldLabel(this, "lblDeclarantes");
     lblCabecera_ = FormKit::label(this, "lblCabecera");
     lblCabecera_->setWordWrap(true);
 
@@ -80,7 +75,7 @@ void frmKRListaDeclarantes::crearControles() {
     cmdAceptar_ = FormKit::commandButton(this, "cmdAceptar");
     cmdCancelar_ = FormKit::commandButton(this, "cmdCancelar");
     picAceptar_ = FormKit::pictureOnButton(cmdAceptar_, "picAceptar");
-    picCancelar_ = FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCancelar_, "picCancelar", Imagen(QStringLiteral("buttons/cerrar")));
 
     Manejadores::AlPulsar(cmdAceptar_, this, "cmdAceptar_Click", [this] { cmdAceptar_Click(); });
     Manejadores::AlPulsar(cmdCancelar_, this, "cmdCancelar_Click", [this] { cmdCancelar_Click(); });
@@ -175,11 +170,8 @@ void frmKRListaDeclarantes::PresentaBotones() {
     GeneralKR::ConContexto("frmKRListaDeclarantes.PresentaBotones", [this] {
         const bool hay = lsvDeclarantes_->topLevelItemCount() > 0;
         const bool borrar = Borrando();
-        const int imagen = hay ? (borrar ? kBorrar : kAbrir) : (borrar ? kBorrarGris : kAbrirGris);
         cmdAceptar_->setEnabled(hay);
-        picAceptar_->setEnabled(hay);
-        picAceptar_->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
-        picAceptar_->setProperty("imagen", imagen);
+        FormKit::setPicture(picAceptar_, borrar ? FormKit::kPictureDelete : FormKit::kPictureAccept, hay);
     });
 }
 
@@ -273,7 +265,7 @@ bool frmKRListaDeclarantes::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lsvDeclarantes_) {
         if (event->type() == QEvent::KeyPress) {
             const auto* tecla = static_cast<QKeyEvent*>(event);
-            const bool intro = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
+            const bool intro = GeneralKR::EsIntro(tecla);
             const bool espacio = tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier;
             if (intro || espacio) {
                 Manejadores::Ejecutar(*this, "lsvDeclarantes_KeyPress",

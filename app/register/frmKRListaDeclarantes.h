@@ -53,7 +53,6 @@ private:
     QPushButton* cmdAceptar_ = nullptr;
     QPushButton* cmdCancelar_ = nullptr;
     QToolButton* picAceptar_ = nullptr;
-    QToolButton* picCancelar_ = nullptr;
     bool colocado_ = false;
     bool descargado_ = false;
 };

@@ -9,16 +9,13 @@
 
 #include "cKRDeclarante.h"
 #include "cKREstablecimientos.h"
-#include "dataserver/contract/BufferSlots.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
-#include "shell/Conversions.h"
+#include "shell/KeyFilters.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 #include "shell/Images.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
 #include "toolkit/FormKit.h"
@@ -30,7 +27,6 @@
 namespace {
 
 using GeneralKR::objEstablecimientos;
-namespace Columna = KRBuffer::Establecimientos;
 
 // The list's columns: the hidden key, CIM, address, province and municipality (widths in twips),
 // with the ids of their texts and the names of the labels above them.
@@ -40,19 +36,9 @@ constexpr int kTitulos[kColumnas] = {0, 19, 9, 70, 72};
 constexpr const char* kEtiquetas[kColumnas - 1] = {"lblCIM", "lblDomicilio", "lblProvincia", "lblMunicipio"};
 constexpr int kTextosEtiquetas[kColumnas - 1] = {19, 9, 69, 71};
 
-// Pictures of ilsMDI16_ on picDatos and picEliminar, with rows and without.
-constexpr int kDatos = 10, kDatosGris = 17, kEliminar = 9, kEliminarGris = 15;
-
 constexpr int kMargen = 8;
 constexpr int kAltoLista = 240;
 constexpr int kAltoBoton = 30;
-
-bool esIntro(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
-
-// Shows the declarations list of the open declarant again, its declaration reselected.
-void VolverADeclaraciones() { MostrarListaDeclaraciones(); }
 
 }  // namespace
 
@@ -67,10 +53,7 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
 
 void frmKRListaEstablecimientos::crearControles() {
     using FormKit::label;
-    QLabel* titulo = label(this, "lblDatosDte");
-    QFont negrita = titulo->font();
-    negrita.setBold(true);
-    titulo->setFont(negrita);
+    FormKit::boldLabel(this, "lblDatosDte");
     for (const char* nombre : {"lblNIF", "lblDNI", "lblDeclarante", "lblDec"}) label(this, nombre);
 
     shpColumn_ = FormKit::named<QFrame>(this, "shpColumn");
@@ -84,23 +67,16 @@ void frmKRListaEstablecimientos::crearControles() {
     cmdDatos_ = FormKit::commandButton(this, "cmdDatos");
     cmdEliminar_ = FormKit::commandButton(this, "cmdEliminar");
     cmdCerrarLista_ = FormKit::commandButton(this, "cmdCerrarLista");
-    picNuevo_ = FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
+    FormKit::pictureOnButton(cmdNuevo_, "picNuevo", Imagen(QStringLiteral("buttons/nuevo")));
     picDatos_ = FormKit::pictureOnButton(cmdDatos_, "picDatos");
     picEliminar_ = FormKit::pictureOnButton(cmdEliminar_, "picEliminar");
-    picCerrar_ = FormKit::pictureOnButton(cmdCerrarLista_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
+    FormKit::pictureOnButton(cmdCerrarLista_, "picCerrar", Imagen(QStringLiteral("buttons/cerrar")));
 
-    const struct {
-        QPushButton* boton;
-        const char* evento;
-        void (frmKRListaEstablecimientos::*orden)();
-    } ordenes[] = {
-        {cmdNuevo_, "cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
-        {cmdDatos_, "cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
-        {cmdEliminar_, "cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
-        {cmdCerrarLista_, "cmdCerrarLista_Click", &frmKRListaEstablecimientos::cmdCerrarLista_Click},
-    };
-    for (const auto& o : ordenes)
-        Manejadores::AlPulsar(o.boton, this, o.evento, [this, o] { (this->*o.orden)(); });
+    Manejadores::AlPulsar(this, {{cmdNuevo_, "cmdNuevo_Click", &frmKRListaEstablecimientos::cmdNuevo_Click},
+                                 {cmdDatos_, "cmdDatos_Click", &frmKRListaEstablecimientos::cmdDatos_Click},
+                                 {cmdEliminar_, "cmdEliminar_Click", &frmKRListaEstablecimientos::cmdEliminar_Click},
+                                 {cmdCerrarLista_, "cmdCerrarLista_Click",
+                                  &frmKRListaEstablecimientos::cmdCerrarLista_Click}});
     Manejadores::Conectar(lsvEstablecimientos_, &QTreeWidget::itemDoubleClicked, this,
                           "lsvEstablecimientos_DblClick", [this] { cmdDatos_Click(); });
 }
@@ -190,60 +166,18 @@ void frmKRListaEstablecimientos::RellenarEstablecimientos() {
         lsvEstablecimientos_->clear();
         cKREstablecimientos& est = objEstablecimientos();
         est.RellenarEstablecimientos();
-        const dispatch::Variant& buffer = est.BufferEstablecimientos;
-        if (buffer.isNull() || buffer.isEmpty()) return;
-        const dispatch::VariantArray& tabla = buffer.array();
-        for (int32_t fila = 1; fila <= tabla.ubound(2); ++fila) {
-            QTreeWidgetItem* item =
-                ListViews::Add(lsvEstablecimientos_, QString(), toQString(tabla.at(Columna::CSES, fila)));
-            item->setText(1, toQString(tabla.at(Columna::CIM, fila)));
-            item->setText(2, toQString(tabla.at(Columna::Domicilio, fila)));
-            item->setText(3, GeneralKR::ObtenerNombreProvincia(tabla.at(Columna::Provincia, fila).toInteger()));
-            item->setText(4, toQString(tabla.at(Columna::NombreMunicipio, fila)));
-        }
-        // The row of the establishment to reselect; the last row when there is none (or it is
-        // not in the list).
-        for (int i = 1; est.SelCSES != 0 && i <= lsvEstablecimientos_->topLevelItemCount(); ++i) {
-            if (GeneralKR::Val(ListViews::Item(lsvEstablecimientos_, i)->text(0)) == est.SelCSES) {
-                GeneralKR::SeleccionarElemento(lsvEstablecimientos_, static_cast<int16_t>(i));
-                return;
-            }
-        }
-        GeneralKR::SeleccionarUltimo(lsvEstablecimientos_);
+        VentanasRegistro::RellenarEstablecimientos(lsvEstablecimientos_, est.BufferEstablecimientos, est.SelCSES);
     });
 }
 
 void frmKRListaEstablecimientos::PresentaBotones() {
-    const bool hay = lsvEstablecimientos_->topLevelItemCount() > 0;
-    if (QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem(); hay && fila) {
-        lsvEstablecimientos_->scrollToItem(fila);
-        lsvEstablecimientos_->setFocus();
-        fila->setSelected(true);
-    }
-    for (QWidget* control : {static_cast<QWidget*>(cmdDatos_), static_cast<QWidget*>(cmdEliminar_),
-                             static_cast<QWidget*>(picDatos_), static_cast<QWidget*>(picEliminar_)})
-        control->setEnabled(hay);
-    const struct {
-        QToolButton* pic;
-        int imagen;
-    } imagenes[] = {{picDatos_, hay ? kDatos : kDatosGris}, {picEliminar_, hay ? kEliminar : kEliminarGris}};
-    for (const auto& i : imagenes) {
-        i.pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(i.imagen));
-        i.pic->setProperty("imagen", i.imagen);
-    }
-}
-
-int32_t frmKRListaEstablecimientos::ClaveActual() const {
-    const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
-    return fila ? static_cast<int32_t>(GeneralKR::Val(fila->text(0))) : 0;
+    VentanasRegistro::PresentaBotones(lsvEstablecimientos_, cmdDatos_, cmdEliminar_, picDatos_, picEliminar_);
 }
 
 // ---- commands -----------------------------------------------------------------------------------
 
 void frmKRListaEstablecimientos::cmdNuevo_Click() {
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Modo = establecimiento::Nuevo;
-    est.Procedencia = establecimiento::DesdeLista;
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeLista, 0);
     Ventanas::Descargar(this);
     MostrarEditorEstablecimiento();
 }
@@ -252,20 +186,16 @@ void frmKRListaEstablecimientos::cmdNuevo_Click() {
 // list stays.
 void frmKRListaEstablecimientos::cmdDatos_Click() {
     MousePointer::Reloj reloj;
-    const int32_t clave = ClaveActual();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
-    cKREstablecimientos& est = objEstablecimientos();
-    est.Procedencia = establecimiento::DesdeLista;
-    est.CSES = clave;
-    est.Modo = establecimiento::Existente;
-    est.InicializarDatos();
+    objEstablecimientos().PrepararEdicion(establecimiento::DesdeLista, clave);
     Ventanas::Descargar(this);
     MostrarEditorEstablecimiento();
 }
 
 void frmKRListaEstablecimientos::cmdEliminar_Click() {
     MousePointer::Reloj reloj;
-    const int32_t clave = ClaveActual();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     cKREstablecimientos& est = objEstablecimientos();
     using GeneralKR::Texto;
@@ -286,13 +216,13 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
     Ventanas::Descargar(this);
-    VolverADeclaraciones();
+    MostrarListaDeclaraciones();  // its declaration reselected
 }
 
 // Enter opens the current row when it is selected.
 bool frmKRListaEstablecimientos::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lsvEstablecimientos_ && event->type() == QEvent::KeyPress &&
-        esIntro(static_cast<QKeyEvent*>(event))) {
+        GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) {
         Manejadores::Ejecutar(*this, "lsvEstablecimientos_KeyPress", [this] {
             const QTreeWidgetItem* fila = lsvEstablecimientos_->currentItem();
             if (fila && fila->isSelected()) cmdDatos_Click();

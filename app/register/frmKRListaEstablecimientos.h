@@ -36,14 +36,12 @@ private:
     void InicializarLista();
     void RellenarEstablecimientos();
     void PresentaBotones();
-    // The key of the list's current row; 0 when there is none.
-    int32_t ClaveActual() const;
 
     ListaConCabeceras* lista_ = nullptr;
     QTreeWidget* lsvEstablecimientos_ = nullptr;
     QFrame* shpColumn_ = nullptr;
     QPushButton *cmdNuevo_, *cmdDatos_, *cmdEliminar_, *cmdCerrarLista_;
-    QToolButton *picNuevo_, *picDatos_, *picEliminar_, *picCerrar_;
+    QToolButton *picDatos_, *picEliminar_;
     bool mostrada_ = false;
 };
 

@@ -10,6 +10,8 @@
 
 namespace GeneralKR {
 
+bool EsIntro(const QKeyEvent* tecla) { return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter; }
+
 namespace {
 
 constexpr int16_t kBackspace = 8;

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace GeneralKR {
+
+// True when the key is Enter, of the main keyboard (Return) or of the keypad.
+bool EsIntro(const QKeyEvent* tecla);
 
 // Keeps the digits (48 to 57) and Backspace (8); any other key becomes 0.
 void Keypress_Naturales(int16_t& KeyAscii);

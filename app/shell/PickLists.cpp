@@ -15,8 +15,6 @@ namespace GeneralKR {
 
 namespace {
 
-constexpr int kProvinciaPropia = 20;
-
 // The pick-list queries.
 const QString kSiglasCastellano =
     QStringLiteral("Select T03_CODIGO, T03_CAS From T03_SIGLASVIA ORDER BY T03_CAS");
@@ -145,7 +143,7 @@ void HabilitarMunicipio(QWidget& frm) {
     auto* nombre = Control<QLineEdit>(frm, "txtNombreMunicipio");
     auto* codigo = Control<QLineEdit>(frm, "txtMuni");
     auto* boton = Control<QWidget>(frm, "picMuni");
-    const bool propia = Val(provincia->text()) == kProvinciaPropia;
+    const bool propia = Val(provincia->text()) == ProvinciaPropia;
     habilitarCaja(nombre, !propia);
     habilitarCaja(codigo, propia);
     boton->setEnabled(propia);

@@ -18,6 +18,9 @@ class QWidget;
 
 namespace GeneralKR {
 
+// The home province, the only one whose municipalities are chosen by code.
+inline constexpr int16_t ProvinciaPropia = 20;
+
 // Fills each list given (null lists are skipped), in this order: street types, municipalities,
 // provinces, with the names of the current language; items are added to what the lists hold.
 void InicializarListas(QTreeWidget* lstSiglas, QTreeWidget* lstProvincias,

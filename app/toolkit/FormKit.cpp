@@ -18,6 +18,8 @@
 #include <QResizeEvent>
 #include <algorithm>
 
+#include "shell/Images.h"
+
 namespace FormKit {
 
 namespace {
@@ -90,6 +92,15 @@ QToolButton* pictureOnButton(QPushButton* button, const char* name, const QIcon&
     });
     if (auto* command = dynamic_cast<CommandButton*>(button)) command->setPicture(pic);
     return pic;
+}
+
+void setPicture(QToolButton* pic, int image) {
+    pic->setIcon(MDIKRImages::ilsMDI16_().ListImage(image));
+    pic->setProperty("imagen", image);
+}
+
+void setPicture(QToolButton* pic, ButtonPicture picture, bool enabled) {
+    setPicture(pic, enabled ? picture.enabled : picture.disabled);
 }
 
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength) {

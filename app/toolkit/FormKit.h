@@ -41,6 +41,18 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& tex
 // The picture button `name` laid on the left end of a command button made by commandButton:
 // clicking the picture clicks the button; the button keeps the focus.
 QToolButton* pictureOnButton(QPushButton* button, const char* name, const QIcon& picture = {});
+// The pictures of ilsMDI16_ that the command buttons show, as they look enabled and disabled.
+struct ButtonPicture {
+    int enabled;
+    int disabled;
+};
+inline constexpr ButtonPicture kPictureAccept{6, 14};  // Accept, Open and Save
+inline constexpr ButtonPicture kPictureDelete{9, 15};
+inline constexpr ButtonPicture kPictureData{10, 17};
+// Shows picture `image` of ilsMDI16_ on `pic`, and keeps its number as the property "imagen".
+void setPicture(QToolButton* pic, int image);
+// Shows on `pic` the enabled or the disabled look of `picture`.
+void setPicture(QToolButton* pic, ButtonPicture picture, bool enabled);
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0);
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text = {});
 QRadioButton* optionButton(QWidget* parent, const char* name, const QString& text = {});

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QWidget>
+#include <initializer_list>
 #include <utility>
 
 #include "shell/ErrorReport.h"
@@ -37,6 +38,26 @@ QMetaObject::Connection Conectar(Emisor* emisor, Senal senal, QWidget* ventana, 
 template <class F>
 QMetaObject::Connection AlPulsar(QAbstractButton* boton, QWidget* ventana, const char* handler, F cuerpo) {
     return Conectar(boton, &QAbstractButton::clicked, ventana, handler, std::move(cuerpo));
+}
+
+// One row of a window's table of commands: the button, its handler's name and the member of
+// window class W that a click runs.
+template <class W>
+struct Orden {
+    QAbstractButton* boton;
+    const char* handler;
+    void (W::*orden)();
+};
+
+// AlPulsar for each row of `ordenes`: a click runs the row's member of `ventana`, after the member
+// `antes` when one is given, as the row's handler.
+template <class W>
+void AlPulsar(W* ventana, std::initializer_list<Orden<W>> ordenes, void (W::*antes)() = nullptr) {
+    for (const Orden<W>& o : ordenes)
+        AlPulsar(o.boton, ventana, o.handler, [ventana, o, antes] {
+            if (antes) (ventana->*antes)();
+            (ventana->*o.orden)();
+        });
 }
 
 }  // namespace Manejadores

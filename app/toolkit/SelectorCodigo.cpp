@@ -24,10 +24,6 @@ constexpr int kBotonSinFoco = 4;
 constexpr int kBotonConFoco = 5;
 constexpr QSize kTamanoLista(260, 180);
 
-bool esIntro(const QKeyEvent* tecla) {
-    return tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
-}
-
 // A focus change the user made inside the window (not the window losing or getting activation,
 // nor a popup menu).
 bool dentroDeLaVentana(const QEvent* event) {
@@ -151,7 +147,7 @@ bool SelectorCodigo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lista_) {
         if (tipo == QEvent::KeyPress) {
             auto* tecla = static_cast<QKeyEvent*>(event);
-            if (esIntro(tecla)) {
+            if (GeneralKR::EsIntro(tecla)) {
                 elegir(true);
                 return true;
             }
@@ -167,7 +163,7 @@ bool SelectorCodigo::eventFilter(QObject* watched, QEvent* event) {
     if (watched == c_.boton) {
         if (tipo == QEvent::FocusIn) mostrarBoton(true);
         if (tipo == QEvent::FocusOut) mostrarBoton(false);
-        if (tipo == QEvent::KeyPress && introAbre && esIntro(static_cast<QKeyEvent*>(event))) {
+        if (tipo == QEvent::KeyPress && introAbre && GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) {
             manejador("_KeyPress", [this] { abrir(); });
             return true;
         }
@@ -182,7 +178,7 @@ bool SelectorCodigo::eventFilter(QObject* watched, QEvent* event) {
     }
     // The window's Cancel button.
     if (tipo == QEvent::MouseButtonPress ||
-        (tipo == QEvent::KeyPress && esIntro(static_cast<QKeyEvent*>(event))))
+        (tipo == QEvent::KeyPress && GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))))
         silenciado_ = true;
     return false;
 }

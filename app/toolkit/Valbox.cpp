@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dispatch/ComError.h"
+#include "shell/KeyFilters.h"
 #include "shell/Importes.h"
 #include "toolkit/FormKit.h"
 
@@ -159,7 +160,7 @@ void Valbox::focusOutEvent(QFocusEvent* event) {
 }
 
 void Valbox::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) confirmar();
+    if (GeneralKR::EsIntro(event)) confirmar();
     QLineEdit::keyPressEvent(event);
 }
 

@@ -60,6 +60,10 @@ void PrepararHija(QWidget* ventana, std::function<void()> alActivar) {
 
 bool Terminando() { return registrada && registrada->descargando(); }
 
+void Volver(const std::function<void()>& volver) {
+    if (!Terminando()) volver();
+}
+
 void AnadirCaptionsPrincipal() {
     if (registrada) registrada->anadirCaptions();
 }
@@ -79,6 +83,7 @@ void Deshabilitar_menu() {
 }
 
 void Habilitar_menu() {
+    if (Ventanas::Terminando()) return;
     ConContexto("General.Habilitar_menu", [] {
         if (auto* p = Ventanas::principal()) p->habilitarMenu();
     });

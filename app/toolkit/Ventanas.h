@@ -57,6 +57,9 @@ void Descargar(QWidget* ventana);
 void PrepararHija(QWidget* ventana, std::function<void()> alActivar);
 // True while the program ends: a window that reopens another when it closes does not then.
 bool Terminando();
+// A window's way back to the window that opened it, run from its unload: `volver` runs unless
+// the program is ending.
+void Volver(const std::function<void()>& volver);
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.
@@ -66,7 +69,7 @@ void MostrarPrincipal();
 
 namespace GeneralKR {
 // Switch the main window's commands off while a child window works, and on again afterwards.
-// Without a main window they do nothing. Errors come with the context "General.<procedure>".
+// Without a main window they do nothing, and neither does Habilitar_menu while the program ends. Errors come with the context "General.<procedure>".
 void Deshabilitar_menu();
 void Habilitar_menu();
 }  // namespace GeneralKR

@@ -291,6 +291,20 @@ TEST_F(VentanaDeclaraciones, TheDeclarantEditorReturnsToTheSameDeclaration) {
     }
 }
 
+// The program ending with the declarant editor open unloads it without bringing the list back.
+TEST_F(VentanaDeclaraciones, EndingTheProgramWithTheDeclarantEditorOpenReopensNoList) {
+    QPointer<QWidget> antes = abrir();
+    ASSERT_NE(antes, nullptr);
+    pulsar("cmdDte");
+    ASSERT_TRUE(cierra(antes));
+    QPointer<QWidget> editor = principal->findChild<QWidget*>(QStringLiteral("frmKRDeclarante"));
+    ASSERT_NE(editor, nullptr);
+    principal->close();
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_EQ(ventana(), nullptr);
+    EXPECT_TRUE(cierra(editor));
+}
+
 TEST_F(VentanaDeclaraciones, CancelInTheEditorReloadsTheDeclarantAndTheCloseBoxKeepsTheTypedName) {
     ASSERT_NE(abrir(), nullptr);
     for (bool cancelar : {true, false}) {

@@ -564,6 +564,17 @@ TEST_F(Establecimientos, GoingToCancelFromACodeBoxOpensNoList) {
     EXPECT_FALSE(shown("frmKREstablecimiento"));
 }
 
+// The program ending with the editor open unloads it without bringing the list back.
+TEST_F(Establecimientos, EndingTheProgramWithTheEditorOpenReopensNoList) {
+    QPointer<QWidget> frm = abrir(store(kZubialde));
+    ASSERT_NE(frm, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    principal->close();
+    EXPECT_EQ(quits, std::vector<int>{0});
+    EXPECT_FALSE(shown("frmKRListaEstablecimientos"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frm.isNull(); }));
+}
+
 // ---- errors ------------------------------------------------------------------------------------
 
 // A record that cannot be loaded is reported and the list stays, with nothing else opened.

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ShellTestKit.h"
 #include "dispatch/ComError.h"
@@ -61,6 +63,39 @@ TEST_F(Manejadores, AHandlerThatSucceedsReportsNothing) {
     ::Manejadores::Ejecutar(ventana, "Form_Load", [&] { corrido = true; });
     EXPECT_TRUE(corrido);
     EXPECT_EQ(::Manejadores::Contexto(ventana, "Form_Load"), "frmKRPrueba.Form_Load");
+}
+
+// A window whose commands are members, connected by a table: each click commits first, then runs
+// its command as its own handler.
+class VentanaConOrdenes : public QWidget {
+public:
+    QPushButton* cmdGuardar = new QPushButton(this);
+    QPushButton* cmdCerrar = new QPushButton(this);
+    std::vector<std::string> corridos;
+
+    VentanaConOrdenes() {
+        setObjectName("frmKRPrueba");
+        ::Manejadores::AlPulsar(this,
+                                {{cmdGuardar, "cmdGuardar_Click", &VentanaConOrdenes::Guardar},
+                                 {cmdCerrar, "cmdCerrar_Click", &VentanaConOrdenes::Cerrar}},
+                                &VentanaConOrdenes::Confirmar);
+    }
+
+private:
+    void Confirmar() { corridos.push_back("Confirmar"); }
+    void Guardar() { corridos.push_back("Guardar"); }
+    void Cerrar() {
+        corridos.push_back("Cerrar");
+        throw dispatch::ComError(5, "KIRU", "Invalid procedure call");
+    }
+};
+
+TEST_F(Manejadores, ATableOfCommandsRunsEachAfterTheCommonStepAsItsOwnHandler) {
+    VentanaConOrdenes conOrdenes;
+    conOrdenes.cmdGuardar->click();
+    EXPECT_EQ(conOrdenes.corridos, (std::vector<std::string>{"Confirmar", "Guardar"}));
+    EXPECT_EQ(reportOf([&] { conOrdenes.cmdCerrar->click(); }).evento, "frmKRPrueba.cmdCerrar_Click");
+    EXPECT_EQ(conOrdenes.corridos, (std::vector<std::string>{"Confirmar", "Guardar", "Confirmar", "Cerrar"}));
 }
 
 }  // namespace
