@@ -132,8 +132,8 @@ struct Respuesta {
     ModalAnswer answer;
     explicit Respuesta(bool aceptar)
         : answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [this, aceptar](QWidget* box) {
-              texto = box->findChild<QPlainTextEdit*>(QStringLiteral("txtMensaje"))->toPlainText();
-              box->findChild<QPushButton*>(aceptar ? "cmdAceptar" : "cmdCancelar")->click();
+              texto = shelltest::readMessage(box).mensaje;
+              shelltest::click(box, aceptar ? "cmdAceptar" : "cmdCancelar");
           }) {}
 };
 

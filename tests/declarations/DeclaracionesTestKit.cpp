@@ -15,28 +15,20 @@
 
 namespace decltest {
 
-Dialogos::Dialogos() {
-    timer_.setInterval(2);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { responder(); });
-    timer_.start();
-}
-
-void Dialogos::responder() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    if (modal->objectName() == QLatin1String("frmKRMsgBox")) {
-        avisos.push_back({modal->findChild<QLabel*>("lblTitulo")->text(),
-                          modal->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText()});
-        modal->findChild<QPushButton*>("cmdAceptar")->click();
-    } else if (auto* lista = dynamic_cast<frmKRListaErrores*>(modal)) {
-        Errores errores;
-        const auto& tabla = lista->vErrores.array();
-        for (int32_t e = tabla.lbound(2); e <= tabla.ubound(2); ++e)
-            errores.emplace_back(tabla.at(0, e).toInteger(), tabla.at(1, e).toInteger());
-        listas.push_back(errores);
-        lista->close();
-    }
-}
+Dialogos::Dialogos()
+    : mensajes_(shelltest::ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                [this](QWidget* box) {
+                    const shelltest::Shown shown = shelltest::readMessage(box);
+                    avisos.push_back({shown.titulo, shown.mensaje});
+                    shelltest::click(box, "cmdAceptar");
+                },
+                shelltest::ModalAnswer::Times::every),
+      listasDeErrores_(shelltest::ModalAnswer::named(QStringLiteral("frmKRListaErrores")),
+                       [this](QWidget* lista) {
+                           listas.push_back(shelltest::readErrors(lista));
+                           lista->close();
+                       },
+                       shelltest::ModalAnswer::Times::every) {}
 
 void EstadoInicial() {
     GeneralKR::intEjeMin = 2002;

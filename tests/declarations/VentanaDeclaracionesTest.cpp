@@ -352,10 +352,10 @@ TEST_F(VentanaDeclaraciones, DeletingTheOnlyDeclarationAsksFirstAndLeavesAnEmpty
     bool conCancelar = false;
     {
         ModalAnswer cancelar(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
-            pregunta = {box->findChild<QLabel*>("lblTitulo")->text(),
-                        box->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText()};
-            conCancelar = box->findChild<QPushButton*>("cmdCancelar")->isVisible();
-            box->findChild<QPushButton*>("cmdCancelar")->click();
+            const shelltest::Shown shown = shelltest::readMessage(box);
+            pregunta = {shown.titulo, shown.mensaje};
+            conCancelar = shown.conCancelar;
+            shelltest::click(box, "cmdCancelar");
         });
         pulsar("cmdeli");
         EXPECT_EQ(cancelar.times(), 1);

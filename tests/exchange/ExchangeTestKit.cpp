@@ -29,34 +29,31 @@ QByteArray con(QByteArray linea, int posicion, const QByteArray& texto) {
     return linea.replace(posicion - 1, texto.size(), texto);
 }
 
-Respuestas::Respuestas(std::deque<const char*> botones) : botones_(std::move(botones)) {
-    timer_.setInterval(2);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { mirar(); });
-    timer_.start();
-}
+Respuestas::Respuestas(std::deque<const char*> botones)
+    : botones_(std::move(botones)),
+      mensajes_(shelltest::ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                [this](QWidget* box) {
+                    const shelltest::Shown shown = shelltest::readMessage(box);
+                    vistos.push_back({box->objectName(), shown.titulo, shown.mensaje, {}});
+                    const char* boton = botones_.empty() ? "cmdAceptar" : botones_.front();
+                    if (!botones_.empty()) botones_.pop_front();
+                    shelltest::click(box, boton);
+                },
+                shelltest::ModalAnswer::Times::every),
+      informes_(shelltest::ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                [this](QWidget* informe) {
+                    const shelltest::Reported reported = shelltest::readReport(informe);
+                    vistos.push_back({informe->objectName(), reported.formulario, reported.descripcion,
+                                      reported.evento});
+                    shelltest::click(informe, "cmdAceptar");
+                },
+                shelltest::ModalAnswer::Times::every) {}
 
 std::vector<Visto> Respuestas::de(const QString& ventana) const {
     std::vector<Visto> resultado;
     for (const Visto& visto : vistos)
         if (visto.ventana == ventana) resultado.push_back(visto);
     return resultado;
-}
-
-void Respuestas::mirar() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (modal->objectName() == u"frmKRMsgBox") {
-        vistos.push_back({modal->objectName(), modal->findChild<QLabel*>("lblTitulo")->text(),
-                          modal->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText(), {}});
-        const char* boton = botones_.empty() ? "cmdAceptar" : botones_.front();
-        if (!botones_.empty()) botones_.pop_front();
-        modal->findChild<QPushButton*>(boton)->click();
-    } else if (modal->objectName() == u"frmKRGestErrores") {
-        vistos.push_back({modal->objectName(), modal->findChild<QLineEdit*>("txtError_0")->text(),
-                          modal->findChild<QPlainTextEdit*>("txtError_3")->toPlainText(),
-                          modal->findChild<QLineEdit*>("txtError_1")->text()});
-        modal->findChild<QPushButton*>("cmdAceptar")->click();
-    }
 }
 
 void Interceptor::instalar(Antes antes) {

@@ -48,9 +48,8 @@ public:
     std::vector<Visto> de(const QString& ventana) const;
 
 private:
-    void mirar();
     std::deque<const char*> botones_;
-    QTimer timer_;
+    shelltest::ModalAnswer mensajes_, informes_;
 };
 
 class ExchangeTest : public shelltest::ProgramTest {

@@ -116,9 +116,8 @@ QString errorReportedBy(const std::function<void()>& action) {
     QString shown;
     shelltest::ModalAnswer answer(shelltest::ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
                                   [&](QWidget* window) {
-                                      shown = shelltest::textOf(window, "txtError_1") + QStringLiteral(": ") +
-                                              window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))
-                                                  ->toPlainText();
+                                      const shelltest::Reported reported = shelltest::readReport(window);
+                                      shown = reported.evento + QStringLiteral(": ") + reported.descripcion;
                                       window->close();
                                   });
     action();

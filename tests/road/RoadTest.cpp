@@ -25,10 +25,10 @@
 #include <memory>
 
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
 #include "declarations/DeclaracionesTestKit.h"
 #include "printing/PrintTestKit.h"
 #include "printing/SalidaImpresion.h"
-#include "register/WindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
@@ -117,10 +117,10 @@ private:
         visto_ = modal;
         if (!modal) return;
         if (modal->objectName() == QLatin1String("frmKRGestErrores")) {
-            ADD_FAILURE() << "error report: "
-                          << modal->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text().toStdString() << ": "
-                          << modal->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText().toStdString();
-            modal->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+            const shelltest::Reported reported = shelltest::readReport(modal);
+            ADD_FAILURE() << "error report: " << reported.evento.toStdString() << ": "
+                          << reported.descripcion.toStdString();
+            shelltest::click(modal, "cmdAceptar");
         } else if (++polls_ > 200) {  // ten seconds
             ADD_FAILURE() << "unanswered dialog " << modal->objectName().toStdString();
             modal->close();

@@ -1,18 +1,14 @@
-// What the register's window tests share: typing into a box key by key, leaving a code box,
-// choosing in a pick list, a list's rows, the program's message box answered and read.
+// What the window tests share: typing into a box key by key, leaving a code box, choosing in a
+// pick list, a list's rows, the program's message box answered and read.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <functional>
 
 #include "ShellTestKit.h"
 #include "shell/ListViews.h"
@@ -61,25 +57,8 @@ inline QStringList rowsOf(const QTreeWidget* lsv, int columns) {
     return shown;
 }
 
-// What the program's message box showed.
-struct Shown {
-    QString titulo;
-    QString mensaje;
-    bool conCancelar = false;
-};
-
-// Runs `action`, answering the program's message box it shows with the button `button`.
-inline Shown mensajeDe(const std::function<void()>& action, const char* button) {
-    Shown shown;
-    shelltest::ModalAnswer answer(shelltest::ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
-        shown.titulo = box->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text();
-        shown.mensaje = box->findChild<QPlainTextEdit*>(QStringLiteral("txtMensaje"))->toPlainText();
-        shown.conCancelar = box->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->isVisible();
-        box->findChild<QPushButton*>(QString::fromLatin1(button))->click();
-    });
-    action();
-    EXPECT_EQ(answer.times(), 1);
-    return shown;
-}
+// The program's message box, answered and read (shared with every window test).
+using shelltest::mensajeDe;
+using shelltest::Shown;
 
 }  // namespace registertest
