@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "DeclaracionesTestKit.h"
+#include "WindowTestKit.h"
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
@@ -47,22 +48,15 @@ protected:
     }
 
     // The window named `nombre` on screen (as a top-level window or in the main window's area).
-    static QWidget* ventana(const char* nombre) {
-        for (QWidget* w : QApplication::allWidgets())
-            if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return w;
-        return nullptr;
-    }
+    static QWidget* ventana(const char* nombre) { return registertest::shownWindow(nombre); }
     static QWidget* esperar(const char* nombre) {
-        QWidget* w = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (w = ventana(nombre)) != nullptr; })) << nombre;
+        QWidget* w = registertest::awaitWindow(nombre);
+        EXPECT_NE(w, nullptr) << nombre;
         return w;
     }
     template <class W = QWidget>
     static W* control(const char* nombre) {
-        QWidget* anexo = ventana("frmKRDetDeclaracion");
-        W* found = anexo ? anexo->findChild<W*>(QString::fromLatin1(nombre)) : nullptr;
-        EXPECT_NE(found, nullptr) << nombre;
-        return found;
+        return registertest::control<W>(ventana("frmKRDetDeclaracion"), nombre);
     }
     static QString texto(const char* ventanaNombre, const char* etiqueta) {
         return ventana(ventanaNombre)->findChild<QLabel*>(QString::fromLatin1(etiqueta))->text();
@@ -92,18 +86,11 @@ protected:
     static void teclear(const char* casilla, const char* valor, bool confirmar = true) {
         auto* box = control<Valbox>(casilla);
         box->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, QString::fromUtf8(valor));
-        if (confirmar) QTest::keyClick(box, Qt::Key_Return);
+        registertest::typeAmount(box, QString::fromUtf8(valor), confirmar);
     }
     // Clicks the list row of the establishment with CIM `cim`.
     static void elegir(const char* cim) {
-        auto* lista = control<QTreeWidget>("lsvEstablecimientos");
-        const QList<QTreeWidgetItem*> filas = lista->findItems(QString::fromLatin1(cim), Qt::MatchExactly, 1);
-        ASSERT_EQ(filas.size(), 1) << cim;
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(filas[0]).center());
+        registertest::clickRow(control<QTreeWidget>("lsvEstablecimientos"), 1, QString::fromLatin1(cim));
     }
     static QString productos(const char* cim) {
         auto* lista = control<QTreeWidget>("lsvEstablecimientos");

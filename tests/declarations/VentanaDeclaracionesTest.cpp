@@ -16,6 +16,7 @@
 
 #include "DeclaracionesTestKit.h"
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
@@ -44,8 +45,7 @@ protected:
         GeneralKR::objActOnline().ActOnline = 0;
         decltest::EstadoInicial();
         declarante = nuevoDeclarante("12345678Z", "GASOLINERA URBELTZ");
-        EXPECT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
+        EXPECT_TRUE(openActiveMain());
     }
     void TearDown() override {
         GeneralKR::intIdioma = 0;
@@ -89,15 +89,7 @@ protected:
     }
     static QWidget* ventana() { return frmKRListaDeclaraciones::cargada(); }
     // The declaration summary shown after an open or a creation; nullptr when it never comes.
-    static QWidget* resumen() {
-        QWidget* encontrado = nullptr;
-        (void)QTest::qWaitFor([&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String("frmKRDeclaracion") && w->isVisible()) encontrado = w;
-            return encontrado != nullptr;
-        });
-        return encontrado;
-    }
+    static QWidget* resumen() { return registertest::awaitWindow("frmKRDeclaracion"); }
     // Closes the summary, which goes back to the declarations list.
     static void cerrarResumen() {
         QWidget* r = resumen();
@@ -117,9 +109,7 @@ protected:
 
     template <class W>
     static W* control(const char* name) {
-        W* found = ventana() ? ventana()->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(ventana(), name);
     }
     static QTreeWidget* lista() { return control<QTreeWidget>("lsvDeclaraciones"); }
     static QLineEdit* caja(const char* name) { return control<QLineEdit>(name); }

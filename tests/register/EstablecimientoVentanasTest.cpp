@@ -55,8 +55,7 @@ protected:
         dec.CSDE = csde;  // the open declarant
         dec.NIF = QStringLiteral("12345678Z");
         dec.Nombre = QStringLiteral("GASOLINERA URBELTZ");
-        ASSERT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
+        ASSERT_TRUE(openActiveMain());
     }
 
     int32_t store(const Estab& e, int32_t owner = 0) const {
@@ -83,16 +82,7 @@ protected:
     }
 
     // The shown window named `name` (null when none is shown).
-    QWidget* ventana(const char* name) const {
-        QWidget* found = nullptr;
-        const bool any = QTest::qWaitFor([&] {
-            for (QWidget* w : principal->findChildren<QWidget*>(QString::fromLatin1(name)))
-                if (w->isVisible()) found = w;
-            return found != nullptr;
-        }, 1000);
-        (void)any;
-        return found;
-    }
+    QWidget* ventana(const char* name) const { return registertest::awaitWindow(name, 1000); }
     bool shown(const char* name) const {
         for (QWidget* w : principal->findChildren<QWidget*>(QString::fromLatin1(name)))
             if (w->isVisible()) return true;
@@ -106,9 +96,7 @@ protected:
 
     template <class W = QLineEdit>
     static W* control(QWidget* frm, const char* name) {
-        auto* found = frm ? frm->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(frm, name);
     }
     static QTreeWidget* filas(QWidget* frm) { return control<QTreeWidget>(frm, "lsvEstablecimientos"); }
     // Each row's five texts joined by "|", in the order shown.

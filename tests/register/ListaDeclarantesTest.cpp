@@ -79,12 +79,7 @@ protected:
             mdblec, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = " + std::to_string(code))).toUpper();
     }
 
-    // Shows the main window and lets its first activation (which reads the data file and
-    // switches the commands on) end, as it has long ended when the user picks a command.
-    void openActive() {
-        EXPECT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
-    }
+    void openActive() { EXPECT_TRUE(openActiveMain()); }
 
     // Runs the main window's command `name` and gives the chooser it shows (null when none).
     QWidget* chooser(const char* name) {
@@ -95,9 +90,7 @@ protected:
 
     template <class W>
     static W* control(QWidget* frm, const char* name) {
-        auto* found = frm->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(frm, name);
     }
     static QTreeWidget* list(QWidget* frm) { return control<QTreeWidget>(frm, "lsvDeclarantes"); }
 

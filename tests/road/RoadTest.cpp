@@ -150,8 +150,7 @@ protected:
             return QDir(q.folder).filePath(q.fileName);  // the file proposed
         });
         vigilante = std::make_unique<Vigilante>();
-        ASSERT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
+        ASSERT_TRUE(openActiveMain());
     }
     void TearDown() override {
         vigilante.reset();
@@ -165,28 +164,16 @@ protected:
 
     // The window named `nombre` on screen, waited for (a failure and null when it never shows).
     static QWidget* ventana(const char* nombre) {
-        QWidget* encontrada = nullptr;
-        const auto buscar = [&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String(nombre) && w->isVisible()) encontrada = w;
-            return encontrada != nullptr;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(buscar, 2000)) << nombre;
+        QWidget* encontrada = registertest::awaitWindow(nombre, 2000);
+        EXPECT_NE(encontrada, nullptr) << nombre;
         return encontrada;
     }
     static bool cerrada(const char* nombre) {
-        return QTest::qWaitFor([&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return false;
-            return true;
-        });
+        return QTest::qWaitFor([&] { return registertest::shownWindow(nombre) == nullptr; });
     }
     template <class W = QWidget>
     static W* control(const char* frm, const char* nombre) {
-        QWidget* v = ventana(frm);
-        W* found = v ? v->findChild<W*>(QString::fromLatin1(nombre)) : nullptr;
-        EXPECT_NE(found, nullptr) << frm << "." << nombre;
-        return found;
+        return registertest::control<W>(ventana(frm), nombre);
     }
     static void pulsar(const char* frm, const char* boton) {
         if (auto* b = control<QAbstractButton>(frm, boton)) b->click();
@@ -211,11 +198,8 @@ protected:
     // Selects the row of `lista` whose column `columna` reads `valor`.
     static void seleccionar(const char* frm, const char* lista, int columna, const QString& valor) {
         auto* l = control<QTreeWidget>(frm, lista);
-        ASSERT_NE(l, nullptr);
-        const QList<QTreeWidgetItem*> filas = l->findItems(valor, Qt::MatchExactly, columna);
-        ASSERT_EQ(filas.size(), 1) << valor.toStdString();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(filas[0]).center());
-        ASSERT_EQ(l->currentItem(), filas[0]);
+        ASSERT_NO_FATAL_FAILURE(registertest::clickRow(l, columna, valor));
+        ASSERT_EQ(l->currentItem(), l->findItems(valor, Qt::MatchExactly, columna).value(0));
     }
     static QStringList filas(const char* frm, const char* lista, int columnas) {
         auto* l = control<QTreeWidget>(frm, lista);
@@ -228,11 +212,7 @@ protected:
         ASSERT_NE(box, nullptr);
         QString tecleado = valor;
         tecleado.replace('.', box->locale().decimalPoint());
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, tecleado);
-        QTest::keyClick(box, Qt::Key_Return);
+        registertest::typeAmount(box, tecleado);
     }
     // The products column of the annex's row of the establishment `cim`.
     static QString productos(const char* cim) {

@@ -1,5 +1,6 @@
-// What the window tests share: typing into a box key by key, leaving a code box, choosing in a
-// pick list, a list's rows, the program's message box answered and read.
+// What the window tests share: a window's controls and the windows on screen found by name,
+// typing into a box key by key, typing an amount, leaving a code box, choosing in a pick list,
+// clicking a list's row, a list's rows, the program's message box answered and read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +13,51 @@
 
 #include "ShellTestKit.h"
 #include "shell/ListViews.h"
+#include "toolkit/Valbox.h"
 
 namespace registertest {
+
+// The child named `name` of `frm`; a failure and null when there is none (or no `frm`).
+template <class W = QWidget>
+W* control(QWidget* frm, const char* name) {
+    W* found = frm ? frm->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(found, nullptr) << (frm ? frm->objectName().toStdString() : std::string("no window")) << "." << name;
+    return found;
+}
+
+// The window named `name` on screen (as a top-level window or in the main window's area); null
+// when none is shown.
+inline QWidget* shownWindow(const char* name) {
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) found = w;
+    return found;
+}
+// The window named `name`, waited for up to `ms` milliseconds; null when it never shows.
+inline QWidget* awaitWindow(const char* name, int ms = 5000) {
+    QWidget* found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = shownWindow(name)) != nullptr; }, ms);
+    return found;
+}
+
+// Clicks with the mouse the one row of `list` whose column `column` reads `value`.
+inline void clickRow(QTreeWidget* list, int column, const QString& value) {
+    ASSERT_NE(list, nullptr);
+    const QList<QTreeWidgetItem*> rows = list->findItems(value, Qt::MatchExactly, column);
+    ASSERT_EQ(rows.size(), 1) << value.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows[0]).center());
+}
+
+// Types `typed` in the amount box over what it holds and commits it with Enter (with `commit`
+// false the value stays typed, not committed).
+inline void typeAmount(Valbox* box, const QString& typed, bool commit = true) {
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, typed);
+    if (commit) QTest::keyClick(box, Qt::Key_Return);
+}
 
 // Types `keys` into `box`, key by key (pressed and released), as the user does.
 inline void teclear(QLineEdit* box, const QString& keys) {
