@@ -31,8 +31,6 @@ class AnexoVentanas : public decltest::DeclaracionesTest {
 protected:
     void SetUp() override {
         DeclaracionesTest::SetUp();
-        GeneralKR::intIdioma = 0;
-        GeneralKR::objEstablecimientos() = cKREstablecimientos();
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
         declarante.Nombre = QStringLiteral("GASOLINERA URBELTZ");
         declarante.NIF = QStringLiteral("12345678Z");

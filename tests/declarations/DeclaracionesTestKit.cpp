@@ -35,10 +35,6 @@ void EstadoInicial() {
     GeneralKR::intPerMin = 1;
     GeneralKR::intEjeMax = 2012;
     GeneralKR::intPerMax = 4;
-    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
-    GeneralKR::objNuevaDec() = cKRNuevaDec();
-    GeneralKR::objAnexos() = cKRAnexos();
-    GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
 }
 
 void DeclaracionesTest::SetUp() {

@@ -44,7 +44,7 @@ private:
     shelltest::ModalAnswer mensajes_, listasDeErrores_;
 };
 
-// The year limits 2002 to 2012 (last quarter 4) and the shared declaration objects as created.
+// The year limits 2002 to 2012 (last quarter 4).
 void EstadoInicial();
 
 class DeclaracionesTest : public shelltest::ProgramTest {

@@ -47,11 +47,6 @@ protected:
         declarante = nuevoDeclarante("12345678Z", "GASOLINERA URBELTZ");
         EXPECT_TRUE(openActiveMain());
     }
-    void TearDown() override {
-        GeneralKR::intIdioma = 0;
-        GeneralKR::objDeclarante() = cKRDeclarante();
-        MainWindowTest::TearDown();
-    }
 
     // A complete stored declarant; its key.
     int32_t nuevoDeclarante(const std::string& nif, const std::string& nombre) const {

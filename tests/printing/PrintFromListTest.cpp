@@ -44,9 +44,6 @@ protected:
         // file, Spanish), without the online check.
         GeneralKR::CargarConfiguracion();
         GeneralKR::objActOnline().ActOnline = 0;
-        GeneralKR::objDeclaraciones() = cKRDeclaraciones();
-        GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
-        GeneralKR::objImprimir() = cKRImprimir();
         Desktop::setChooseFolder([this](const Desktop::FolderQuestion&) { return folder; });
         testsupport::runSql(mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB,"
                                     " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS, T01_CODMUN,"
@@ -64,7 +61,6 @@ protected:
     }
     void TearDown() override {
         Desktop::setChooseFolder({});
-        GeneralKR::objDeclarante() = cKRDeclarante();
         MainWindowTest::TearDown();
     }
 

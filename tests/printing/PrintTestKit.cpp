@@ -207,7 +207,6 @@ void PrintTest::SetUp() {
     ProgramTest::SetUp();
     GeneralKR::objFecha().IDI(QStringLiteral("C"));
     cKRDeclarante& dte = GeneralKR::objDeclarante();
-    dte = cKRDeclarante();
     dte.NIF = QStringLiteral("12345678Z");
     dte.Nombre = QStringLiteral("GASOLINERA URBELTZ");
     dte.Siglas = QStringLiteral("CL");
@@ -221,10 +220,8 @@ void PrintTest::SetUp() {
     dte.Telepre = 943;
     dte.TelNum = 123456;
     csdc = storeRoad(mdbmod, 1);
-    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
     GeneralKR::objDeclaraciones().CSDC = csdc;
     cKRImprimir& opciones = GeneralKR::objImprimir();
-    opciones = cKRImprimir();
     opciones.Ejercicio = 2003;
     opciones.Periodo = 2;
     opciones.FechaPresentacion = QStringLiteral("01/05/2003");

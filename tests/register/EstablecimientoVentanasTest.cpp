@@ -48,7 +48,6 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         GeneralKR::objActOnline().ActOnline = 0;  // the language is not asked
-        est = cKREstablecimientos();
         addDeclarants({{"12345678Z", "GASOLINERA URBELTZ"}, {"87654321X", "OTRO"}});
         csde = std::stoi(querySingle(mdbmod, "SELECT MIN(T01_CSDE) FROM T01_DECLARANTES"));
         cKRDeclarante& dec = GeneralKR::objDeclarante();

@@ -155,8 +155,6 @@ protected:
     void TearDown() override {
         vigilante.reset();
         Desktop::setChooseFolder({});
-        GeneralKR::intIdioma = 0;
-        GeneralKR::objDeclarante() = cKRDeclarante();
         MainWindowTest::TearDown();
     }
 
