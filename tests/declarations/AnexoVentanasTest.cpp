@@ -15,6 +15,7 @@
 
 #include "DeclaracionesTestKit.h"
 #include "WindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
@@ -97,13 +98,7 @@ protected:
     static void pulsar(const char* boton) { control<QAbstractButton>(boton)->click(); }
 
     // The stored annex lines of a declaration: "CSES product exempt base rate amount", by CIM and product.
-    std::string lineas(int32_t csdc) const {
-        return consulta("SELECT COALESCE(GROUP_CONCAT(l, ' | '), '') FROM (SELECT T02_CIM || ' ' || T04_CODPRO || ' ' ||"
-                        " CAST(T04_SUMEXE AS INTEGER) || ' ' || CAST(T04_BASIMP AS INTEGER) || ' ' ||"
-                        " CAST(T04_TIPIMP AS INTEGER) || ' ' || CAST(T04_CUOTA AS INTEGER) AS l FROM T04_ANEXOS"
-                        " JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES WHERE T04_CSDC = " +
-                        std::to_string(csdc) + " ORDER BY T02_CIM, T04_CODPRO)");
-    }
+    std::string lineas(int32_t csdc) const { return testsupport::storedLines(mdbmod, csdc); }
     // A column of the stored declaration as a whole number.
     std::string declarada(int32_t csdc, const std::string& columna) const {
         return consulta("SELECT CAST(" + columna + " AS INTEGER) FROM T03_DECLARACIONES WHERE T03_CSDC = " +

@@ -12,6 +12,7 @@
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
 #include "shell/frmKRListaErrores.h"
+#include "support/Records.h"
 
 namespace decltest {
 
@@ -67,12 +68,7 @@ std::string DeclaracionesTest::consulta(const std::string& query) const {
 
 int32_t DeclaracionesTest::insertarDeclaracion(int ejercicio, int periodo, const std::array<int, 6>& tasas,
                                                int32_t csde) const {
-    std::string valores = std::to_string(csde ? csde : declarante) + ", " + std::to_string(ejercicio) + ", " +
-                          std::to_string(periodo);
-    for (const int tasa : tasas) valores += ", " + std::to_string(tasa);
-    sql("INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1, T03_TIPIM2, T03_TIPIM3,"
-        " T03_TIPIM4, T03_TIPIM5, T03_TIPIM6) VALUES (" + valores + ")");
-    return std::stoi(consulta("SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+    return testsupport::storeDeclaration(mdbmod, csde ? csde : declarante, ejercicio, periodo, tasas);
 }
 
 int32_t DeclaracionesTest::insertarEstablecimiento(const std::string& cim) const {
@@ -83,11 +79,7 @@ int32_t DeclaracionesTest::insertarEstablecimiento(const std::string& cim) const
 
 int32_t DeclaracionesTest::insertarLinea(int32_t csdc, int32_t cses, int producto, int64_t exentas, int64_t base,
                                          int64_t tipo, int64_t cuota) const {
-    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP, T04_CUOTA)"
-        " VALUES (" + std::to_string(csdc) + ", " + std::to_string(cses) + ", " + std::to_string(producto) + ", " +
-        std::to_string(exentas) + ", " + std::to_string(base) + ", " + std::to_string(tipo) + ", " +
-        std::to_string(cuota) + ")");
-    return std::stoi(consulta("SELECT MAX(T04_CSAN) FROM T04_ANEXOS"));
+    return testsupport::storeAnnexLine(mdbmod, csdc, cses, producto, exentas, base, tipo, cuota);
 }
 
 void DeclaracionesTest::anadirPeriodoDeTasas(int ejercicio, int periodo, const std::vector<int>& tasas) const {

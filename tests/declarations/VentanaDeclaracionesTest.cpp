@@ -17,6 +17,7 @@
 #include "DeclaracionesTestKit.h"
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
@@ -60,13 +61,8 @@ protected:
     // A stored declaration of `csde` (the current test declarant by default) with the rates of
     // 2002 and a total in hundredths; its key.
     int32_t declaracion(int ejercicio, int periodo, int64_t total = 0, int32_t csde = 0) const {
-        std::string valores = std::to_string(csde ? csde : declarante) + ", " + std::to_string(ejercicio) + ", " +
-                              std::to_string(periodo) + ", " + std::to_string(total);
-        for (const int tasa : decltest::kTasas2002) valores += ", " + std::to_string(tasa);
-        testsupport::runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TOTCUO,"
-                                    " T03_TIPIM1, T03_TIPIM2, T03_TIPIM3, T03_TIPIM4, T03_TIPIM5, T03_TIPIM6)"
-                                    " VALUES (" + valores + ")");
-        return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+        return testsupport::storeDeclaration(mdbmod, csde ? csde : declarante, ejercicio, periodo,
+                                             decltest::kTasas2002, total);
     }
     // "year|quarter" of each stored declaration of `csde`, in year and quarter order.
     QStringList guardadas(int32_t csde) const {

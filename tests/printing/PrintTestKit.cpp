@@ -124,16 +124,6 @@ QString errorReportedBy(const std::function<void()>& action) {
     return shown;
 }
 
-void storeAnnexLine(const std::string& mdbmod, int32_t csdc, int cses, int producto, int64_t exentas,
-                    int64_t base, int64_t tipo, int64_t cuota) {
-    testsupport::runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE,"
-                                " T04_BASIMP, T04_TIPIMP, T04_CUOTA) VALUES (" +
-                                    std::to_string(csdc) + ", " + std::to_string(cses) + ", " +
-                                    std::to_string(producto) + ", " + std::to_string(exentas) + ", " +
-                                    std::to_string(base) + ", " + std::to_string(tipo) + ", " +
-                                    std::to_string(cuota) + ")");
-}
-
 int32_t storeRoad(const std::string& mdbmod, int32_t csde) {
     const std::string dte = std::to_string(csde);
     testsupport::runSql(mdbmod,

@@ -16,6 +16,7 @@
 #include "ValidationKit.h"
 #include "WindowTestKit.h"
 #include "MainWindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKREstablecimientos.h"
@@ -72,13 +73,7 @@ protected:
         return querySingle(mdbmod, std::string("SELECT COUNT(*) FROM ") + table);
     }
     // An annex line of establishment `cses` in a declaration of `ejercicio`.
-    void annexLine(int32_t cses, int ejercicio) const {
-        runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (" +
-                           std::to_string(csde) + ", " + std::to_string(ejercicio) + ", 1)");
-        runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
-                       " T04_CUOTA) SELECT MAX(T03_CSDC), " + std::to_string(cses) +
-                           ", 1, 0, 100, 24040, 0 FROM T03_DECLARACIONES");
-    }
+    void annexLine(int32_t cses, int ejercicio) const { testsupport::storeAnnexOf(mdbmod, csde, cses, ejercicio); }
 
     // The shown window named `name` (null when none is shown).
     QWidget* ventana(const char* name) const { return registertest::awaitWindow(name, 1000); }

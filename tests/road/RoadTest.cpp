@@ -26,6 +26,7 @@
 
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/DeclaracionesTestKit.h"
 #include "printing/PrintTestKit.h"
 #include "printing/SalidaImpresion.h"
@@ -233,12 +234,7 @@ protected:
                         " JOIN T01_DECLARANTES ON T01_CSDE = T02_CSDE ORDER BY T02_CIM)");
     }
     // The stored annex lines: "CIM product exempt base rate amount", by CIM and product.
-    std::string lineas() const {
-        return consulta("SELECT COALESCE(GROUP_CONCAT(l, ' | '), '') FROM (SELECT T02_CIM || ' ' || T04_CODPRO ||"
-                        " ' ' || CAST(T04_SUMEXE AS INTEGER) || ' ' || CAST(T04_BASIMP AS INTEGER) || ' ' ||"
-                        " CAST(T04_TIPIMP AS INTEGER) || ' ' || CAST(T04_CUOTA AS INTEGER) AS l FROM T04_ANEXOS"
-                        " JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES ORDER BY T02_CIM, T04_CODPRO)");
-    }
+    std::string lineas() const { return testsupport::storedLines(mdbmod); }
     QString csde() const { return QString::fromStdString(consulta("SELECT T01_CSDE FROM T01_DECLARANTES")); }
     QString trimestre() const { return QString::fromUtf8(GetParam().trimestre); }
 
