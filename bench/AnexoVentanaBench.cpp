@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -29,6 +28,7 @@
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
 #include "support/Fixtures.h"
+#include "support/ProgramFolder.h"
 #include "support/RatioMain.h"
 #include "toolkit/Valbox.h"
 
@@ -41,7 +41,7 @@ constexpr int32_t kDeclaracion = 1;
 // The data files with the declarant, its declaration, its establishments and the stored annex,
 // and the program's paths pointed at them.
 struct Datos {
-    testsupport::DataFolder data;
+    testsupport::ProgramFolder data;
     Datos() {
         std::string sql = "BEGIN; INSERT INTO T01_DECLARANTES (T01_CSDE, T01_NIF, T01_NOMBRE) VALUES (1, '12345678Z',"
                           " 'GASOLINERA'); INSERT INTO T03_DECLARACIONES (T03_CSDC, T03_CSDE, T03_EJERCI, T03_PERIOD,"
@@ -58,11 +58,7 @@ struct Datos {
         }
         testsupport::runSql(data.mdbmod, sql + "COMMIT;");
         dispatch::setLibraryFolder(testsupport::libraryDir());
-        const QString carpeta = QString::fromStdString(data.folder.path().string());
-        GeneralKR::setCarpetaPrograma(carpeta);
-        GeneralKR::strRutaBD = carpeta + '/';
-        GeneralKR::strMdbMod = QString::fromStdString(data.mdbmod);
-        GeneralKR::strMdbLec = QString::fromStdString(data.mdblec);
+        data.install();
     }
 };
 
@@ -175,7 +171,7 @@ BENCHMARK(Guardar_Floor)->Name("Guardar/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Guardar_Ventana)->Name("Guardar/Ventana")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    benchsupport::filesInMemory();
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication aplicacion(argc, argv);
     return benchsupport::runWithRatios(argc, argv, {{"Cambiar", 0.5}, {"Confirmar", 0.5}, {"Guardar", 1.2}});

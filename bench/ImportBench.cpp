@@ -8,7 +8,6 @@
 #include <stdlib.h>
 
 #include <QFile>
-#include <filesystem>
 #include <string>
 
 #include "dispatch/CreateObject.h"
@@ -16,6 +15,7 @@
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
 #include "support/Fixtures.h"
+#include "support/ProgramFolder.h"
 #include "support/RatioMain.h"
 
 namespace {
@@ -43,13 +43,9 @@ const std::string& resto() {
 }
 
 struct Carpeta {
-    testsupport::DataFolder data;
-    QString fichero = QString::fromStdString(data.folder.file("Declaran.txt"));
-    Carpeta() {
-        GeneralKR::setCarpetaPrograma(QString::fromStdString(data.folder.path().string()));
-        GeneralKR::strMdbMod = QString::fromStdString(data.mdbmod);
-        GeneralKR::strMdbLec = QString::fromStdString(data.mdblec);
-    }
+    testsupport::ProgramFolder data;
+    QString fichero = QString::fromStdString(data.program.file("Declaran.txt"));
+    Carpeta() { data.install(); }
 };
 
 void Import_Floor(benchmark::State& state) {
@@ -100,6 +96,6 @@ BENCHMARK(Import_Floor)->Name("Import/Floor")->Unit(benchmark::kSecond);
 BENCHMARK(Import_Program)->Name("Import/Program")->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    benchsupport::filesInMemory();
     return benchsupport::runWithRatios(argc, argv, {{"Import", 1.5}});
 }

@@ -182,20 +182,7 @@ void reiniciarObjetosCompartidos() {
 }
 
 void ProgramTest::SetUp() {
-    folder = QString::fromStdString(program.path().string());
-    std::filesystem::create_directory(program.path() / "Tablas");
-    mdbmod = program.file("Tablas/KIRUMOD.mdb");
-    mdblec = program.file("Tablas/KIRULEC.mdb");
-    testsupport::buildDatabase(mdbmod, {"user_schema.sql", "user_defaults.sql"});
-    testsupport::buildDatabase(mdblec, {"reference_schema.sql", "reference_data.sql"});
-
-    GeneralKR::setCarpetaPrograma(folder);
-    GeneralKR::intIdioma = 0;
-    GeneralKR::strRutaBD = folder + QStringLiteral("/Tablas/");
-    GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
-    GeneralKR::strMdbLec = QString::fromStdString(mdblec);
-    GeneralKR::strVersion.clear();
-    GeneralKR::strVersionProducto.clear();
+    install();
     reiniciarObjetosCompartidos();
     Desktop::setOpenUrl([this](const QUrl& url) {
         opened.push_back(url);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/Fixtures.h"
+#include "support/ProgramFolder.h"
 
 class QWidget;
 
@@ -102,11 +103,8 @@ struct FakeClock {
 // A program folder with Tablas/KIRUMOD.mdb and Tablas/KIRULEC.mdb, the paths set as start-up
 // sets them, the globals and shared objects in their start state, and desktop seams that record
 // instead of opening a browser or ending the program.
-class ProgramTest : public testing::Test {
+class ProgramTest : public testing::Test, protected testsupport::ProgramFolder {
 protected:
-    testsupport::TempFolder program;
-    QString folder;
-    std::string mdbmod, mdblec;
     std::vector<QUrl> opened;
     std::vector<int> quits;
     bool browserStarts = true;
