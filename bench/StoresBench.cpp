@@ -50,9 +50,7 @@ struct Prepared {
 
 dispatch::ObjectPtr server(const char* className, const std::string& mdbmod) {
     dispatch::setLibraryFolder(testsupport::libraryDir());
-    auto object = dispatch::CreateObject(std::string("svrKIRU.") + className);
-    object->put("mdbmod", mdbmod);
-    return object;
+    return testsupport::store(className, mdbmod);
 }
 
 // ---- the annex of one declaration ---------------------------------------------------------

@@ -12,15 +12,14 @@
 #include "dispatch/CreateObject.h"
 #include "shell/DataServer.h"
 #include "shell/GeneralKR.h"
+#include "support/Records.h"
 
 namespace exchangetest {
 
 QByteArray pad(const QByteArray& texto, int ancho) { return texto + QByteArray(ancho - texto.size(), ' '); }
 
 QByteArray lineaValida(const QByteArray& nif) {
-    const QByteArray linea = pad(nif, 9) + pad("GASOLINERA URBELTZ", 40) + "CL" + pad("NAGUSIA", 30) + "00012" +
-                             "B " + "  " + "2 " + "IZQ" + "20" + "20800" + "003" + pad("URBELTZ", 25) + "943" +
-                             "1234567";
+    const QByteArray linea = QByteArray::fromStdString(testsupport::exchangeLine(nif.toStdString()));
     EXPECT_EQ(linea.size(), 140);
     return linea;
 }

@@ -160,11 +160,7 @@ public:
     }
 
     Outcome run() override {
-        const auto store = [this](const char* className) {
-            auto object = dispatch::CreateObject(std::string("svrKIRU.") + className);
-            object->put("mdbmod", path_);
-            return object;
-        };
+        const auto store = [this](const char* className) { return testsupport::store(className, path_); };
         try {
             const Variant answer = operation_.call(store);
             return operation_.answersFalseOnFailure && !answer.toBool() ? Outcome::Failed : Outcome::Succeeded;

@@ -9,8 +9,15 @@
 
 #include "Collation.h"
 #include "dispatch/ComError.h"
+#include "dispatch/CreateObject.h"
 
 namespace testsupport {
+
+dispatch::ObjectPtr store(const std::string& className, const std::string& mdbmod) {
+    auto object = dispatch::CreateObject("svrKIRU." + className);
+    object->put("mdbmod", mdbmod);
+    return object;
+}
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kiru-test-XXXXXX").string();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/Object.h"
+
 namespace testsupport {
 
 class TempFolder {
@@ -28,6 +30,10 @@ int32_t errorNumberOf(const std::function<void()>& action);
 
 // The bytes of a file; raises std::runtime_error when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// A new data server object of the class `className` (as "cKRAnexos") with the user-data file
+// `mdbmod` written in it.
+dispatch::ObjectPtr store(const std::string& className, const std::string& mdbmod);
 
 // The folder of the delivered schema scripts.
 std::filesystem::path schemaDir();

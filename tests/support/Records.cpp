@@ -40,4 +40,15 @@ std::string storedLines(const std::string& mdbmod, int32_t csdc) {
                            " ORDER BY T02_CIM, T04_CODPRO)");
 }
 
+namespace {
+std::string pad(const std::string& text, size_t width) { return text + std::string(width - text.size(), ' '); }
+}  // namespace
+
+std::string exchangeFields() {
+    return pad("GASOLINERA URBELTZ", 40) + "CL" + pad("NAGUSIA", 30) + "00012" + "B " + "  " + "2 " + "IZQ" + "20" +
+           "20800" + "003" + pad("URBELTZ", 25) + "943" + "1234567";
+}
+
+std::string exchangeLine(const std::string& nif) { return pad(nif, 9) + exchangeFields(); }
+
 }  // namespace testsupport

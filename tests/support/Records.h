@@ -1,5 +1,5 @@
-// The program's records written straight into a user-data file, for arranging fixtures, and the
-// stored annex lines read back.
+// The program's records written straight into a user-data file, for arranging fixtures, the
+// stored annex lines read back, and lines of the exchange file.
 #pragma once
 
 #include <array>
@@ -22,5 +22,13 @@ void storeAnnexOf(const std::string& mdbmod, int32_t csde, int32_t cses, int eje
 // The stored annex lines of declaration `csdc` (of every declaration when 0): "CIM product exempt
 // base rate amount" each, in CIM and product order, joined by " | ".
 std::string storedLines(const std::string& mdbmod, int32_t csdc = 0);
+
+// The fields after the NIF of a valid line of the exchange file, as the export writes them
+// (131 bytes): name "GASOLINERA URBELTZ", street "CL" "NAGUSIA", number 12, letter "B",
+// floor "2", side "IZQ", province 20, postal code 20800, municipality 3 "URBELTZ", telephone
+// 943 1234567.
+std::string exchangeFields();
+// A valid line of the exchange file (140 bytes) for `nif`, with those fields.
+std::string exchangeLine(const std::string& nif);
 
 }  // namespace testsupport
