@@ -27,6 +27,7 @@
 #include "shell/DataServer.h"
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
+#include "support/AnnexWindow.h"
 #include "support/Fixtures.h"
 #include "support/LargeRegister.h"
 #include "support/ProgramFolder.h"
@@ -65,14 +66,7 @@ struct Ventana {
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
         declarante.CSDE = datos().registro.declarantKey;
         declarante.Nombre = QStringLiteral("GASOLINERA");
-        cKRDeclaraciones& abierta = GeneralKR::objDeclaraciones();
-        abierta.Modo = declaracion::Abrir;
-        abierta.CSDC = declaracion();
-        abierta.Ejercicio = 2002;
-        abierta.Periodo = 1;
-        abierta.InicializarDatos();
-        GeneralKR::objAnexos().Procedencia = anexos::DesdeResumen;
-        GeneralKR::objAnexos().Modificado = false;
+        benchsupport::openForAnnex(declaracion(), 2002, 1);
         anexo = std::make_unique<frmKRDetDeclaracion>();
         anexo->setAttribute(Qt::WA_DeleteOnClose, false);
         anexo->show();
