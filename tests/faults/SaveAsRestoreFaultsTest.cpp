@@ -19,18 +19,13 @@ namespace fs = std::filesystem;
 using faults::FaultKind;
 using faults::Outcome;
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The files of a folder tree by relative path, with their bytes.
 using Files = std::map<std::string, std::string>;
 
 Files filesUnder(const fs::path& root) {
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = bytesOf(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = testsupport::readFile(entry.path());
     return files;
 }
 
