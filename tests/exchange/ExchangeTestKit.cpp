@@ -64,12 +64,11 @@ void Interceptor::instalar(Antes antes) {
 void ExchangeTest::SetUp() {
     ProgramTest::SetUp();
     std::filesystem::create_directory(program.path() / "tmp");
-    qputenv("TMPDIR", QFile::encodeName(file("tmp")));
+    tmpdir.emplace((program.path() / "tmp").string());
 }
 
 void ExchangeTest::TearDown() {
-    if (tmpdir.isNull()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", tmpdir);
+    tmpdir.reset();
     ProgramTest::TearDown();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ private:
 
 class ExchangeTest : public shelltest::ProgramTest {
 protected:
-    QByteArray tmpdir = qgetenv("TMPDIR");
+    std::optional<testsupport::TmpDirAt> tmpdir;
     void SetUp() override;
     void TearDown() override;
 

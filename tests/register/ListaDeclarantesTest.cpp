@@ -411,19 +411,15 @@ using shelltest::reportOf;
 
 class ListaDeclarantesErrors : public ListaDeclarantes {
 protected:
-    QByteArray tmp;
-    bool tmpSet = false;
+    std::optional<testsupport::TmpDirAt> tmp;
     void SetUp() override {
         ListaDeclarantes::SetUp();
-        tmpSet = qEnvironmentVariableIsSet("TMPDIR");
-        tmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", folder.toUtf8());  // the error log is written there
+        tmp.emplace(folder.toStdString());  // the error log is written there
         store(tres);
         openActive();  // before the data file goes
     }
     void TearDown() override {
-        if (tmpSet) qputenv("TMPDIR", tmp);
-        else qunsetenv("TMPDIR");
+        tmp.reset();
         ListaDeclarantes::TearDown();
     }
 };

@@ -19,6 +19,16 @@ dispatch::ObjectPtr store(const std::string& className, const std::string& mdbmo
     return object;
 }
 
+TmpDirAt::TmpDirAt(const std::string& folder) {
+    if (const char* value = getenv("TMPDIR")) before_ = value;
+    setenv("TMPDIR", folder.c_str(), 1);
+}
+
+TmpDirAt::~TmpDirAt() {
+    if (before_) setenv("TMPDIR", before_->c_str(), 1);
+    else unsetenv("TMPDIR");
+}
+
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kiru-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,19 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Points TMPDIR at `folder` while it lives; then gives TMPDIR back its earlier value, or unsets
+// it when it was not set.
+class TmpDirAt {
+public:
+    explicit TmpDirAt(const std::string& folder);
+    ~TmpDirAt();
+    TmpDirAt(const TmpDirAt&) = delete;
+    TmpDirAt& operator=(const TmpDirAt&) = delete;
+
+private:
+    std::optional<std::string> before_;
 };
 
 // The number of the ComError that `action` raises, or 0 when it raises none.
