@@ -55,7 +55,7 @@ protected:
         testsupport::runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1,"
                                     " T03_TOTCUO) VALUES (" + csde + ", 2003, 1, 24040, 99999)");
         csdc = storeRoad(mdbmod, std::stoi(csde));
-        ASSERT_TRUE(shelltest::activate(openMain()));
+        ASSERT_TRUE(openActiveMain());
         principal->AbrirDeclarante(QString::fromStdString(csde));
         ASSERT_NE(lista(), nullptr);
     }
