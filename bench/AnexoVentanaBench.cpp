@@ -4,8 +4,8 @@
 //  - switching establishment (a click on another row: merge of the current one into the table in
 //    memory, the next one shown) and committing a base (its six amounts recomputed and shown)
 //    call no data server member; their floor is the one call the window makes on the same annex,
-//    reading its 1,200 lines (CargarAnexos), so the ratio says how small the step is next to a
-//    single trip to the data server;
+//    reading its 1,200 lines (CargarAnexos, measured once for both), so the ratio says how small
+//    the step is next to a single trip to the data server;
 //  - Save (merge, then the table sent with the rates) against GuardarAnexos with the same table.
 // Goal: every step under 100 ms, the window's own work small next to the data server's.
 //
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,41 +27,27 @@
 #include "shell/DataServer.h"
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
+#include "support/AnnexWindow.h"
 #include "support/Fixtures.h"
+#include "support/LargeRegister.h"
+#include "support/ProgramFolder.h"
 #include "support/RatioMain.h"
 #include "toolkit/Valbox.h"
 
 namespace {
 
 constexpr int32_t kEstablecimientos = 200;
-constexpr int32_t kProductos = 6;
-constexpr int32_t kDeclaracion = 1;
 
-// The data files with the declarant, its declaration, its establishments and the stored annex,
+// The data files with the declarant, its declaration of 2002, first quarter, its establishments
+// and the stored annex (testsupport::buildLargeRegister with one declarant and one declaration),
 // and the program's paths pointed at them.
 struct Datos {
-    testsupport::DataFolder data;
+    testsupport::ProgramFolder data;
+    testsupport::LargeRegister registro = testsupport::buildLargeRegister(
+        data.mdbmod, data.mdblec, {.declarants = 1, .establishments = kEstablecimientos, .declarations = 1});
     Datos() {
-        std::string sql = "BEGIN; INSERT INTO T01_DECLARANTES (T01_CSDE, T01_NIF, T01_NOMBRE) VALUES (1, '12345678Z',"
-                          " 'GASOLINERA'); INSERT INTO T03_DECLARACIONES (T03_CSDC, T03_CSDE, T03_EJERCI, T03_PERIOD,"
-                          " T03_TIPIM1, T03_TIPIM2, T03_TIPIM3, T03_TIPIM4, T03_TIPIM5, T03_TIPIM6)"
-                          " VALUES (1, 1, 2004, 2, 24040, 24040, 6010, 1000, 24040, 6010);";
-        for (int32_t e = 1; e <= kEstablecimientos; ++e) {
-            sql += "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSES, T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
-                   " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(e) + ", 1, 'CIM" + std::to_string(1000 + e) +
-                   "', 'NAGUSIA 1', 20, 69, 'DONOSTIA');";
-            for (int32_t p = 1; p <= kProductos; ++p)
-                sql += "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
-                       " T04_CUOTA) VALUES (1, " + std::to_string(e) + ", " + std::to_string(p) +
-                       ", 0, 100000, 24040, 2404);";
-        }
-        testsupport::runSql(data.mdbmod, sql + "COMMIT;");
         dispatch::setLibraryFolder(testsupport::libraryDir());
-        const QString carpeta = QString::fromStdString(data.folder.path().string());
-        GeneralKR::setCarpetaPrograma(carpeta);
-        GeneralKR::strRutaBD = carpeta + '/';
-        GeneralKR::strMdbMod = QString::fromStdString(data.mdbmod);
-        GeneralKR::strMdbLec = QString::fromStdString(data.mdblec);
+        data.install();
     }
 };
 
@@ -71,23 +56,17 @@ Datos& datos() {
     return d;
 }
 
+int32_t declaracion() { return datos().registro.declarationKeys.front(); }
+
 // The annex window opened from the summary on the declaration.
 struct Ventana {
     std::unique_ptr<QWidget> anexo;
     QTreeWidget* lista = nullptr;
     Ventana() {
-        datos();
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        declarante.CSDE = 1;
+        declarante.CSDE = datos().registro.declarantKey;
         declarante.Nombre = QStringLiteral("GASOLINERA");
-        cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
-        declaracion.Modo = declaracion::Abrir;
-        declaracion.CSDC = kDeclaracion;
-        declaracion.Ejercicio = 2004;
-        declaracion.Periodo = 2;
-        declaracion.InicializarDatos();
-        GeneralKR::objAnexos().Procedencia = anexos::DesdeResumen;
-        GeneralKR::objAnexos().Modificado = false;
+        benchsupport::openForAnnex(declaracion(), 2002, 1);
         anexo = std::make_unique<frmKRDetDeclaracion>();
         anexo->setAttribute(Qt::WA_DeleteOnClose, false);
         anexo->show();
@@ -102,10 +81,10 @@ struct Ventana {
 };
 
 void CargarAnexos(benchmark::State& state) {
-    datos();
+    const int32_t csdc = declaracion();
     for (auto _ : state)
         benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
-                                     ->call("CargarAnexos", kDeclaracion));
+                                     ->call("CargarAnexos", csdc));
 }
 
 void Cambiar_Ventana(benchmark::State& state) {
@@ -133,6 +112,7 @@ void Confirmar_Ventana(benchmark::State& state) {
 void Guardar_Floor(benchmark::State& state) {
     Ventana ventana;
     cKRAnexos& anexos = GeneralKR::objAnexos();
+    const int32_t csdc = declaracion();
     anexos.GuardarAnexo();
     dispatch::VariantArray& tabla = anexos.BufferAnexos.array();
     const int32_t fila = tabla.ubound(2);
@@ -145,7 +125,7 @@ void Guardar_Floor(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
                                      ->call("GuardarAnexos", dispatch::Variant(anexos.BufferAnexos),
-                                            anexos.vBufferTasas, kDeclaracion));
+                                            anexos.vBufferTasas, csdc));
     }
 }
 
@@ -167,16 +147,16 @@ void Guardar_Ventana(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(CargarAnexos)->Name("Cambiar/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(Cambiar_Ventana)->Name("Cambiar/Ventana")->Unit(benchmark::kMillisecond);
-BENCHMARK(CargarAnexos)->Name("Confirmar/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(Confirmar_Ventana)->Name("Confirmar/Ventana")->Unit(benchmark::kMillisecond);
+// Switching establishment and committing a base stand on the same floor, measured once.
+BENCHMARK(CargarAnexos)->Name("Paso/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(Cambiar_Ventana)->Name("Paso/Cambiar")->Unit(benchmark::kMillisecond);
+BENCHMARK(Confirmar_Ventana)->Name("Paso/Confirmar")->Unit(benchmark::kMillisecond);
 BENCHMARK(Guardar_Floor)->Name("Guardar/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Guardar_Ventana)->Name("Guardar/Ventana")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    benchsupport::filesInMemory();
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication aplicacion(argc, argv);
-    return benchsupport::runWithRatios(argc, argv, {{"Cambiar", 0.5}, {"Confirmar", 0.5}, {"Guardar", 1.2}});
+    return benchsupport::runWithRatios(argc, argv, {{"Paso", 0.5}, {"Guardar", 1.2}});
 }

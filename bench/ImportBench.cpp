@@ -5,10 +5,8 @@
 //
 // The files live in TMPDIR, by default /dev/shm when there is one, so that the disk's sync time
 // does not hide the program's own cost.
-#include <stdlib.h>
 
 #include <QFile>
-#include <filesystem>
 #include <string>
 
 #include "dispatch/CreateObject.h"
@@ -16,6 +14,9 @@
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
 #include "support/Fixtures.h"
+#include "support/LargeRegister.h"
+#include "support/ProgramFolder.h"
+#include "support/Records.h"
 #include "support/RatioMain.h"
 
 namespace {
@@ -25,37 +26,18 @@ using dispatch::VariantArray;
 
 constexpr int kLineas = 30000;
 
-// A valid taxpayer number for each i.
-std::string nifDe(int i) {
-    static const char kLetras[] = "TRWAGMYFPDXBNJZSQVHLCKE";
-    char nif[10];
-    snprintf(nif, sizeof nif, "%08d%c", i, kLetras[i % 23]);
-    return nif;
-}
-
-std::string pad(const std::string& texto, size_t ancho) { return texto + std::string(ancho - texto.size(), ' '); }
-
-// The fields of every line but the NIF, as the export writes them.
-const std::string& resto() {
-    static const std::string r = pad("GASOLINERA URBELTZ", 40) + "CL" + pad("NAGUSIA", 30) + "00012" + "B " + "  " +
-                                 "2 " + "IZQ" + "20" + "20800" + "003" + pad("URBELTZ", 25) + "943" + "1234567";
-    return r;
-}
+using testsupport::nifFor;
 
 struct Carpeta {
-    testsupport::DataFolder data;
-    QString fichero = QString::fromStdString(data.folder.file("Declaran.txt"));
-    Carpeta() {
-        GeneralKR::setCarpetaPrograma(QString::fromStdString(data.folder.path().string()));
-        GeneralKR::strMdbMod = QString::fromStdString(data.mdbmod);
-        GeneralKR::strMdbLec = QString::fromStdString(data.mdblec);
-    }
+    testsupport::ProgramFolder data;
+    QString fichero = QString::fromStdString(data.program.file("Declaran.txt"));
+    Carpeta() { data.install(); }
 };
 
 void Import_Floor(benchmark::State& state) {
     dispatch::setLibraryFolder(testsupport::libraryDir());
     Variant form = VariantArray(0, 17, 0, 1);
-    const std::string campos = resto();
+    const std::string campos = testsupport::exchangeFields();
     const Variant valores[] = {Variant(), "", campos.substr(0, 40), campos.substr(40, 2), campos.substr(42, 30),
                                int32_t{12}, "B ", "  ", "2 ", "IZQ", int32_t{20}, int32_t{20800}, int32_t{3},
                                campos.substr(103, 25), int32_t{943}, int32_t{1234567}};
@@ -65,14 +47,12 @@ void Import_Floor(benchmark::State& state) {
         Carpeta carpeta;
         state.ResumeTiming();
         for (int i = 0; i < kLineas; ++i) {
-            const std::string nif = nifDe(i);
-            auto buscar = dispatch::CreateObject("svrKIRU.cKRDeclarante");
-            buscar->put("mdbmod", carpeta.data.mdbmod);
+            const std::string nif = nifFor(i);
+            auto buscar = testsupport::store("cKRDeclarante", carpeta.data.mdbmod);
             benchmark::DoNotOptimize(buscar->call("NifRepetido", nif));
             form.array().at(0, 0) = Variant();
             form.array().at(1, 0) = nif;
-            auto guardar = dispatch::CreateObject("svrKIRU.cKRDeclarante");
-            guardar->put("mdbmod", carpeta.data.mdbmod);
+            auto guardar = testsupport::store("cKRDeclarante", carpeta.data.mdbmod);
             benchmark::DoNotOptimize(guardar->call("ImportarDte", form));
         }
     }
@@ -86,7 +66,7 @@ void Import_Program(benchmark::State& state) {
         {
             QFile salida(carpeta.fichero);
             salida.open(QIODevice::WriteOnly);
-            for (int i = 0; i < kLineas; ++i) salida.write((nifDe(i) + resto() + "\r\n").c_str());
+            for (int i = 0; i < kLineas; ++i) salida.write((testsupport::exchangeLine(nifFor(i)) + "\r\n").c_str());
         }
         state.ResumeTiming();
         const ImportacionKR::Contadores cuenta = ImportacionKR::Import(carpeta.fichero, {});
@@ -100,6 +80,6 @@ BENCHMARK(Import_Floor)->Name("Import/Floor")->Unit(benchmark::kSecond);
 BENCHMARK(Import_Program)->Name("Import/Program")->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    benchsupport::filesInMemory();
     return benchsupport::runWithRatios(argc, argv, {{"Import", 1.5}});
 }

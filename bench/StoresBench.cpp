@@ -10,9 +10,7 @@
 // The files live in TMPDIR, by default /dev/shm when there is one, so that the disk's sync time
 // does not hide the server's own cost.
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "dispatch/CreateObject.h"
@@ -52,9 +50,7 @@ struct Prepared {
 
 dispatch::ObjectPtr server(const char* className, const std::string& mdbmod) {
     dispatch::setLibraryFolder(testsupport::libraryDir());
-    auto object = dispatch::CreateObject(std::string("svrKIRU.") + className);
-    object->put("mdbmod", mdbmod);
-    return object;
+    return testsupport::store(className, mdbmod);
 }
 
 // ---- the annex of one declaration ---------------------------------------------------------
@@ -304,7 +300,7 @@ BENCHMARK(ObtenerDeclarantes_Floor)->Name("ObtenerDeclarantes/Floor")->Unit(benc
 BENCHMARK(ObtenerDeclarantes_Server)->Name("ObtenerDeclarantes/Server")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    benchsupport::filesInMemory();
     return benchsupport::runWithRatios(argc, argv,
                                        {{"GuardarAnexosNew", 3.0},
                                         {"GuardarAnexosChanged", 3.0},

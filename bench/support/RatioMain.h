@@ -12,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
@@ -87,6 +90,12 @@ private:
     std::map<std::string, double> unitsPerMs_;  // of each benchmark's time unit
     int64_t repetitions_ = 1;                  // the most any benchmark ran
 };
+
+// Puts the benchmark's files in /dev/shm, when there is one and TMPDIR does not say otherwise, so
+// that the disk's sync time does not hide the program's own cost.
+inline void filesInMemory() {
+    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+}
 
 // Runs the registered benchmarks and prints the ratios against the given goals, and the times of
 // the cases in `limitsMs` ("<Case>/<Label>") against their limits.

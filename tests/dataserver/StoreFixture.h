@@ -25,9 +25,7 @@ protected:
 
     // A new object of the class, with the user-data path written.
     dispatch::ObjectPtr store(const std::string& className) {
-        auto object = dispatch::CreateObject("svrKIRU." + className);
-        object->put("mdbmod", data.mdbmod);
-        return object;
+        return testsupport::store(className, data.mdbmod);
     }
     void sql(const std::string& text) { testsupport::runSql(data.mdbmod, text); }
     std::string value(const std::string& query) { return testsupport::querySingle(data.mdbmod, query); }

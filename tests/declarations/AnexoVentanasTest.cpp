@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 
 #include "DeclaracionesTestKit.h"
+#include "WindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
@@ -30,8 +32,6 @@ class AnexoVentanas : public decltest::DeclaracionesTest {
 protected:
     void SetUp() override {
         DeclaracionesTest::SetUp();
-        GeneralKR::intIdioma = 0;
-        GeneralKR::objEstablecimientos() = cKREstablecimientos();
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
         declarante.Nombre = QStringLiteral("GASOLINERA URBELTZ");
         declarante.NIF = QStringLiteral("12345678Z");
@@ -47,22 +47,15 @@ protected:
     }
 
     // The window named `nombre` on screen (as a top-level window or in the main window's area).
-    static QWidget* ventana(const char* nombre) {
-        for (QWidget* w : QApplication::allWidgets())
-            if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return w;
-        return nullptr;
-    }
+    static QWidget* ventana(const char* nombre) { return registertest::shownWindow(nombre); }
     static QWidget* esperar(const char* nombre) {
-        QWidget* w = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (w = ventana(nombre)) != nullptr; })) << nombre;
+        QWidget* w = registertest::awaitWindow(nombre);
+        EXPECT_NE(w, nullptr) << nombre;
         return w;
     }
     template <class W = QWidget>
     static W* control(const char* nombre) {
-        QWidget* anexo = ventana("frmKRDetDeclaracion");
-        W* found = anexo ? anexo->findChild<W*>(QString::fromLatin1(nombre)) : nullptr;
-        EXPECT_NE(found, nullptr) << nombre;
-        return found;
+        return registertest::control<W>(ventana("frmKRDetDeclaracion"), nombre);
     }
     static QString texto(const char* ventanaNombre, const char* etiqueta) {
         return ventana(ventanaNombre)->findChild<QLabel*>(QString::fromLatin1(etiqueta))->text();
@@ -92,18 +85,11 @@ protected:
     static void teclear(const char* casilla, const char* valor, bool confirmar = true) {
         auto* box = control<Valbox>(casilla);
         box->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, QString::fromUtf8(valor));
-        if (confirmar) QTest::keyClick(box, Qt::Key_Return);
+        registertest::typeAmount(box, QString::fromUtf8(valor), confirmar);
     }
     // Clicks the list row of the establishment with CIM `cim`.
     static void elegir(const char* cim) {
-        auto* lista = control<QTreeWidget>("lsvEstablecimientos");
-        const QList<QTreeWidgetItem*> filas = lista->findItems(QString::fromLatin1(cim), Qt::MatchExactly, 1);
-        ASSERT_EQ(filas.size(), 1) << cim;
-        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(filas[0]).center());
+        registertest::clickRow(control<QTreeWidget>("lsvEstablecimientos"), 1, QString::fromLatin1(cim));
     }
     static QString productos(const char* cim) {
         auto* lista = control<QTreeWidget>("lsvEstablecimientos");
@@ -112,13 +98,7 @@ protected:
     static void pulsar(const char* boton) { control<QAbstractButton>(boton)->click(); }
 
     // The stored annex lines of a declaration: "CSES product exempt base rate amount", by CIM and product.
-    std::string lineas(int32_t csdc) const {
-        return consulta("SELECT COALESCE(GROUP_CONCAT(l, ' | '), '') FROM (SELECT T02_CIM || ' ' || T04_CODPRO || ' ' ||"
-                        " CAST(T04_SUMEXE AS INTEGER) || ' ' || CAST(T04_BASIMP AS INTEGER) || ' ' ||"
-                        " CAST(T04_TIPIMP AS INTEGER) || ' ' || CAST(T04_CUOTA AS INTEGER) AS l FROM T04_ANEXOS"
-                        " JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES WHERE T04_CSDC = " +
-                        std::to_string(csdc) + " ORDER BY T02_CIM, T04_CODPRO)");
-    }
+    std::string lineas(int32_t csdc) const { return testsupport::storedLines(mdbmod, csdc); }
     // A column of the stored declaration as a whole number.
     std::string declarada(int32_t csdc, const std::string& columna) const {
         return consulta("SELECT CAST(" + columna + " AS INTEGER) FROM T03_DECLARACIONES WHERE T03_CSDC = " +
@@ -132,8 +112,8 @@ struct Respuesta {
     ModalAnswer answer;
     explicit Respuesta(bool aceptar)
         : answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [this, aceptar](QWidget* box) {
-              texto = box->findChild<QPlainTextEdit*>(QStringLiteral("txtMensaje"))->toPlainText();
-              box->findChild<QPushButton*>(aceptar ? "cmdAceptar" : "cmdCancelar")->click();
+              texto = shelltest::readMessage(box).mensaje;
+              shelltest::click(box, aceptar ? "cmdAceptar" : "cmdCancelar");
           }) {}
 };
 

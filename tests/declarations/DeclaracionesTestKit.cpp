@@ -12,41 +12,30 @@
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
 #include "shell/frmKRListaErrores.h"
+#include "support/Records.h"
 
 namespace decltest {
 
-Dialogos::Dialogos() {
-    timer_.setInterval(2);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { responder(); });
-    timer_.start();
-}
-
-void Dialogos::responder() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    if (modal->objectName() == QLatin1String("frmKRMsgBox")) {
-        avisos.push_back({modal->findChild<QLabel*>("lblTitulo")->text(),
-                          modal->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText()});
-        modal->findChild<QPushButton*>("cmdAceptar")->click();
-    } else if (auto* lista = dynamic_cast<frmKRListaErrores*>(modal)) {
-        Errores errores;
-        const auto& tabla = lista->vErrores.array();
-        for (int32_t e = tabla.lbound(2); e <= tabla.ubound(2); ++e)
-            errores.emplace_back(tabla.at(0, e).toInteger(), tabla.at(1, e).toInteger());
-        listas.push_back(errores);
-        lista->close();
-    }
-}
+Dialogos::Dialogos()
+    : mensajes_(shelltest::ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                [this](QWidget* box) {
+                    const shelltest::Shown shown = shelltest::readMessage(box);
+                    avisos.push_back({shown.titulo, shown.mensaje});
+                    shelltest::click(box, "cmdAceptar");
+                },
+                shelltest::ModalAnswer::Times::every),
+      listasDeErrores_(shelltest::ModalAnswer::named(QStringLiteral("frmKRListaErrores")),
+                       [this](QWidget* lista) {
+                           listas.push_back(shelltest::readErrors(lista));
+                           lista->close();
+                       },
+                       shelltest::ModalAnswer::Times::every) {}
 
 void EstadoInicial() {
     GeneralKR::intEjeMin = 2002;
     GeneralKR::intPerMin = 1;
     GeneralKR::intEjeMax = 2012;
     GeneralKR::intPerMax = 4;
-    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
-    GeneralKR::objNuevaDec() = cKRNuevaDec();
-    GeneralKR::objAnexos() = cKRAnexos();
-    GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
 }
 
 void DeclaracionesTest::SetUp() {
@@ -79,12 +68,7 @@ std::string DeclaracionesTest::consulta(const std::string& query) const {
 
 int32_t DeclaracionesTest::insertarDeclaracion(int ejercicio, int periodo, const std::array<int, 6>& tasas,
                                                int32_t csde) const {
-    std::string valores = std::to_string(csde ? csde : declarante) + ", " + std::to_string(ejercicio) + ", " +
-                          std::to_string(periodo);
-    for (const int tasa : tasas) valores += ", " + std::to_string(tasa);
-    sql("INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1, T03_TIPIM2, T03_TIPIM3,"
-        " T03_TIPIM4, T03_TIPIM5, T03_TIPIM6) VALUES (" + valores + ")");
-    return std::stoi(consulta("SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+    return testsupport::storeDeclaration(mdbmod, csde ? csde : declarante, ejercicio, periodo, tasas);
 }
 
 int32_t DeclaracionesTest::insertarEstablecimiento(const std::string& cim) const {
@@ -95,11 +79,7 @@ int32_t DeclaracionesTest::insertarEstablecimiento(const std::string& cim) const
 
 int32_t DeclaracionesTest::insertarLinea(int32_t csdc, int32_t cses, int producto, int64_t exentas, int64_t base,
                                          int64_t tipo, int64_t cuota) const {
-    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP, T04_CUOTA)"
-        " VALUES (" + std::to_string(csdc) + ", " + std::to_string(cses) + ", " + std::to_string(producto) + ", " +
-        std::to_string(exentas) + ", " + std::to_string(base) + ", " + std::to_string(tipo) + ", " +
-        std::to_string(cuota) + ")");
-    return std::stoi(consulta("SELECT MAX(T04_CSAN) FROM T04_ANEXOS"));
+    return testsupport::storeAnnexLine(mdbmod, csdc, cses, producto, exentas, base, tipo, cuota);
 }
 
 void DeclaracionesTest::anadirPeriodoDeTasas(int ejercicio, int periodo, const std::vector<int>& tasas) const {

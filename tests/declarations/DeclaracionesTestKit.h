@@ -30,7 +30,7 @@ struct Aviso {
     bool operator==(const Aviso&) const = default;
 };
 // The entries of the validation-error list: (order key, code).
-using Errores = std::vector<std::pair<int, int>>;
+using shelltest::Errores;
 
 // Answers, while it lives, every program message box with its accept button and closes every
 // validation-error list, recording what they showed.
@@ -41,11 +41,10 @@ public:
     std::vector<Errores> listas;
 
 private:
-    void responder();
-    QTimer timer_;
+    shelltest::ModalAnswer mensajes_, listasDeErrores_;
 };
 
-// The year limits 2002 to 2012 (last quarter 4) and the shared declaration objects as created.
+// The year limits 2002 to 2012 (last quarter 4).
 void EstadoInicial();
 
 class DeclaracionesTest : public shelltest::ProgramTest {

@@ -16,6 +16,8 @@
 
 #include "DeclaracionesTestKit.h"
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
 #include "declarations/cKRNuevaDec.h"
@@ -44,13 +46,7 @@ protected:
         GeneralKR::objActOnline().ActOnline = 0;
         decltest::EstadoInicial();
         declarante = nuevoDeclarante("12345678Z", "GASOLINERA URBELTZ");
-        EXPECT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        GeneralKR::intIdioma = 0;
-        GeneralKR::objDeclarante() = cKRDeclarante();
-        MainWindowTest::TearDown();
+        EXPECT_TRUE(openActiveMain());
     }
 
     // A complete stored declarant; its key.
@@ -65,13 +61,8 @@ protected:
     // A stored declaration of `csde` (the current test declarant by default) with the rates of
     // 2002 and a total in hundredths; its key.
     int32_t declaracion(int ejercicio, int periodo, int64_t total = 0, int32_t csde = 0) const {
-        std::string valores = std::to_string(csde ? csde : declarante) + ", " + std::to_string(ejercicio) + ", " +
-                              std::to_string(periodo) + ", " + std::to_string(total);
-        for (const int tasa : decltest::kTasas2002) valores += ", " + std::to_string(tasa);
-        testsupport::runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TOTCUO,"
-                                    " T03_TIPIM1, T03_TIPIM2, T03_TIPIM3, T03_TIPIM4, T03_TIPIM5, T03_TIPIM6)"
-                                    " VALUES (" + valores + ")");
-        return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"));
+        return testsupport::storeDeclaration(mdbmod, csde ? csde : declarante, ejercicio, periodo,
+                                             decltest::kTasas2002, total);
     }
     // "year|quarter" of each stored declaration of `csde`, in year and quarter order.
     QStringList guardadas(int32_t csde) const {
@@ -89,15 +80,7 @@ protected:
     }
     static QWidget* ventana() { return frmKRListaDeclaraciones::cargada(); }
     // The declaration summary shown after an open or a creation; nullptr when it never comes.
-    static QWidget* resumen() {
-        QWidget* encontrado = nullptr;
-        (void)QTest::qWaitFor([&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String("frmKRDeclaracion") && w->isVisible()) encontrado = w;
-            return encontrado != nullptr;
-        });
-        return encontrado;
-    }
+    static QWidget* resumen() { return registertest::awaitWindow("frmKRDeclaracion"); }
     // Closes the summary, which goes back to the declarations list.
     static void cerrarResumen() {
         QWidget* r = resumen();
@@ -117,9 +100,7 @@ protected:
 
     template <class W>
     static W* control(const char* name) {
-        W* found = ventana() ? ventana()->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(ventana(), name);
     }
     static QTreeWidget* lista() { return control<QTreeWidget>("lsvDeclaraciones"); }
     static QLineEdit* caja(const char* name) { return control<QLineEdit>(name); }
@@ -366,10 +347,10 @@ TEST_F(VentanaDeclaraciones, DeletingTheOnlyDeclarationAsksFirstAndLeavesAnEmpty
     bool conCancelar = false;
     {
         ModalAnswer cancelar(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
-            pregunta = {box->findChild<QLabel*>("lblTitulo")->text(),
-                        box->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText()};
-            conCancelar = box->findChild<QPushButton*>("cmdCancelar")->isVisible();
-            box->findChild<QPushButton*>("cmdCancelar")->click();
+            const shelltest::Shown shown = shelltest::readMessage(box);
+            pregunta = {shown.titulo, shown.mensaje};
+            conCancelar = shown.conCancelar;
+            shelltest::click(box, "cmdCancelar");
         });
         pulsar("cmdeli");
         EXPECT_EQ(cancelar.times(), 1);

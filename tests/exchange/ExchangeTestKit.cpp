@@ -12,15 +12,14 @@
 #include "dispatch/CreateObject.h"
 #include "shell/DataServer.h"
 #include "shell/GeneralKR.h"
+#include "support/Records.h"
 
 namespace exchangetest {
 
 QByteArray pad(const QByteArray& texto, int ancho) { return texto + QByteArray(ancho - texto.size(), ' '); }
 
 QByteArray lineaValida(const QByteArray& nif) {
-    const QByteArray linea = pad(nif, 9) + pad("GASOLINERA URBELTZ", 40) + "CL" + pad("NAGUSIA", 30) + "00012" +
-                             "B " + "  " + "2 " + "IZQ" + "20" + "20800" + "003" + pad("URBELTZ", 25) + "943" +
-                             "1234567";
+    const QByteArray linea = QByteArray::fromStdString(testsupport::exchangeLine(nif.toStdString()));
     EXPECT_EQ(linea.size(), 140);
     return linea;
 }
@@ -29,34 +28,31 @@ QByteArray con(QByteArray linea, int posicion, const QByteArray& texto) {
     return linea.replace(posicion - 1, texto.size(), texto);
 }
 
-Respuestas::Respuestas(std::deque<const char*> botones) : botones_(std::move(botones)) {
-    timer_.setInterval(2);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { mirar(); });
-    timer_.start();
-}
+Respuestas::Respuestas(std::deque<const char*> botones)
+    : botones_(std::move(botones)),
+      mensajes_(shelltest::ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                [this](QWidget* box) {
+                    const shelltest::Shown shown = shelltest::readMessage(box);
+                    vistos.push_back({box->objectName(), shown.titulo, shown.mensaje, {}});
+                    const char* boton = botones_.empty() ? "cmdAceptar" : botones_.front();
+                    if (!botones_.empty()) botones_.pop_front();
+                    shelltest::click(box, boton);
+                },
+                shelltest::ModalAnswer::Times::every),
+      informes_(shelltest::ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                [this](QWidget* informe) {
+                    const shelltest::Reported reported = shelltest::readReport(informe);
+                    vistos.push_back({informe->objectName(), reported.formulario, reported.descripcion,
+                                      reported.evento});
+                    shelltest::click(informe, "cmdAceptar");
+                },
+                shelltest::ModalAnswer::Times::every) {}
 
 std::vector<Visto> Respuestas::de(const QString& ventana) const {
     std::vector<Visto> resultado;
     for (const Visto& visto : vistos)
         if (visto.ventana == ventana) resultado.push_back(visto);
     return resultado;
-}
-
-void Respuestas::mirar() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible()) return;
-    if (modal->objectName() == u"frmKRMsgBox") {
-        vistos.push_back({modal->objectName(), modal->findChild<QLabel*>("lblTitulo")->text(),
-                          modal->findChild<QPlainTextEdit*>("txtMensaje")->toPlainText(), {}});
-        const char* boton = botones_.empty() ? "cmdAceptar" : botones_.front();
-        if (!botones_.empty()) botones_.pop_front();
-        modal->findChild<QPushButton*>(boton)->click();
-    } else if (modal->objectName() == u"frmKRGestErrores") {
-        vistos.push_back({modal->objectName(), modal->findChild<QLineEdit*>("txtError_0")->text(),
-                          modal->findChild<QPlainTextEdit*>("txtError_3")->toPlainText(),
-                          modal->findChild<QLineEdit*>("txtError_1")->text()});
-        modal->findChild<QPushButton*>("cmdAceptar")->click();
-    }
 }
 
 void Interceptor::instalar(Antes antes) {
@@ -68,12 +64,11 @@ void Interceptor::instalar(Antes antes) {
 void ExchangeTest::SetUp() {
     ProgramTest::SetUp();
     std::filesystem::create_directory(program.path() / "tmp");
-    qputenv("TMPDIR", QFile::encodeName(file("tmp")));
+    tmpdir.emplace((program.path() / "tmp").string());
 }
 
 void ExchangeTest::TearDown() {
-    if (tmpdir.isNull()) qunsetenv("TMPDIR");
-    else qputenv("TMPDIR", tmpdir);
+    tmpdir.reset();
     ProgramTest::TearDown();
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,13 @@ public:
     std::vector<Visto> de(const QString& ventana) const;
 
 private:
-    void mirar();
     std::deque<const char*> botones_;
-    QTimer timer_;
+    shelltest::ModalAnswer mensajes_, informes_;
 };
 
 class ExchangeTest : public shelltest::ProgramTest {
 protected:
-    QByteArray tmpdir = qgetenv("TMPDIR");
+    std::optional<testsupport::TmpDirAt> tmpdir;
     void SetUp() override;
     void TearDown() override;
 

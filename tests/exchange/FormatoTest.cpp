@@ -19,14 +19,8 @@ namespace S = KRBuffer::Declarante;
 
 namespace {
 
-int32_t errorDe(const std::function<void()>& accion) {
-    try {
-        accion();
-    } catch (const dispatch::ComError& e) {
-        return e.number();
-    }
-    return 0;
-}
+// The number of the error `accion` raises, 0 when none.
+int32_t errorDe(const std::function<void()>& accion) { return testsupport::errorNumberOf(accion); }
 
 TEST(FormatearTexto, PadsOrCutsToTheWidth) {
     struct Caso {

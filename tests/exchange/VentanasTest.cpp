@@ -12,6 +12,7 @@
 
 #include "ExchangeTestKit.h"
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
 #include "exchange/cKRExportaciones.h"
 #include "shell/Images.h"
 #include "shell/cKRActOnline.h"
@@ -30,8 +31,7 @@ protected:
     // Runs the main window's command `accion` and gives the window `nombre` it shows.
     QWidget* abrir(const char* accion, const char* nombre) {
         if (!principal) {
-            EXPECT_TRUE(shelltest::activate(openMain()));
-            QApplication::processEvents();
+            EXPECT_TRUE(openActiveMain());
         }
         action(accion)->trigger();
         QApplication::processEvents();
@@ -41,9 +41,7 @@ protected:
 
     template <class W>
     static W* control(QWidget* frm, const char* name) {
-        auto* found = frm->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(frm, name);
     }
     // "NIF|name" of each row of the list `name`, in the order shown.
     static QStringList filas(QWidget* frm, const char* name) {

@@ -24,11 +24,6 @@ namespace Declarante = KRBuffer::Declarante;
 namespace Establecimiento = KRBuffer::Establecimiento;
 namespace Anexo = KRBuffer::Anexo;
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A user-data file with some rows in every table, spread over several pages.
 std::string populatedFile() {
     testsupport::TempFolder folder;
@@ -51,7 +46,7 @@ std::string populatedFile() {
                    ", 0, " + std::to_string(1000 * product) + ", 24040, " + std::to_string(240 * product) + ");";
     }
     testsupport::buildDatabase(path, {"user_schema.sql", "user_defaults.sql"}, sql + "COMMIT;");
-    return bytesOf(path);
+    return testsupport::readFile(path);
 }
 
 // One call of a member that writes.
@@ -160,11 +155,7 @@ public:
     }
 
     Outcome run() override {
-        const auto store = [this](const char* className) {
-            auto object = dispatch::CreateObject(std::string("svrKIRU.") + className);
-            object->put("mdbmod", path_);
-            return object;
-        };
+        const auto store = [this](const char* className) { return testsupport::store(className, path_); };
         try {
             const Variant answer = operation_.call(store);
             return operation_.answersFalseOnFailure && !answer.toBool() ? Outcome::Failed : Outcome::Succeeded;

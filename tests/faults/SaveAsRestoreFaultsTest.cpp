@@ -11,6 +11,7 @@
 #include "FaultLoop.h"
 #include "dispatch/CreateObject.h"
 #include "makerlib/FakeHost.h"
+#include "makerlib/SaveAsRestoreSetup.h"
 #include "support/Fixtures.h"
 
 namespace {
@@ -19,18 +20,13 @@ namespace fs = std::filesystem;
 using faults::FaultKind;
 using faults::Outcome;
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The files of a folder tree by relative path, with their bytes.
 using Files = std::map<std::string, std::string>;
 
 Files filesUnder(const fs::path& root) {
     Files files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = bytesOf(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = testsupport::readFile(entry.path());
     return files;
 }
 
@@ -96,18 +92,10 @@ public:
     }
 
     Outcome run() override {
-        auto object = dispatch::CreateObject("SvrVenkaLib.cSaveAsRestore");
         const std::string data = (root_.path() / "data").string() + "/";
         const std::string backups = (root_.path() / "backups").string() + "/";
         const bool backup = direction_.backup;
-        object->put("ArchivoOrigen", backup ? "KIRUMOD.mdb" : "KIRUMod_bak.mdb");
-        object->put("ArchivoDestino", backup ? "KIRUMod_bak.mdb" : "KIRUMOD.mdb");
-        object->put("RutaOrigen", backup ? data : backups);
-        object->put("RutaDestino", backup ? backups : data);
-        object->put("idioma", int16_t{0});
-        object->put("BDLectura", data + "KIRULEC.mdb");
-        object->put("BDTabla", "T00_GENERAL");
-        object->put("BDCampo", "T00_BACKUP_TVC");
+        auto object = saveAsRestore(backup, data, backups, data + "KIRULEC.mdb");
         host_.nextFile = backups + "KIRUMod_bak.mdb";
         return object->call(backup ? "CrearBackup" : "CrearRestore").toBool() ? Outcome::Succeeded : Outcome::Failed;
     }

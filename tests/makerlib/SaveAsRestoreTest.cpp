@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "FakeHost.h"
+#include "SaveAsRestoreSetup.h"
 #include "dispatch/CreateObject.h"
 #include "support/Fixtures.h"
 
@@ -42,19 +43,7 @@ protected:
     void TearDown() override { dispatch::setHost(nullptr); }
 
     dispatch::ObjectPtr configured(bool backup) {
-        auto object = dispatch::CreateObject("SvrVenkaLib.cSaveAsRestore");
-        const std::string dataFolder = data.folder.path().string() + "/";
-        object->put("ArchivoOrigen", backup ? "KIRUMOD.mdb" : "KIRUMod_bak.mdb");
-        object->put("ArchivoDestino", backup ? "KIRUMod_bak.mdb" : "KIRUMOD.mdb");
-        object->put("RutaDestino", backup ? backups : dataFolder);
-        object->put("RutaOrigen", backup ? dataFolder : backups);
-        object->put("Filtro", "archivos mdb (*.mdb;*.mdb)|*.mdb;mdb");
-        object->put("idioma", int16_t{0});
-        object->put("Parent", 0);
-        object->put("BDLectura", data.mdblec);
-        object->put("BDTabla", "T00_GENERAL");
-        object->put("BDCampo", "T00_BACKUP_TVC");
-        return object;
+        return saveAsRestore(backup, data.folder.path().string() + "/", backups, data.mdblec);
     }
     bool backUp(const std::string& target) {
         host.nextFile = target;

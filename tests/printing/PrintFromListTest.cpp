@@ -44,9 +44,6 @@ protected:
         // file, Spanish), without the online check.
         GeneralKR::CargarConfiguracion();
         GeneralKR::objActOnline().ActOnline = 0;
-        GeneralKR::objDeclaraciones() = cKRDeclaraciones();
-        GeneralKR::objListaDeclaraciones() = cKRListaDeclaraciones();
-        GeneralKR::objImprimir() = cKRImprimir();
         Desktop::setChooseFolder([this](const Desktop::FolderQuestion&) { return folder; });
         testsupport::runSql(mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB,"
                                     " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS, T01_CODMUN,"
@@ -58,13 +55,12 @@ protected:
         testsupport::runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1,"
                                     " T03_TOTCUO) VALUES (" + csde + ", 2003, 1, 24040, 99999)");
         csdc = storeRoad(mdbmod, std::stoi(csde));
-        ASSERT_TRUE(shelltest::activate(openMain()));
+        ASSERT_TRUE(openActiveMain());
         principal->AbrirDeclarante(QString::fromStdString(csde));
         ASSERT_NE(lista(), nullptr);
     }
     void TearDown() override {
         Desktop::setChooseFolder({});
-        GeneralKR::objDeclarante() = cKRDeclarante();
         MainWindowTest::TearDown();
     }
 

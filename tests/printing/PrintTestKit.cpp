@@ -116,23 +116,12 @@ QString errorReportedBy(const std::function<void()>& action) {
     QString shown;
     shelltest::ModalAnswer answer(shelltest::ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
                                   [&](QWidget* window) {
-                                      shown = shelltest::textOf(window, "txtError_1") + QStringLiteral(": ") +
-                                              window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))
-                                                  ->toPlainText();
+                                      const shelltest::Reported reported = shelltest::readReport(window);
+                                      shown = reported.evento + QStringLiteral(": ") + reported.descripcion;
                                       window->close();
                                   });
     action();
     return shown;
-}
-
-void storeAnnexLine(const std::string& mdbmod, int32_t csdc, int cses, int producto, int64_t exentas,
-                    int64_t base, int64_t tipo, int64_t cuota) {
-    testsupport::runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE,"
-                                " T04_BASIMP, T04_TIPIMP, T04_CUOTA) VALUES (" +
-                                    std::to_string(csdc) + ", " + std::to_string(cses) + ", " +
-                                    std::to_string(producto) + ", " + std::to_string(exentas) + ", " +
-                                    std::to_string(base) + ", " + std::to_string(tipo) + ", " +
-                                    std::to_string(cuota) + ")");
 }
 
 int32_t storeRoad(const std::string& mdbmod, int32_t csde) {
@@ -208,7 +197,6 @@ void PrintTest::SetUp() {
     ProgramTest::SetUp();
     GeneralKR::objFecha().IDI(QStringLiteral("C"));
     cKRDeclarante& dte = GeneralKR::objDeclarante();
-    dte = cKRDeclarante();
     dte.NIF = QStringLiteral("12345678Z");
     dte.Nombre = QStringLiteral("GASOLINERA URBELTZ");
     dte.Siglas = QStringLiteral("CL");
@@ -222,10 +210,8 @@ void PrintTest::SetUp() {
     dte.Telepre = 943;
     dte.TelNum = 123456;
     csdc = storeRoad(mdbmod, 1);
-    GeneralKR::objDeclaraciones() = cKRDeclaraciones();
     GeneralKR::objDeclaraciones().CSDC = csdc;
     cKRImprimir& opciones = GeneralKR::objImprimir();
-    opciones = cKRImprimir();
     opciones.Ejercicio = 2003;
     opciones.Periodo = 2;
     opciones.FechaPresentacion = QStringLiteral("01/05/2003");

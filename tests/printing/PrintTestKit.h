@@ -15,6 +15,7 @@
 
 #include "RecordingPageDevice.h"
 #include "ShellTestKit.h"
+#include "support/Records.h"
 #include "printing/ImprimirKR.h"
 
 namespace printtest {
@@ -79,8 +80,7 @@ QString errorReportedBy(const std::function<void()>& action);
 // annex lines, CIM-A products 1 and 3, CIM-B products 1 and 4. Gives the declaration's key.
 int32_t storeRoad(const std::string& mdbmod, int32_t csde);
 // Stores an annex line of declaration `csdc` and establishment `cses` (amounts as stored).
-void storeAnnexLine(const std::string& mdbmod, int32_t csdc, int cses, int producto, int64_t exentas,
-                    int64_t base, int64_t tipo, int64_t cuota);
+using testsupport::storeAnnexLine;
 
 // A word of a PDF page with its box in millimetres from the paper's top-left corner.
 struct Word {

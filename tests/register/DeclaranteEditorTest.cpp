@@ -59,9 +59,7 @@ protected:
 
     template <class W = QLineEdit>
     W* control(const char* name) const {
-        auto* found = editor->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(editor, name);
     }
     QString text(const char* name) const { return control(name)->text(); }
 

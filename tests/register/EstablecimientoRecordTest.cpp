@@ -6,6 +6,7 @@
 #include "shell/FormBinder.h"
 #include "shell/GeneralKR.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 #include "ValidationKit.h"
 
 using registertest::Errores;
@@ -72,13 +73,7 @@ protected:
     std::string count(const std::string& where) {
         return querySingle(data.mdbmod, "SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS WHERE " + where);
     }
-    void annexLine(int32_t cses, int ejercicio) {
-        runSql(data.mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (" +
-                                std::to_string(declarante) + ", " + std::to_string(ejercicio) + ", 1)");
-        runSql(data.mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP,"
-                            " T04_TIPIMP, T04_CUOTA) SELECT MAX(T03_CSDC), " +
-                                std::to_string(cses) + ", 1, 0, 100, 24040, 0 FROM T03_DECLARACIONES");
-    }
+    void annexLine(int32_t cses, int ejercicio) { testsupport::storeAnnexOf(data.mdbmod, declarante, cses, ejercicio); }
 };
 
 // Check letters worked out from the rule: each character's alphabet position as two digits, the

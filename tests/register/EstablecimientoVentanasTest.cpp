@@ -16,6 +16,7 @@
 #include "ValidationKit.h"
 #include "WindowTestKit.h"
 #include "MainWindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKREstablecimientos.h"
@@ -48,15 +49,13 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         GeneralKR::objActOnline().ActOnline = 0;  // the language is not asked
-        est = cKREstablecimientos();
         addDeclarants({{"12345678Z", "GASOLINERA URBELTZ"}, {"87654321X", "OTRO"}});
         csde = std::stoi(querySingle(mdbmod, "SELECT MIN(T01_CSDE) FROM T01_DECLARANTES"));
         cKRDeclarante& dec = GeneralKR::objDeclarante();
         dec.CSDE = csde;  // the open declarant
         dec.NIF = QStringLiteral("12345678Z");
         dec.Nombre = QStringLiteral("GASOLINERA URBELTZ");
-        ASSERT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
+        ASSERT_TRUE(openActiveMain());
     }
 
     int32_t store(const Estab& e, int32_t owner = 0) const {
@@ -74,25 +73,10 @@ protected:
         return querySingle(mdbmod, std::string("SELECT COUNT(*) FROM ") + table);
     }
     // An annex line of establishment `cses` in a declaration of `ejercicio`.
-    void annexLine(int32_t cses, int ejercicio) const {
-        runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (" +
-                           std::to_string(csde) + ", " + std::to_string(ejercicio) + ", 1)");
-        runSql(mdbmod, "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
-                       " T04_CUOTA) SELECT MAX(T03_CSDC), " + std::to_string(cses) +
-                           ", 1, 0, 100, 24040, 0 FROM T03_DECLARACIONES");
-    }
+    void annexLine(int32_t cses, int ejercicio) const { testsupport::storeAnnexOf(mdbmod, csde, cses, ejercicio); }
 
     // The shown window named `name` (null when none is shown).
-    QWidget* ventana(const char* name) const {
-        QWidget* found = nullptr;
-        const bool any = QTest::qWaitFor([&] {
-            for (QWidget* w : principal->findChildren<QWidget*>(QString::fromLatin1(name)))
-                if (w->isVisible()) found = w;
-            return found != nullptr;
-        }, 1000);
-        (void)any;
-        return found;
-    }
+    QWidget* ventana(const char* name) const { return registertest::awaitWindow(name, 1000); }
     bool shown(const char* name) const {
         for (QWidget* w : principal->findChildren<QWidget*>(QString::fromLatin1(name)))
             if (w->isVisible()) return true;
@@ -106,9 +90,7 @@ protected:
 
     template <class W = QLineEdit>
     static W* control(QWidget* frm, const char* name) {
-        auto* found = frm ? frm->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(frm, name);
     }
     static QTreeWidget* filas(QWidget* frm) { return control<QTreeWidget>(frm, "lsvEstablecimientos"); }
     // Each row's five texts joined by "|", in the order shown.

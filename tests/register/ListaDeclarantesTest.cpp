@@ -79,12 +79,7 @@ protected:
             mdblec, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = " + std::to_string(code))).toUpper();
     }
 
-    // Shows the main window and lets its first activation (which reads the data file and
-    // switches the commands on) end, as it has long ended when the user picks a command.
-    void openActive() {
-        EXPECT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
-    }
+    void openActive() { EXPECT_TRUE(openActiveMain()); }
 
     // Runs the main window's command `name` and gives the chooser it shows (null when none).
     QWidget* chooser(const char* name) {
@@ -95,9 +90,7 @@ protected:
 
     template <class W>
     static W* control(QWidget* frm, const char* name) {
-        auto* found = frm->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return registertest::control<W>(frm, name);
     }
     static QTreeWidget* list(QWidget* frm) { return control<QTreeWidget>(frm, "lsvDeclarantes"); }
 
@@ -418,19 +411,15 @@ using shelltest::reportOf;
 
 class ListaDeclarantesErrors : public ListaDeclarantes {
 protected:
-    QByteArray tmp;
-    bool tmpSet = false;
+    std::optional<testsupport::TmpDirAt> tmp;
     void SetUp() override {
         ListaDeclarantes::SetUp();
-        tmpSet = qEnvironmentVariableIsSet("TMPDIR");
-        tmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", folder.toUtf8());  // the error log is written there
+        tmp.emplace(folder.toStdString());  // the error log is written there
         store(tres);
         openActive();  // before the data file goes
     }
     void TearDown() override {
-        if (tmpSet) qputenv("TMPDIR", tmp);
-        else qunsetenv("TMPDIR");
+        tmp.reset();
         ListaDeclarantes::TearDown();
     }
 };

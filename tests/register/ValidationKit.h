@@ -5,14 +5,13 @@
 #include <QApplication>
 #include <QTimer>
 #include <functional>
-#include <utility>
-#include <vector>
 
+#include "ShellTestKit.h"
 #include "shell/frmKRListaErrores.h"
 
 namespace registertest {
 
-using Errores = std::vector<std::pair<int, int>>;  // (order key, code) as the list shows them
+using shelltest::Errores;  // (order key, code) as the list shows them
 
 // Runs `validar`, keeping its result in `result`; the validation-error list, when it opens, is
 // read and closed. Gives the entries it showed (none when it did not open).
@@ -23,9 +22,7 @@ inline Errores erroresMostrados(const std::function<bool()>& validar, bool& resu
     QObject::connect(&answer, &QTimer::timeout, [&] {
         auto* list = dynamic_cast<frmKRListaErrores*>(QApplication::activeModalWidget());
         if (!list) return;
-        const auto& table = list->vErrores.array();
-        for (int32_t e = table.lbound(2); e <= table.ubound(2); ++e)
-            shown.emplace_back(table.at(0, e).toInteger(), table.at(1, e).toInteger());
+        shown = shelltest::readErrors(list);
         list->close();
     });
     answer.start(0);

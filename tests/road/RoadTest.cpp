@@ -25,10 +25,11 @@
 #include <memory>
 
 #include "MainWindowTestKit.h"
+#include "WindowTestKit.h"
+#include "support/Records.h"
 #include "declarations/DeclaracionesTestKit.h"
 #include "printing/PrintTestKit.h"
 #include "printing/SalidaImpresion.h"
-#include "register/WindowTestKit.h"
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
 #include "shell/Startup.h"
@@ -117,10 +118,10 @@ private:
         visto_ = modal;
         if (!modal) return;
         if (modal->objectName() == QLatin1String("frmKRGestErrores")) {
-            ADD_FAILURE() << "error report: "
-                          << modal->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text().toStdString() << ": "
-                          << modal->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText().toStdString();
-            modal->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+            const shelltest::Reported reported = shelltest::readReport(modal);
+            ADD_FAILURE() << "error report: " << reported.evento.toStdString() << ": "
+                          << reported.descripcion.toStdString();
+            shelltest::click(modal, "cmdAceptar");
         } else if (++polls_ > 200) {  // ten seconds
             ADD_FAILURE() << "unanswered dialog " << modal->objectName().toStdString();
             modal->close();
@@ -150,14 +151,11 @@ protected:
             return QDir(q.folder).filePath(q.fileName);  // the file proposed
         });
         vigilante = std::make_unique<Vigilante>();
-        ASSERT_TRUE(shelltest::activate(openMain()));
-        QApplication::processEvents();
+        ASSERT_TRUE(openActiveMain());
     }
     void TearDown() override {
         vigilante.reset();
         Desktop::setChooseFolder({});
-        GeneralKR::intIdioma = 0;
-        GeneralKR::objDeclarante() = cKRDeclarante();
         MainWindowTest::TearDown();
     }
 
@@ -165,28 +163,16 @@ protected:
 
     // The window named `nombre` on screen, waited for (a failure and null when it never shows).
     static QWidget* ventana(const char* nombre) {
-        QWidget* encontrada = nullptr;
-        const auto buscar = [&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String(nombre) && w->isVisible()) encontrada = w;
-            return encontrada != nullptr;
-        };
-        EXPECT_TRUE(QTest::qWaitFor(buscar, 2000)) << nombre;
+        QWidget* encontrada = registertest::awaitWindow(nombre, 2000);
+        EXPECT_NE(encontrada, nullptr) << nombre;
         return encontrada;
     }
     static bool cerrada(const char* nombre) {
-        return QTest::qWaitFor([&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return false;
-            return true;
-        });
+        return QTest::qWaitFor([&] { return registertest::shownWindow(nombre) == nullptr; });
     }
     template <class W = QWidget>
     static W* control(const char* frm, const char* nombre) {
-        QWidget* v = ventana(frm);
-        W* found = v ? v->findChild<W*>(QString::fromLatin1(nombre)) : nullptr;
-        EXPECT_NE(found, nullptr) << frm << "." << nombre;
-        return found;
+        return registertest::control<W>(ventana(frm), nombre);
     }
     static void pulsar(const char* frm, const char* boton) {
         if (auto* b = control<QAbstractButton>(frm, boton)) b->click();
@@ -211,11 +197,8 @@ protected:
     // Selects the row of `lista` whose column `columna` reads `valor`.
     static void seleccionar(const char* frm, const char* lista, int columna, const QString& valor) {
         auto* l = control<QTreeWidget>(frm, lista);
-        ASSERT_NE(l, nullptr);
-        const QList<QTreeWidgetItem*> filas = l->findItems(valor, Qt::MatchExactly, columna);
-        ASSERT_EQ(filas.size(), 1) << valor.toStdString();
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(filas[0]).center());
-        ASSERT_EQ(l->currentItem(), filas[0]);
+        ASSERT_NO_FATAL_FAILURE(registertest::clickRow(l, columna, valor));
+        ASSERT_EQ(l->currentItem(), l->findItems(valor, Qt::MatchExactly, columna).value(0));
     }
     static QStringList filas(const char* frm, const char* lista, int columnas) {
         auto* l = control<QTreeWidget>(frm, lista);
@@ -228,11 +211,7 @@ protected:
         ASSERT_NE(box, nullptr);
         QString tecleado = valor;
         tecleado.replace('.', box->locale().decimalPoint());
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, tecleado);
-        QTest::keyClick(box, Qt::Key_Return);
+        registertest::typeAmount(box, tecleado);
     }
     // The products column of the annex's row of the establishment `cim`.
     static QString productos(const char* cim) {
@@ -255,12 +234,7 @@ protected:
                         " JOIN T01_DECLARANTES ON T01_CSDE = T02_CSDE ORDER BY T02_CIM)");
     }
     // The stored annex lines: "CIM product exempt base rate amount", by CIM and product.
-    std::string lineas() const {
-        return consulta("SELECT COALESCE(GROUP_CONCAT(l, ' | '), '') FROM (SELECT T02_CIM || ' ' || T04_CODPRO ||"
-                        " ' ' || CAST(T04_SUMEXE AS INTEGER) || ' ' || CAST(T04_BASIMP AS INTEGER) || ' ' ||"
-                        " CAST(T04_TIPIMP AS INTEGER) || ' ' || CAST(T04_CUOTA AS INTEGER) AS l FROM T04_ANEXOS"
-                        " JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES ORDER BY T02_CIM, T04_CODPRO)");
-    }
+    std::string lineas() const { return testsupport::storedLines(mdbmod); }
     QString csde() const { return QString::fromStdString(consulta("SELECT T01_CSDE FROM T01_DECLARANTES")); }
     QString trimestre() const { return QString::fromUtf8(GetParam().trimestre); }
 

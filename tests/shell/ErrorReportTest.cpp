@@ -29,14 +29,7 @@ class CarpetaTemporal : public testing::Test {
 protected:
     testsupport::TempFolder temporal;
     QString carpeta = QString::fromStdString(temporal.path().string());
-    QByteArray anterior = qgetenv("TMPDIR");
-    void SetUp() override { qputenv("TMPDIR", carpeta.toUtf8()); }
-    void TearDown() override {
-        if (anterior.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", anterior);
-    }
+    testsupport::TmpDirAt tmpdir{temporal.path().string()};
 };
 
 const QDateTime kMomento(QDate(2024, 3, 9), QTime(15, 4, 5));

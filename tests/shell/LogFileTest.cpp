@@ -84,13 +84,12 @@ TEST_F(LogFile, AFileOfAnotherUserIsLeftAlone) {
 
 // Through the error report's own function: a link planted at the name it will use.
 TEST_F(LogFile, TheErrorReportNeverWritesThroughALink) {
-    const QByteArray before = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QByteArray::fromStdString(folder.path().string()));
     fs::create_symlink(victim, log);
-    const QString written = frmKRGestErrores::ErrorADisco(
-        "frmKRDeclarante", "frmKRDeclarante.cmdAceptar_Click", "Type mismatch",
-        QDateTime(QDate(2024, 3, 9), QTime(15, 4, 5)));
-    qputenv("TMPDIR", before);
+    const QString written = [&] {
+        const testsupport::TmpDirAt tmpdir(folder.path().string());
+        return frmKRGestErrores::ErrorADisco("frmKRDeclarante", "frmKRDeclarante.cmdAceptar_Click", "Type mismatch",
+                                             QDateTime(QDate(2024, 3, 9), QTime(15, 4, 5)));
+    }();
     EXPECT_EQ(written.toStdString(), second.string());
     EXPECT_NE(readFile(second).find("Type mismatch"), std::string::npos);
     EXPECT_EQ(readFile(victim), "ajeno");

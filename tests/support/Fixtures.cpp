@@ -7,10 +7,27 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Collation.h"
+#include "Connection.h"
 #include "dispatch/ComError.h"
+#include "dispatch/CreateObject.h"
 
 namespace testsupport {
+
+dispatch::ObjectPtr store(const std::string& className, const std::string& mdbmod) {
+    auto object = dispatch::CreateObject("svrKIRU." + className);
+    object->put("mdbmod", mdbmod);
+    return object;
+}
+
+TmpDirAt::TmpDirAt(const std::string& folder) {
+    if (const char* value = getenv("TMPDIR")) before_ = value;
+    setenv("TMPDIR", folder.c_str(), 1);
+}
+
+TmpDirAt::~TmpDirAt() {
+    if (before_) setenv("TMPDIR", before_->c_str(), 1);
+    else unsetenv("TMPDIR");
+}
 
 TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kiru-test-XXXXXX").string();
@@ -43,40 +60,19 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-namespace {
-
-void exec(sqlite3* db, const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "error";
-        sqlite3_free(message);
-        throw std::runtime_error("SQL failed: " + text);
-    }
-}
-
-struct Connection {
-    sqlite3* db = nullptr;
-    Connection(const std::string& path, int flags) {
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path);
-        storage::registerAlphabeticalCollation(db);
-    }
-    ~Connection() { sqlite3_close(db); }
-};
-
-}  // namespace
+using internal::Connection;
 
 void buildDatabase(const std::string& path, const std::vector<std::string>& scripts,
                    const std::string& extraSql) {
     std::filesystem::remove(path);
     Connection connection(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    for (const std::string& script : scripts) exec(connection.db, readFile(schemaDir() / script));
-    if (!extraSql.empty()) exec(connection.db, extraSql);
+    for (const std::string& script : scripts) connection.exec(readFile(schemaDir() / script));
+    if (!extraSql.empty()) connection.exec(extraSql);
 }
 
 void runSql(const std::string& path, const std::string& sql) {
     Connection connection(path, SQLITE_OPEN_READWRITE);
-    exec(connection.db, sql);
+    connection.exec(sql);
 }
 
 std::string querySingle(const std::string& path, const std::string& sql) {

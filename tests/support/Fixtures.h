@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "dispatch/Object.h"
 
 namespace testsupport {
 
@@ -23,11 +26,28 @@ private:
     std::filesystem::path path_;
 };
 
+// Points TMPDIR at `folder` while it lives; then gives TMPDIR back its earlier value, or unsets
+// it when it was not set.
+class TmpDirAt {
+public:
+    explicit TmpDirAt(const std::string& folder);
+    ~TmpDirAt();
+    TmpDirAt(const TmpDirAt&) = delete;
+    TmpDirAt& operator=(const TmpDirAt&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
 // The number of the ComError that `action` raises, or 0 when it raises none.
 int32_t errorNumberOf(const std::function<void()>& action);
 
 // The bytes of a file; raises std::runtime_error when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+
+// A new data server object of the class `className` (as "cKRAnexos") with the user-data file
+// `mdbmod` written in it.
+dispatch::ObjectPtr store(const std::string& className, const std::string& mdbmod);
 
 // The folder of the delivered schema scripts.
 std::filesystem::path schemaDir();

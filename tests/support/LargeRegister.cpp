@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "Collation.h"
+#include "Connection.h"
 #include "dispatch/Text.h"
 
 namespace testsupport {
@@ -35,19 +35,7 @@ constexpr std::array kStreets = {"NAGUSIA", "ELIZ ONDO", "GOIKO", "IPARRAGIRRE",
 constexpr std::array<std::pair<int32_t, const char*>, 4> kElsewhere = {
     {{1, "VITORIA-GASTEIZ"}, {31, "PAMPLONA"}, {48, "BILBAO"}, {28, "MADRID"}}};
 
-struct Connection {
-    sqlite3* db = nullptr;
-    Connection(const std::string& path, int flags) {
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open " + path);
-        storage::registerAlphabeticalCollation(db);
-    }
-    ~Connection() { sqlite3_close(db); }
-    void exec(const char* sql) const {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("SQL failed: ") + sqlite3_errmsg(db));
-    }
-};
+using internal::Connection;
 
 // One value bound to a parameter: a whole number, a real (amounts) or a text.
 struct Value {

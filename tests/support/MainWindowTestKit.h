@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QStringList>
 #include <ostream>
@@ -52,6 +53,15 @@ protected:
         principal = new MDIKR;
         principal->show();
         return principal;
+    }
+
+    // Shows a new main window and lets its first activation (which reads the data file and
+    // switches the commands on) end, as it has long ended when the user picks a command; false
+    // when it never becomes active.
+    bool openActiveMain() {
+        const bool active = shelltest::activate(openMain());
+        QApplication::processEvents();
+        return active;
     }
 
     QAction* action(const char* name) const {

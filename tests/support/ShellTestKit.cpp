@@ -20,6 +20,7 @@
 #include "shell/Startup.h"
 #include "shell/cKRActOnline.h"
 #include "shell/cKRFecha.h"
+#include "shell/frmKRListaErrores.h"
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/cKRListaDeclaraciones.h"
@@ -39,8 +40,8 @@ namespace {
 constexpr int kMaxPolls = 2000;
 }  // namespace
 
-ModalAnswer::ModalAnswer(Match matches, Action action)
-    : matches_(std::move(matches)), action_(std::move(action)) {
+ModalAnswer::ModalAnswer(Match matches, Action action, Times times)
+    : matches_(std::move(matches)), action_(std::move(action)), mode_(times) {
     timer_.setInterval(2);
     QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
     timer_.start();
@@ -58,13 +59,13 @@ ModalAnswer::Match ModalAnswer::messageBox() {
 
 void ModalAnswer::poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && matches_(modal)) {
-        timer_.stop();
+    if (modal && modal->isVisible() && matches_(modal)) {
+        if (mode_ == Times::once) timer_.stop();
         ++times_;
         action_(modal);
         return;
     }
-    if (++polls_ < kMaxPolls) return;
+    if (mode_ == Times::every || ++polls_ < kMaxPolls) return;
     timer_.stop();
     if (auto* dialog = qobject_cast<QDialog*>(modal)) {
         ADD_FAILURE() << "unexpected dialog " << dialog->objectName().toStdString();
@@ -101,17 +102,48 @@ void clickCheckBox(QWidget* dialog, const char* name) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
+Reported readReport(QWidget* window) {
+    return {window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text(),
+            window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text(),
+            window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText()};
+}
+
 Reported reportOf(const std::function<void()>& action) {
     Reported reported;
     ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRGestErrores")), [&](QWidget* window) {
-        reported.formulario = window->findChild<QLineEdit*>(QStringLiteral("txtError_0"))->text();
-        reported.evento = window->findChild<QLineEdit*>(QStringLiteral("txtError_1"))->text();
-        reported.descripcion = window->findChild<QPlainTextEdit*>(QStringLiteral("txtError_3"))->toPlainText();
-        window->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->click();
+        reported = readReport(window);
+        click(window, "cmdAceptar");
     });
     action();
     EXPECT_EQ(answer.times(), 1);
     return reported;
+}
+
+Shown readMessage(QWidget* box) {
+    return {box->findChild<QLabel*>(QStringLiteral("lblTitulo"))->text(),
+            box->findChild<QPlainTextEdit*>(QStringLiteral("txtMensaje"))->toPlainText(),
+            box->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->isVisible()};
+}
+
+Shown mensajeDe(const std::function<void()>& action, const char* button) {
+    Shown shown;
+    ModalAnswer answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
+        shown = readMessage(box);
+        click(box, button);
+    });
+    action();
+    EXPECT_EQ(answer.times(), 1);
+    return shown;
+}
+
+Errores readErrors(QWidget* list) {
+    Errores shown;
+    auto* errores = dynamic_cast<frmKRListaErrores*>(list);
+    if (!errores) return shown;
+    const auto& table = errores->vErrores.array();
+    for (int32_t e = table.lbound(2); e <= table.ubound(2); ++e)
+        shown.emplace_back(table.at(0, e).toInteger(), table.at(1, e).toInteger());
+    return shown;
 }
 
 QString textOf(QWidget* window, const char* name) {
@@ -150,20 +182,7 @@ void reiniciarObjetosCompartidos() {
 }
 
 void ProgramTest::SetUp() {
-    folder = QString::fromStdString(program.path().string());
-    std::filesystem::create_directory(program.path() / "Tablas");
-    mdbmod = program.file("Tablas/KIRUMOD.mdb");
-    mdblec = program.file("Tablas/KIRULEC.mdb");
-    testsupport::buildDatabase(mdbmod, {"user_schema.sql", "user_defaults.sql"});
-    testsupport::buildDatabase(mdblec, {"reference_schema.sql", "reference_data.sql"});
-
-    GeneralKR::setCarpetaPrograma(folder);
-    GeneralKR::intIdioma = 0;
-    GeneralKR::strRutaBD = folder + QStringLiteral("/Tablas/");
-    GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
-    GeneralKR::strMdbLec = QString::fromStdString(mdblec);
-    GeneralKR::strVersion.clear();
-    GeneralKR::strVersionProducto.clear();
+    install();
     reiniciarObjetosCompartidos();
     Desktop::setOpenUrl([this](const QUrl& url) {
         opened.push_back(url);

@@ -9,22 +9,26 @@
 #include <QTimer>
 #include <QUrl>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "support/Fixtures.h"
+#include "support/ProgramFolder.h"
 
 class QWidget;
 
 namespace shelltest {
 
 // Waits, while the test's code runs, for a modal dialog that `matches` and then runs `action` on
-// it once. Dialogs opened from inside `action` are answered by other ModalAnswers.
+// it once (or, with `every`, on each such dialog for as long as it lives, never failing on one
+// it does not match). Dialogs opened from inside `action` are answered by other ModalAnswers.
 class ModalAnswer {
 public:
     using Match = std::function<bool(QWidget*)>;
     using Action = std::function<void(QWidget*)>;
+    enum class Times { once, every };
 
-    ModalAnswer(Match matches, Action action);
+    ModalAnswer(Match matches, Action action, Times times = Times::once);
     ~ModalAnswer();
     ModalAnswer(const ModalAnswer&) = delete;
     ModalAnswer& operator=(const ModalAnswer&) = delete;
@@ -41,6 +45,7 @@ private:
 
     Match matches_;
     Action action_;
+    Times mode_;
     QTimer timer_;
     int polls_ = 0;
     int times_ = 0;
@@ -50,8 +55,27 @@ private:
 struct Reported {
     QString formulario, evento, descripcion;
 };
+// What the open error window `window` (frmKRGestErrores) shows.
+Reported readReport(QWidget* window);
 // Reads the error window that `action` opens (expected exactly once) and closes it.
 Reported reportOf(const std::function<void()>& action);
+
+// What the program's message box (frmKRMsgBox) showed.
+struct Shown {
+    QString titulo;
+    QString mensaje;
+    bool conCancelar = false;
+};
+// What the open message box `box` shows.
+Shown readMessage(QWidget* box);
+// Runs `action`, answering the program's message box it shows (expected exactly once) with the
+// button `button`.
+Shown mensajeDe(const std::function<void()>& action, const char* button);
+
+// The entries of the validation-error list (frmKRListaErrores): (order key, code) as it shows them.
+using Errores = std::vector<std::pair<int, int>>;
+// The entries the open validation-error list `list` shows; none when it is not that list.
+Errores readErrors(QWidget* list);
 
 // Shows `window` and lets events run until it is the active window; false when it never is.
 bool activate(QWidget* window);
@@ -79,11 +103,8 @@ struct FakeClock {
 // A program folder with Tablas/KIRUMOD.mdb and Tablas/KIRULEC.mdb, the paths set as start-up
 // sets them, the globals and shared objects in their start state, and desktop seams that record
 // instead of opening a browser or ending the program.
-class ProgramTest : public testing::Test {
+class ProgramTest : public testing::Test, protected testsupport::ProgramFolder {
 protected:
-    testsupport::TempFolder program;
-    QString folder;
-    std::string mdbmod, mdblec;
     std::vector<QUrl> opened;
     std::vector<int> quits;
     bool browserStarts = true;

@@ -1,0 +1,108 @@
+// What the window tests share: a window's controls and the windows on screen found by name,
+// typing into a box key by key, typing an amount, leaving a code box, choosing in a pick list,
+// clicking a list's row, a list's rows, the program's message box answered and read.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "ShellTestKit.h"
+#include "shell/ListViews.h"
+#include "toolkit/Valbox.h"
+
+namespace registertest {
+
+// The child named `name` of `frm`; a failure and null when there is none (or no `frm`).
+template <class W = QWidget>
+W* control(QWidget* frm, const char* name) {
+    W* found = frm ? frm->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(found, nullptr) << (frm ? frm->objectName().toStdString() : std::string("no window")) << "." << name;
+    return found;
+}
+
+// The window named `name` on screen (as a top-level window or in the main window's area); null
+// when none is shown.
+inline QWidget* shownWindow(const char* name) {
+    QWidget* found = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) found = w;
+    return found;
+}
+// The window named `name`, waited for up to `ms` milliseconds; null when it never shows.
+inline QWidget* awaitWindow(const char* name, int ms = 5000) {
+    QWidget* found = nullptr;
+    (void)QTest::qWaitFor([&] { return (found = shownWindow(name)) != nullptr; }, ms);
+    return found;
+}
+
+// Clicks with the mouse the one row of `list` whose column `column` reads `value`.
+inline void clickRow(QTreeWidget* list, int column, const QString& value) {
+    ASSERT_NE(list, nullptr);
+    const QList<QTreeWidgetItem*> rows = list->findItems(value, Qt::MatchExactly, column);
+    ASSERT_EQ(rows.size(), 1) << value.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows[0]).center());
+}
+
+// Types `typed` in the amount box over what it holds and commits it with Enter (with `commit`
+// false the value stays typed, not committed).
+inline void typeAmount(Valbox* box, const QString& typed, bool commit = true) {
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, typed);
+    if (commit) QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Types `keys` into `box`, key by key (pressed and released), as the user does.
+inline void teclear(QLineEdit* box, const QString& keys) {
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    for (const QChar c : keys) {
+        const int key = c.toUpper().unicode();  // Qt's key codes of Latin-1 characters
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
+// Leaves the code box `codigo` for `destino` and lets the lookup run.
+inline void salir(QLineEdit* codigo, QWidget* destino) {
+    codigo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return codigo->hasFocus(); }));
+    destino->setFocus(Qt::TabFocusReason);
+    QTest::qWait(0);
+    QApplication::processEvents();
+}
+
+// Chooses the row of `key` in the open pick list with Enter.
+inline void elegirConIntro(QTreeWidget* lista, const QString& key) {
+    ASSERT_TRUE(lista->isVisible()) << lista->objectName().toStdString();
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        if (ListViews::Key(lista->topLevelItem(i)) == key) lista->setCurrentItem(lista->topLevelItem(i));
+    ASSERT_EQ(ListViews::Key(lista->currentItem()), key);
+    QTest::keyClick(lista, Qt::Key_Return);
+}
+
+// Each row's texts of its first `columns` columns joined by "|", in the order shown.
+inline QStringList rowsOf(const QTreeWidget* lsv, int columns) {
+    QStringList shown;
+    for (int i = 0; i < lsv->topLevelItemCount(); ++i) {
+        QStringList texts;
+        for (int c = 0; c < columns; ++c) texts << lsv->topLevelItem(i)->text(c);
+        shown << texts.join('|');
+    }
+    return shown;
+}
+
+// The program's message box, answered and read (shared with every window test).
+using shelltest::mensajeDe;
+using shelltest::Shown;
+
+}  // namespace registertest
