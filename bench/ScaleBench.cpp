@@ -56,7 +56,9 @@
 #include "shell/Startup.h"
 #include "shell/cKRActOnline.h"
 #include "support/Fixtures.h"
+#include "support/AnnexWindow.h"
 #include "support/LargeRegister.h"
+#include "support/ProgramFolder.h"
 #include "support/RatioMain.h"
 #include "toolkit/Ventanas.h"
 
@@ -65,24 +67,14 @@ namespace {
 // A program folder whose user-data file holds the large register, with the paths and globals
 // set as start-up sets them, and the main window shown.
 struct Office {
-    testsupport::TempFolder program;
-    std::string mdbmod = program.file("Tablas/KIRUMOD.mdb");
-    std::string mdblec = program.file("Tablas/KIRULEC.mdb");
+    testsupport::ProgramFolder files;
     testsupport::LargeRegister stored;
     QtHost host;
     MDIKR* principal = nullptr;
 
     Office() {
-        std::filesystem::create_directory(program.path() / "Tablas");
-        testsupport::buildDatabase(mdbmod, {"user_schema.sql", "user_defaults.sql"});
-        testsupport::buildDatabase(mdblec, {"reference_schema.sql", "reference_data.sql"});
-        stored = testsupport::buildLargeRegister(mdbmod, mdblec);
-        const QString folder = QString::fromStdString(program.path().string());
-        GeneralKR::setCarpetaPrograma(folder);
-        GeneralKR::intIdioma = 0;
-        GeneralKR::strRutaBD = folder + QStringLiteral("/Tablas/");
-        GeneralKR::strMdbMod = QString::fromStdString(mdbmod);
-        GeneralKR::strMdbLec = QString::fromStdString(mdblec);
+        stored = testsupport::buildLargeRegister(files.mdbmod, files.mdblec);
+        files.install();
         GeneralKR::objActOnline().ActOnline = 0;
         dispatch::setHost(&host);
         principal = new MDIKR;
@@ -136,14 +128,7 @@ QWidget* openAnnex() {
     declarante.CSDE = office().stored.declarantKey;
     declarante.Modo = declarante::Existente;
     declarante.InicializaDatos();
-    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
-    declaracion.Modo = declaracion::Abrir;
-    declaracion.CSDC = largeDeclaration();
-    declaracion.Ejercicio = 2011;
-    declaracion.Periodo = 4;
-    declaracion.InicializarDatos();
-    GeneralKR::objAnexos().Procedencia = anexos::DesdeResumen;
-    GeneralKR::objAnexos().Modificado = false;
+    benchsupport::openForAnnex(largeDeclaration(), 2011, 4);
     Ventanas::MostrarHija(new frmKRDetDeclaracion);
     QApplication::processEvents();
     return office().principal->findChild<QWidget*>(QStringLiteral("frmKRDetDeclaracion"));
@@ -444,7 +429,7 @@ BENCHMARK(Export_Floor)->Name("Export/Floor")->Unit(benchmark::kSecond);
 BENCHMARK(Export_Program)->Name("Export/Program")->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
-    if (!getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+    benchsupport::filesInMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     dispatch::setLibraryFolder(testsupport::libraryDir());

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "exchange/Ansi.h"
+#include "shell/Ansi.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/ImportacionKR.h"

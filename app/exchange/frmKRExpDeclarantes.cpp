@@ -25,8 +25,6 @@ namespace {
 
 // The hidden key, the NIF and the name (twips).
 const std::vector<int32_t> kAnchos = {0, 1800, 4000};
-// Pictures of picAceptar (ilsMDI16_): enabled and disabled.
-constexpr int kAceptar = 6, kAceptarGris = 14;
 
 constexpr int kMargen = 8;
 constexpr int kAltoLista = 260;
@@ -163,10 +161,7 @@ void frmKRExpDeclarantes::ActualizarBotones() {
     cmdUnoB_->setEnabled(hayElegidos && conSeleccion(lsvDeclarantesExp_));
     cmdTodosB_->setEnabled(hayElegidos);
     cmdAceptar_->setEnabled(hayElegidos);
-    picAceptar_->setEnabled(hayElegidos);
-    const int imagen = hayElegidos ? kAceptar : kAceptarGris;
-    picAceptar_->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
-    picAceptar_->setProperty("imagen", imagen);
+    FormKit::setPicture(picAceptar_, FormKit::kPictureAccept, hayElegidos);
 }
 
 void frmKRExpDeclarantes::OrdenarPorNif(QTreeWidget* lista) { GeneralKR::OrdenarLista(lista, 1, nullptr, nullptr); }

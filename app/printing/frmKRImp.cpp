@@ -24,9 +24,6 @@
 
 namespace {
 
-// Pictures of picAceptar in ilsMDI16_: a copy chosen, none chosen.
-constexpr int kAceptarHabilitado = 6;
-constexpr int kAceptarDeshabilitado = 14;
 // No presentation date before 1 January 2003.
 constexpr int32_t kFechaLimite = 20030101;
 
@@ -109,9 +106,7 @@ void frmKRImp::HabilitarOpciones() {
     txtFechaPresentacion_->setEnabled(elegida);
     lblFechaPresentacion_->setEnabled(elegida);
     cmdAceptar_->setEnabled(elegida);
-    const int imagen = elegida ? kAceptarHabilitado : kAceptarDeshabilitado;
-    picAceptar_->setIcon(MDIKRImages::ilsMDI16_().ListImage(imagen));
-    picAceptar_->setProperty("imagen", imagen);
+    FormKit::setPicture(picAceptar_, FormKit::kPictureAccept, elegida);
 }
 
 void frmKRImp::aviso(const QString& texto) {

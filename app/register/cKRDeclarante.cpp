@@ -10,7 +10,6 @@
 #include "shell/PickLists.h"
 #include "shell/ValidationErrors.h"
 #include "dataserver/contract/BufferSlots.h"
-#include "dispatch/CreateObject.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;
@@ -58,11 +57,8 @@ void enlazarEditor() {
 }  // namespace
 
 bool declarante::NifValido(const QString& nif) {
-    struct Soltar {
-        ~Soltar() { GeneralKR::objMiscelaneos.reset(); }
-    } soltar;
-    GeneralKR::objMiscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
-    return GeneralKR::objMiscelaneos->call("ValidaNifCif", toVariant(nif)).toBool();
+    return GeneralKR::ConMiscelaneos(
+        [&](dispatch::Object& miscelaneos) { return miscelaneos.call("ValidaNifCif", toVariant(nif)).toBool(); });
 }
 
 bool declarante::CpDeLaProvincia(int32_t cp, int32_t provincia) {
