@@ -17,8 +17,6 @@ using dispatch::VarType;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;  // another copy of the program may be writing
-
 DeclaredType declaredType(const char* decltype_) {
     if (!decltype_) return DeclaredType::None;
     // Compared in place: this runs for every value read.
@@ -126,7 +124,7 @@ Database::Database(const std::string& path) : path_(path) {
         db_ = nullptr;
         throw engineError(rc, message + ": " + path);
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    wait_.emplace(db_);  // another copy of the program may be writing
     sqlite3_extended_result_codes(db_, 1);
     registerAlphabeticalCollation(db_);
     // Every commit reaches the disk before the call returns (rollback journal, the default mode,
@@ -138,6 +136,7 @@ Database::Database(const std::string& path) : path_(path) {
 
 Database::~Database() {
     statements_.clear();
+    wait_.reset();
     sqlite3_close_v2(db_);
 }
 

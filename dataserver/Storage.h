@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dispatch/Variant.h"
+#include "dataserver/wait/OtherCopyWait.h"
 
 namespace storage {
 
@@ -112,6 +113,8 @@ private:
 
     std::string path_;
     sqlite3* db_ = nullptr;
+    // The file is opened for one call: all its statements together wait at most the limit.
+    std::optional<OtherCopyWait> wait_;
     std::vector<std::weak_ptr<Recordset>> recordsets_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>> statements_;
 };
