@@ -1,10 +1,11 @@
 #include "DatabaseFiles.h"
 
 #include <fcntl.h>
-#include "UserSchema.h"
-
 #include <sqlite3.h>
 #include <unistd.h>
+
+#include "UserSchema.h"
+#include "dataserver/wait/OtherCopyWait.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -103,6 +104,70 @@ bool isTemporaryOf(const std::string& name, const std::string& target) {
     return digits > 0 && (digits == rest.size() || rest.substr(digits) == "-journal");
 }
 
+// One copy of a database into another through the engine's backup interface; what is left
+// unfinished is rolled back when it goes out of scope.
+class Backup {
+public:
+    Backup(sqlite3* to, sqlite3* from) : backup_(sqlite3_backup_init(to, "main", from, "main")) {
+        if (!backup_) throw FileProblem(sqlite3_errmsg(to));
+    }
+    ~Backup() { finish(); }
+    Backup(const Backup&) = delete;
+    Backup& operator=(const Backup&) = delete;
+
+    int step(int pages) { return sqlite3_backup_step(backup_, pages); }
+    int finish() {
+        const int rc = backup_ ? sqlite3_backup_finish(backup_) : SQLITE_OK;
+        backup_ = nullptr;
+        return rc;
+    }
+
+private:
+    sqlite3_backup* backup_;
+};
+
+// Raises unless the engine answered `expected`: FileBusy when another copy held the file past
+// the wait.
+void throwUnless(int rc, int expected) {
+    if (rc == expected) return;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) throw FileBusy(sqlite3_errstr(rc));
+    throw FileProblem(sqlite3_errstr(rc));
+}
+
+void exec(sqlite3* db, const std::string& sql) { throwUnless(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK); }
+
+// The file change counter of an open database's header, which every commit of any connection
+// changes; read while a lock is held, so that it belongs to the content that lock sees.
+uint32_t changeCounter(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    unsigned char bytes[4] = {};
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK)
+        throw FileProblem(sqlite3_errmsg(db));
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+// A consistent copy of the open database `db` into the temporary file `to`, taken in one read
+// transaction of `db`; the change counter of the content copied.
+uint32_t copyLiveContent(sqlite3* db, const TemporaryFile& to) {
+    exec(db, "BEGIN");
+    struct EndRead {
+        sqlite3* db;
+        ~EndRead() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } endRead{db};
+    exec(db, "SELECT count(*) FROM sqlite_master");  // the read lock, the same as the copy's
+    const uint32_t counter = changeCounter(db);
+    auto target = open(to.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    Backup backup(target.get(), db);
+    throwUnless(backup.step(-1), SQLITE_DONE);
+    throwUnless(backup.finish(), SQLITE_OK);
+    return counter;
+}
+
+// How often the content is copied aside again because another copy saved in between before the
+// restore gives up.
+constexpr int kMostCopies = 20;
+
 }  // namespace
 
 std::string joinPath(const std::string& folder, const std::string& name) {
@@ -126,15 +191,37 @@ void copyDatabase(const std::string& from, const TemporaryFile& to) {
     if (!std::filesystem::exists(from)) throw FileProblem("file not found: " + from);
     auto source = open(from, SQLITE_OPEN_READONLY);
     auto target = open(to.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source.get(), "main");
-    if (!backup) throw FileProblem(sqlite3_errmsg(target.get()));
+    Backup backup(target.get(), source.get());
     int rc = SQLITE_OK;
     do {
-        rc = sqlite3_backup_step(backup, -1);
+        rc = backup.step(-1);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    sqlite3_backup_finish(backup);
+    backup.finish();
     if (rc != SQLITE_DONE) throw FileProblem(sqlite3_errstr(rc));
+}
+
+void replaceContent(const std::string& live, const std::string& copy, const TemporaryFile& previous,
+                    const std::string& previousTarget) {
+    auto db = open(live, SQLITE_OPEN_READWRITE);
+    const storage::OtherCopyWait wait(db.get());
+    // As the data server: a commit reaches the disk, the folder's deleted journal included.
+    exec(db.get(), "PRAGMA synchronous=EXTRA");
+    auto source = open(copy, SQLITE_OPEN_READONLY);
+    for (int attempt = 1;; ++attempt) {
+        const uint32_t copied = copyLiveContent(db.get(), previous);
+        Backup restore(db.get(), source.get());
+        throwUnless(restore.step(0), SQLITE_OK);  // locks the live file, writes nothing yet
+        if (changeCounter(db.get()) != copied) {
+            // Another copy saved after the content was copied aside: copy it again.
+            if (attempt == kMostCopies) throw FileBusy(sqlite3_errstr(SQLITE_BUSY));
+            continue;
+        }
+        previous.replace(previousTarget);
+        throwUnless(restore.step(-1), SQLITE_DONE);
+        throwUnless(restore.finish(), SQLITE_OK);
+        return;
+    }
 }
 
 void removeDatabaseFile(const std::string& path) {

@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised, before anything is changed, when another copy of the program holds a file longer than
+// one call waits for it.
+class FileBusy : public FileProblem {
+public:
+    using FileProblem::FileProblem;
+};
+
 // `folder` and `name` joined with one "/"; a folder may end in "/" or "\".
 std::string joinPath(const std::string& folder, const std::string& name);
 
@@ -48,6 +55,16 @@ private:
 // A consistent copy of the database `from` (also while another connection uses it) into the
 // temporary file `to`; what a copy that fails leaves of it goes with `to`.
 void copyDatabase(const std::string& from, const TemporaryFile& to);
+
+// Writes the content of the database `copy` into the live database `live` through the engine: in
+// one journaled transaction under the engine's lock, with every commit synced like the data
+// server's. Another copy of the program waits for it, or it for them as long as a call waits
+// (else FileBusy), and a crash, a power cut or a copy killed in the middle leaves the one content
+// or the other, never a mixture; an unfinished change a killed copy left is rolled back first.
+// The content it replaces is copied into `previous` and put in place as `previousTarget` under
+// the same lock, before anything of the live file is written.
+void replaceContent(const std::string& live, const std::string& copy, const TemporaryFile& previous,
+                    const std::string& previousTarget);
 
 // Stamps a copy with its format version, and reads it back.
 void stampFormatVersion(const std::string& path, int32_t version);

@@ -44,6 +44,11 @@ Bilingual entry(Text id) {
                     "Datu-fitxategiak amaitu gabeko aldaketa bat du: programaren beste kopia bat "
                     "gordetzen ari da, edo gorde aurretik itxi zen. Itxi programaren beste kopiak, "
                     "edo itxi hau eta ireki berriro, eta saiatu berriro."};
+        case Text::OtherCopySaving:
+            return {"Otra copia del programa está guardando cambios en el archivo de datos y no ha "
+                    "terminado. Espere a que termine, o ciérrela, y vuelva a intentarlo.",
+                    "Programaren beste kopia bat aldaketak gordetzen ari da datu-fitxategian eta ez "
+                    "du amaitu. Itxaron amaitu arte, edo itxi, eta saiatu berriro."};
         case Text::OnlineTitle: return {"Asistencia on-line", "On-line laguntza"};
         case Text::OnlineDescription:
             return {"El servicio de asistencia on-line del Departamento de Hacienda y Finanzas "

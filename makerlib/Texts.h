@@ -17,6 +17,7 @@ enum class Text {
     NotUserData,
     OtherVersion,
     UnfinishedChange,
+    OtherCopySaving,
     OnlineTitle,
     OnlineDescription,
     NoBrowser,

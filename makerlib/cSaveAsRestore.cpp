@@ -107,20 +107,25 @@ bool cSaveAsRestore::restore() {
     if (chosen.empty()) return false;
     const std::string live = venka::joinPath(RutaDestino, ArchivoDestino);
     const bool done = reportingProblems(Text::RestoreTitle, Text::RestoreFailed, [&] {
-        refuseUnfinishedChange(live);
         const int32_t version = venka::readFormatVersion(BDLectura, BDTabla, BDCampo);
         refuseUnsound(chosen, version);
         const venka::TemporaryFile temporary(live);
         venka::copyDatabase(chosen, temporary);
         if (venka::checkUserDataFile(temporary.path(), version) != venka::Soundness::Sound)
             throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
-        if (std::filesystem::exists(live)) {
-            const std::string previous = previousFile();
-            const venka::TemporaryFile previousTemporary(previous);
-            venka::copyDatabase(live, previousTemporary);
-            previousTemporary.replace(previous);
+        if (!std::filesystem::exists(live)) {
+            temporary.replace(live);
+            return true;
         }
-        temporary.replace(live);
+        // Written through the engine, so that another copy of the program using the file can
+        // neither slip a change in between nor leave one to be rolled back into it.
+        const std::string previous = previousFile();
+        const venka::TemporaryFile previousTemporary(previous);
+        try {
+            venka::replaceContent(live, temporary.path(), previousTemporary, previous);
+        } catch (const venka::FileBusy&) {
+            throw venka::FileProblem(venka::text(Text::OtherCopySaving, idioma));
+        }
         return true;
     });
     if (done) tell(dispatch::MessageKind::Information, Text::RestoreTitle, venka::text(Text::RestoreDone, idioma, chosen));

@@ -6,10 +6,13 @@
 //
 // CrearRestore asks which copy to restore (proposing RutaOrigen + ArchivoOrigen) and answers True
 // only after it has checked that the chosen file is a sound user-data file of the same format
-// version, kept a copy of the current file beside it ("<name>_anterior<ext>"), and replaced the
-// live file RutaDestino + ArchivoDestino in one step. Anything else answers False, leaves the live
-// file untouched and tells the user why, in the language set. A data file with an unfinished
-// change beside it (its journal) is neither copied nor replaced.
+// version, kept a copy of the current file beside it ("<name>_anterior<ext>"), and written the
+// checked copy into the live file RutaDestino + ArchivoDestino in one transaction of the engine,
+// which other copies of the program using the file wait for (and it for them, as long as a data
+// server call waits, or it gives up and changes nothing). Anything else answers False, leaves
+// the live file untouched and tells the user why, in the language set. A backup refuses a data
+// file with an unfinished change beside it (its journal); a restore lets the engine roll it back
+// first.
 //
 // The temporary files either operation writes are removed on every way out; BorrarTemporales
 // removes those an interrupted run left beside RutaDestino + ArchivoDestino and the copy of the

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "support/Fixtures.h"
+
 namespace faults {
 
 using faultvfs::Step;
@@ -94,54 +96,9 @@ int powerCutLoop(Scenario& scenario, Survivors survivors, int syncs) {
     return kMostSteps;
 }
 
-// ---- reading a file back ------------------------------------------------------------------
-
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-
-struct Finalize {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-
-// Every row of a query, one line each, every value with its storage class.
-std::string rowsOf(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
-        return "cannot read (" + std::string(sqlite3_errmsg(db)) + "): " + sql + "\n";
-    std::unique_ptr<sqlite3_stmt, Finalize> stmt(raw);
-    std::string text;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        for (int i = 0; i < sqlite3_column_count(raw); ++i) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(raw, i));
-            text += std::to_string(sqlite3_column_type(raw, i)) + ":" + (value ? value : "") + "|";
-        }
-        text += "\n";
-    }
-    if (rc != SQLITE_DONE) text += "read failed: " + std::string(sqlite3_errmsg(db)) + "\n";
-    return text;
-}
-
 }  // namespace
 
-std::string dump(const std::string& path) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, faultvfs::plainVfs());
-    std::unique_ptr<sqlite3, CloseDb> db(raw);
-    if (rc != SQLITE_OK) return "cannot open: " + std::string(sqlite3_errstr(rc));
-    std::string text = "integrity: " + rowsOf(raw, "PRAGMA integrity_check");
-    text += "version: " + rowsOf(raw, "PRAGMA user_version");
-    text += rowsOf(raw, "SELECT type, name, sql FROM sqlite_master ORDER BY name");
-    sqlite3_stmt* tables = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &tables, nullptr);
-    std::unique_ptr<sqlite3_stmt, Finalize> owner(tables);
-    while (tables && sqlite3_step(tables) == SQLITE_ROW) {
-        const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-        text += "[" + table + "]\n" + rowsOf(raw, "SELECT * FROM \"" + table + "\" ORDER BY rowid");
-    }
-    return text;
-}
+std::string dump(const std::string& path) { return testsupport::contentOf(path, faultvfs::plainVfs()); }
 
 void runFaultLoops(Scenario& scenario) {
     faultvfs::install();

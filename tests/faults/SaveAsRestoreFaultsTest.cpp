@@ -109,9 +109,12 @@ public:
         const std::string where = name() + ", " + run.fault;
         const Files now = filesUnder(root_.path());
         EXPECT_EQ(now.at(direction_.kept), pristine_.at(direction_.kept)) << where << ": the source changed";
-        const bool untouched = now.contains(direction_.replaced) &&
-                               now.at(direction_.replaced) == pristine_.at(direction_.replaced);
-        const bool replaced = !untouched && faults::dump(path(direction_.replaced)) == after_;
+        // Read as the next connection reads it: a change the engine left half done is rolled back.
+        const std::string state = faults::dump(path(direction_.replaced));
+        const bool untouched = (now.contains(direction_.replaced) &&
+                                now.at(direction_.replaced) == pristine_.at(direction_.replaced)) ||
+                               state == before_;
+        const bool replaced = !untouched && state == after_;
         EXPECT_TRUE(untouched || replaced) << where << ": the file is neither as it was nor the checked copy";
         if (run.kind == FaultKind::PowerCutDuring) return;  // the program never answered
         if (run.outcome == Outcome::Failed) {
@@ -119,6 +122,9 @@ public:
             EXPECT_TRUE(untouched) << where << ": failed but replaced the file";
             if (run.kind == FaultKind::Error) {
                 std::set<std::string> names = namesOf(now);
+                // A failing disk may keep the engine from rolling its change back at once: the
+                // journal stays for the next connection, which rolls it back (read so above).
+                names.erase(std::string(direction_.replaced) + "-journal");
                 if (direction_.previous && names.erase(direction_.previous)) {  // kept before the failure
                     EXPECT_EQ(faults::dump(path(direction_.previous)), before_) << where;
                 }

@@ -24,27 +24,10 @@ std::string fileBytes(const std::string& path) {
     return bytes.str();
 }
 
-// A data folder with both files and a program folder with its "backups" folder, and the library
-// objects set up the way the main window sets them up.
-class SaveAsRestoreTest : public testing::Test {
+// The library objects set up the way the main window sets them up.
+class SaveAsRestoreTest : public SaveAsRestoreFixture {
 protected:
-    FakeHost host;
-    testsupport::DataFolder data;
-    testsupport::TempFolder program;
-    std::string backups = program.file("backups") + "/";
-    std::string backupFile = backups + "KIRUMod_bak.mdb";
-
-    void SetUp() override {
-        dispatch::setLibraryFolder(testsupport::libraryDir());
-        dispatch::setHost(&host);
-        runSql(data.mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE) VALUES "
-                            "('12345678Z', 'IÑAKI'), ('B12345674', 'GASOLINERA')");
-    }
-    void TearDown() override { dispatch::setHost(nullptr); }
-
-    dispatch::ObjectPtr configured(bool backup) {
-        return saveAsRestore(backup, data.folder.path().string() + "/", backups, data.mdblec);
-    }
+    dispatch::ObjectPtr configured(bool backup) { return saveAsRestore(backup, dataFolder(), backups, data.mdblec); }
     bool backUp(const std::string& target) {
         host.nextFile = target;
         return configured(true)->call("CrearBackup").toBool();
@@ -234,7 +217,9 @@ void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolde
     sqlite3_close(db);
 }
 
-TEST_F(SaveAsRestoreTest, AnUnfinishedChangeBesideTheLiveFileIsToldInTheLanguageSet) {
+// A backup refuses to copy a file with an unfinished change beside it, and says so in the language
+// set; a restore has the engine roll the change back and writes the copy over what it left.
+TEST_F(SaveAsRestoreTest, AnUnfinishedChangeBesideTheLiveFileIsRefusedByABackupAndRolledBackByARestore) {
     ASSERT_TRUE(backUp(backupFile));
     testsupport::TempFolder scratch;
     leaveUnfinishedChange(data.mdbmod, scratch);
@@ -248,23 +233,27 @@ TEST_F(SaveAsRestoreTest, AnUnfinishedChangeBesideTheLiveFileIsToldInTheLanguage
                      {1000, "Datu-fitxategiak amaitu gabeko aldaketa bat du"}};
     for (const auto& language : languages) {
         host.messages.clear();
-        auto object = configured(false);
+        auto object = configured(true);
         object->put("idioma", language.idioma);
-        host.nextFile = backupFile;
-        EXPECT_FALSE(object->call("CrearRestore").toBool());
+        host.nextFile = program.file("otra.mdb");
+        EXPECT_FALSE(object->call("CrearBackup").toBool());
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find(language.text), std::string::npos) << host.messages[0];
         EXPECT_EQ(host.messages[0].find("readonly"), std::string::npos) << host.messages[0];
     }
     EXPECT_TRUE(fileBytes(data.mdbmod) == live);
     EXPECT_TRUE(fileBytes(data.mdbmod + "-journal") == journal);
-    EXPECT_EQ(namesIn(data.folder.path()),
-              (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD.mdb-journal"}));
-    // A backup of such a file is refused the same way.
+    EXPECT_FALSE(std::filesystem::exists(program.file("otra.mdb")));
+
     host.messages.clear();
-    EXPECT_FALSE(backUp(program.file("otra.mdb")));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find(languages[0].text), std::string::npos) << host.messages[0];
+    ASSERT_TRUE(restore(backupFile)) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_EQ(testsupport::contentOf(data.mdbmod), testsupport::contentOf(backupFile));
+    EXPECT_EQ(namesIn(data.folder.path()),
+              (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD_anterior.mdb"}));
+    // The file kept is the live one with the unfinished change rolled back.
+    EXPECT_EQ(querySingle(data.folder.file("KIRUMOD_anterior.mdb"),
+                          "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_NOMBRE = 'X'"), "0");
+    EXPECT_EQ(querySingle(data.folder.file("KIRUMOD_anterior.mdb"), "SELECT COUNT(*) FROM T01_DECLARANTES"), "402");
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ void runSql(const std::string& path, const std::string& sql);
 // The first value of a query on a database file, as text ("NULL" for a database Null).
 std::string querySingle(const std::string& path, const std::string& sql);
 
+// A database file read back whole through the VFS `vfs` (the default one when none is named),
+// opened read-write so that a change left half done is rolled back first: the result of its
+// integrity check, its format version, its schema and every row of every table, each value with
+// its storage class.
+std::string contentOf(const std::string& path, const char* vfs = nullptr);
+
 // A data folder with a fresh user-data file (one settings row) and reference file (the
 // delivered rows), named KIRUMOD.mdb and KIRULEC.mdb.
 struct DataFolder {

@@ -1,0 +1,197 @@
+// A restore while another copy of the program, a process of its own, uses the same data file:
+// the restore writes the checked copy into the live file through the engine, so a copy killed
+// in the middle of a save leaves nothing that a later connection rolls into the restored file,
+// and a copy that is saving makes the restore wait, or refuse with its own message and change
+// nothing when it keeps the file past the wait.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <numeric>
+
+#include "SaveAsRestoreSetup.h"
+#include "cSaveAsRestore.h"
+#include "dataserver/wait/OtherCopyWait.h"
+#include "support/Fixtures.h"
+
+using storage::Milliseconds;
+using testsupport::contentOf;
+using testsupport::querySingle;
+using testsupport::readFile;
+
+namespace {
+
+// The other copy: a child process with a connection of its own to `path`, which runs `sql`
+// (leaving a transaction open) and then commits when told, or is killed.
+class OtherCopy {
+public:
+    OtherCopy(const std::string& path, const std::string& sql) {
+        int toChild[2], toParent[2];
+        if (pipe(toChild) != 0 || pipe(toParent) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork");
+        if (pid_ == 0) {
+            close(toChild[1]);  // so that the parent's closing its end is seen
+            close(toParent[0]);
+            runChild(path, sql, toChild[0], toParent[1]);
+        }
+        close(toChild[0]);
+        close(toParent[1]);
+        orders_ = toChild[1];
+        answers_ = toParent[0];
+        ready_ = answer() == 'r';
+    }
+    ~OtherCopy() {
+        close(orders_);  // the child rolls back and ends
+        close(answers_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    // Whether its statements ran, leaving their transaction open.
+    bool ready() const { return ready_; }
+    // Commits, and answers whether the commit succeeded.
+    bool commit() { return write(orders_, "c", 1) == 1 && answer() == 'c'; }
+    // Kills it as a crash or a power cut would end it.
+    void kill() {
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+private:
+    [[noreturn]] static void runChild(const std::string& path, const std::string& sql, int orders, int answers) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        const char ready = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 'r' : 'e';
+        if (write(answers, &ready, 1) != 1) _exit(1);
+        char order = 0;
+        while (read(orders, &order, 1) == 1) {
+            const char done = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 'c' : 'e';
+            if (write(answers, &done, 1) != 1) break;
+        }
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    char answer() const {
+        char byte = 0;
+        return read(answers_, &byte, 1) == 1 ? byte : 0;
+    }
+
+    pid_t pid_ = 0;
+    int orders_ = -1, answers_ = -1;
+    bool ready_ = false;
+};
+
+constexpr const char* kCount = "SELECT COUNT(*) FROM T01_DECLARANTES";
+
+class RestoreTwoCopiesTest : public SaveAsRestoreFixture {
+protected:
+    std::string previous = data.folder.file("KIRUMOD_anterior.mdb");
+    std::vector<Milliseconds> sleeps;
+    std::function<void()> onSleep = [] {};
+
+    void SetUp() override {
+        SaveAsRestoreFixture::SetUp();
+        saved_ = storage::waitSettings();
+        storage::waitSettings() = {Milliseconds{50}, [this](Milliseconds pause) {
+                                       sleeps.push_back(pause);
+                                       onSleep();
+                                   }};
+        ASSERT_TRUE(run(true, backupFile, 0));
+        // The live file moves on after the backup: 400 more declarants.
+        testsupport::runSql(data.mdbmod, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                         "INSERT INTO T01_DECLARANTES (T01_NOMBRE) SELECT printf('%0200d', i) FROM n");
+        host.messages.clear();
+    }
+    void TearDown() override {
+        storage::waitSettings() = saved_;
+        SaveAsRestoreFixture::TearDown();
+    }
+
+    // A backup or a restore through the library's class, linked into this program so that its
+    // wait can be shortened.
+    bool run(bool backup, const std::string& file, int16_t idioma) {
+        auto object = setUpSaveAsRestore(std::make_shared<cSaveAsRestore>(), backup, dataFolder(), backups, data.mdblec);
+        object->put("idioma", idioma);
+        host.nextFile = file;
+        return object->call(backup ? "CrearBackup" : "CrearRestore").toBool();
+    }
+    bool restore(int16_t idioma = 0) { return run(false, backupFile, idioma); }
+    Milliseconds waited() const { return std::accumulate(sleeps.begin(), sleeps.end(), Milliseconds{0}); }
+
+private:
+    storage::WaitSettings saved_;
+};
+
+TEST_F(RestoreTwoCopiesTest, ACopyKilledInTheMiddleOfASaveLeavesNothingInTheRestoredFile) {
+    {
+        // A cache of one page makes its change spill into the file before it commits.
+        OtherCopy other(data.mdbmod, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'");
+        ASSERT_TRUE(other.ready());
+        other.kill();
+    }
+    ASSERT_GT(std::filesystem::file_size(data.mdbmod + "-journal"), 0u);  // its unfinished change
+
+    ASSERT_TRUE(restore()) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_EQ(querySingle(data.mdbmod, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(contentOf(data.mdbmod), contentOf(backupFile));
+    EXPECT_FALSE(std::filesystem::exists(data.mdbmod + "-journal"));
+    // The file it replaced is kept as it was before the killed copy's change.
+    EXPECT_EQ(querySingle(previous, kCount), "402");
+    EXPECT_EQ(querySingle(previous, "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_NOMBRE = 'X'"), "0");
+}
+
+TEST_F(RestoreTwoCopiesTest, ACopyThatKeepsSavingPastTheWaitMakesTheRestoreRefuseAndChangeNothing) {
+    const struct {
+        int16_t idioma;
+        const char* text;
+    } languages[] = {
+        {0, "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han "
+            "modificado.\nOtra copia del programa está guardando cambios en el archivo de datos"},
+        {1000, "Segurtasun-kopia leheneratu: Ez da segurtasun-kopia leheneratu; zure datuak ez dira aldatu.\n"
+               "Programaren beste kopia bat aldaketak gordetzen ari da datu-fitxategian"},
+    };
+    for (const auto& language : languages) {
+        OtherCopy other(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
+        ASSERT_TRUE(other.ready());
+        const std::string live = readFile(data.mdbmod);
+        sleeps.clear();
+        host.messages.clear();
+
+        EXPECT_FALSE(restore(language.idioma));
+        ASSERT_EQ(host.messages.size(), 1u);
+        EXPECT_EQ(host.messages[0].rfind(language.text, 0), 0u) << host.messages[0];
+        EXPECT_EQ(waited(), Milliseconds{50});  // the wait of one call, once
+        EXPECT_TRUE(readFile(data.mdbmod) == live);
+        EXPECT_FALSE(std::filesystem::exists(previous));
+
+        // The other copy's save goes on undisturbed.
+        ASSERT_TRUE(other.commit());
+        EXPECT_EQ(querySingle(data.mdbmod, kCount), "401");
+        testsupport::runSql(data.mdbmod, "INSERT INTO T01_DECLARANTES (T01_CSDE) VALUES (1)");
+    }
+}
+
+TEST_F(RestoreTwoCopiesTest, ACopyThatEndsItsSaveWithinTheWaitIsWaitedFor) {
+    OtherCopy other(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
+    ASSERT_TRUE(other.ready());
+    bool committed = false;
+    onSleep = [&] {
+        if (!committed) committed = other.commit();
+    };
+
+    ASSERT_TRUE(restore()) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(contentOf(data.mdbmod), contentOf(backupFile));
+    // The file kept is the one it replaced: with the other copy's save, which came after the
+    // restore had first copied the live file aside.
+    EXPECT_EQ(querySingle(previous, kCount), "401");
+}
+
+}  // namespace
