@@ -141,9 +141,10 @@ void exec(sqlite3* db, const std::string& sql) { throwUnless(sqlite3_exec(db, sq
 uint32_t changeCounter(sqlite3* db) {
     sqlite3_file* file = nullptr;
     unsigned char bytes[4] = {};
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK)
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file)
         throw FileProblem(sqlite3_errmsg(db));
+    const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, 24);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) throw FileProblem(sqlite3_errstr(rc));  // an empty file reads as 0
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 

@@ -80,7 +80,8 @@ Soundness checkUserDataFile(const std::string& path, int32_t version);
 
 // True when a rollback journal with content lies beside the database `path`: a change another
 // connection is making, or one a crash left unfinished, which the next connection that writes
-// the file will roll back. Such a file must be neither copied read-only nor replaced.
+// the file will roll back. Such a file must be neither copied read-only nor replaced but through
+// the engine (replaceContent).
 bool hasUnfinishedChange(const std::string& path);
 
 // Removes the temporary files (and their journals) that writes meant to replace `target` left
