@@ -5,11 +5,25 @@
 namespace KRStore {
 
 int32_t insertReadingNewKey(const std::function<void()>& insert,
-                            const std::function<int32_t()>& readNewKey) {
+                            const std::function<int32_t()>& readNewKey,
+                            const std::function<bool()>& parentExists) {
     return inOneTransaction([&] {
+        if (parentExists && !parentExists()) return int32_t{0};
         insert();
         return readNewKey();
     });
+}
+
+bool hasDeclarant(int32_t csde) {
+    return number("SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_CSDE = ?", {csde}) > 0;
+}
+
+bool hasEstablishment(int32_t cses) {
+    return number("SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = ?", {cses}) > 0;
+}
+
+bool hasDeclaration(int32_t csdc) {
+    return number("SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_CSDC = ?", {csdc}) > 0;
 }
 
 int32_t number(std::string_view query, const storage::Params& params) {

@@ -46,9 +46,20 @@ auto inOneTransaction(F&& body) {
 }
 
 // Inserts a row and reads its new key in one write transaction, so that no other copy of the
-// program can insert between the two and hand either copy the other's key.
+// program can insert between the two and hand either copy the other's key. A row that belongs
+// to another (a declaration to its declarant) is inserted only when `parentExists`, asked inside
+// the same transaction, answers true; otherwise nothing is written and the answer is 0 (False),
+// a key no row has.
 int32_t insertReadingNewKey(const std::function<void()>& insert,
-                            const std::function<int32_t()>& readNewKey);
+                            const std::function<int32_t()>& readNewKey,
+                            const std::function<bool()>& parentExists = {});
+
+// Whether the row that a save writes under is still in the file: another copy of the program
+// may have deleted it since the window was filled. Saves ask inside their write transaction,
+// so that no other copy can delete it between the answer and the save.
+bool hasDeclarant(int32_t csde);
+bool hasEstablishment(int32_t cses);
+bool hasDeclaration(int32_t csdc);
 
 // The first value of a query on the current file as a 32-bit integer: a count, or the highest
 // key of a table (Null, from an empty table, raises 94).

@@ -39,16 +39,23 @@ Variant cKRAnexos::CargarAnexos(const Args& args) {
     return KRStore::onUserData("cKRAnexos.CargarAnexos ", [&] { return lines.CargarAnexos(); });
 }
 
+// False, and nothing written, when the declaration is no longer in the file.
 Variant cKRAnexos::ActualizarTiposAnexos(const Args& args) {
     args.expect(2);
     cKRT04 lines = linesOf(args[1]);
-    KRStore::onUserData([&] { KRStore::inOneTransaction([&] { lines.ActualizarTiposAnexos(args[0]); }); });
-    return {};
+    return KRStore::onUserData([&] {
+        return KRStore::inOneTransaction([&] {
+            if (!KRStore::hasDeclaration(lines.datT04_CSDC)) return false;
+            lines.ActualizarTiposAnexos(args[0]);
+            return true;
+        });
+    });
 }
 
 // The merge of the lines and the recomputation of the declaration take effect together: a merge
 // that fails gives False and a recomputation that fails raises, and either leaves the lines,
-// sums, total and rates as they were.
+// sums, total and rates as they were. A declaration that another copy of the program deleted,
+// or a new line's establishment that it deleted, fails the merge.
 Variant cKRAnexos::GuardarAnexos(const Args& args) {
     args.expect(3);
     cKRT04 lines = linesOf(args[2]);

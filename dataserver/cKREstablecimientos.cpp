@@ -34,6 +34,9 @@ Variant cKREstablecimientos::CIMRepetido(const Args& args) {
     return KRStore::onUserData("cEstablecimientos.CIMRepetido ", [&] { return row.CIMRepetido(); });
 }
 
+// A new establishment gives its key and a stored one 0. A save whose declarant another copy of
+// the program deleted writes nothing and answers False: as a key, the 0 that no row has; after
+// an update, a Boolean, which tells it from the 0 of an update done.
 Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
     args.expect(1);
     const VariantArray& buffer = args[0].array();
@@ -46,10 +49,13 @@ Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
     row.datT02_NOMMUN = buffer.at(E::NombreMunicipio).toString();
     const bool isNew = KRStore::isNewKey(buffer.at(E::CSES));
     if (!isNew) row.datT02_CSES(buffer.at(E::CSES));
-    return KRStore::onUserData([&] {
+    return KRStore::onUserData([&]() -> Variant {
         if (isNew) return row.Insertar();
-        row.Modificar();
-        return int32_t{0};
+        return KRStore::inOneTransaction([&]() -> Variant {
+            if (!row.TieneDeclarante()) return false;
+            row.Modificar();
+            return int32_t{0};
+        });
     });
 }
 

@@ -40,7 +40,7 @@ int32_t cKRT02::Insertar() {
                 " T02_CODMUN, T02_NOMMUN) VALUES (?, ?, ?, ?, ?, ?)",
                 nonKeyValues());
         },
-        [&] { return getMaxEstablecimiento(); });
+        [&] { return getMaxEstablecimiento(); }, [&] { return TieneDeclarante(); });
 }
 
 int32_t cKRT02::getMaxEstablecimiento() {
@@ -70,6 +70,8 @@ bool cKRT02::Modificar() {
         values);
     return true;
 }
+
+bool cKRT02::TieneDeclarante() { return KRStore::hasDeclarant(csde_); }
 
 bool cKRT02::TieneEstablecimientos() {
     return dispatch::withErrorContext("cKRT02.TieneEstablecimientos ", [&] {

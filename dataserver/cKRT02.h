@@ -28,7 +28,8 @@ public:
     bool EliminarEstablecimiento();
     // True when an establishment of any declarant has the image's CIM.
     bool CIMRepetido();
-    // Inserts a row with the six non-key columns and gives its new key.
+    // Inserts a row with the six non-key columns and gives its new key; 0, and nothing
+    // inserted, when the image's declarant is no longer in the file.
     int32_t Insertar();
     // The highest key of the table.
     int32_t getMaxEstablecimiento();
@@ -37,6 +38,8 @@ public:
     bool Seleccionar();
     // Sets the six non-key columns of the row with the image's key.
     bool Modificar();
+    // True when the image's declarant is in the file.
+    bool TieneDeclarante();
     // True when the image's declarant has at least one establishment.
     bool TieneEstablecimientos();
     // The annex print table of a declaration: each of its lines whose establishment still

@@ -54,7 +54,8 @@ int32_t cKRT03::Insertar() {
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
                 values);
         },
-        [] { return KRStore::number("SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"); });
+        [] { return KRStore::number("SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"); },
+        [&] { return KRStore::hasDeclarant(datT03_CSDE); });
 }
 
 bool cKRT03::TieneDeclaraciones() {

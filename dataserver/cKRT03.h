@@ -31,7 +31,8 @@ public:
     // True when the image's declarant has a declaration of the image's year and quarter.
     bool DecDuplicadas();
     // Inserts a row with the declarant, year, quarter and six rates and gives its new key; the
-    // sums and the total start at 0.
+    // sums and the total start at 0. When the declarant is no longer in the file nothing is
+    // inserted and the answer is 0.
     int32_t Insertar();
     // True when the image's declarant has at least one declaration.
     bool TieneDeclaraciones();

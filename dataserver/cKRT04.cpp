@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "KRStore.h"
@@ -141,8 +142,9 @@ void cKRT04::setFromRow(const VariantArray& table, int32_t row) {
     datT04_CUOTA = table.at(A::Cuota, row).toDouble();
 }
 
-void cKRT04::merge(const Variant& vBuffer) {
+bool cKRT04::merge(const Variant& vBuffer) {
     const VariantArray& table = vBuffer.array();
+    if (!KRStore::hasDeclaration(datT04_CSDC)) return false;
     const Variant stored = CargarAnexos();
     const VariantArray noLines(0, A::Columnas - 1, 0, 0);
     const VariantArray& old = stored.isNull() ? noLines : stored.array();
@@ -155,19 +157,25 @@ void cKRT04::merge(const Variant& vBuffer) {
         BorrarProducto();
     }
     const StoredLines lines(old, table);
+    std::unordered_set<int32_t> establishments;  // those of the new lines, found in the file
     for (int32_t row = 1; row <= table.ubound(2); ++row) {
         setFromRow(table, row);
-        if (!lines.has(table, row))
+        if (!lines.has(table, row)) {
+            if (!establishments.contains(datT04_CSES)) {
+                if (!KRStore::hasEstablishment(datT04_CSES)) return false;
+                establishments.insert(datT04_CSES);
+            }
             InsertarProducto();
-        else if (!lines.unchanged(table, row))
+        } else if (!lines.unchanged(table, row)) {
             GuardarProducto();
+        }
     }
+    return true;
 }
 
 bool cKRT04::GuardarAnexos(const Variant& vBuffer) {
     try {
-        merge(vBuffer);
-        return true;
+        return merge(vBuffer);
     } catch (const dispatch::ComError&) {
         return false;
     }

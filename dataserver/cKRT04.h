@@ -35,7 +35,8 @@ public:
     void ActualizarTiposAnexos(const dispatch::Variant& vBuffer);
     // Merges an annex table into the image's declaration's lines: stored lines whose key the
     // table lacks are deleted, rows with a stored key update their lines, rows without one are
-    // inserted. False when anything fails; the caller undoes what ran.
+    // inserted. False when anything fails, or when the declaration or a new line's establishment
+    // is not in the file; the caller undoes what ran.
     bool GuardarAnexos(const dispatch::Variant& vBuffer);
     // Deletes every line of the image's declaration.
     bool BorrarAnexos();
@@ -46,7 +47,10 @@ private:
     // Sets the image's establishment, product and values from the columns KRBuffer::Anexo::CSES
     // to Cuota of `row` of an annex table.
     void setFromRow(const dispatch::VariantArray& table, int32_t row);
-    void merge(const dispatch::Variant& vBuffer);
+    // False as soon as the declaration, or the establishment of a line to insert, is not in the
+    // file: a new line goes only under rows that are there. Lines already stored are updated
+    // whatever became of their establishment.
+    bool merge(const dispatch::Variant& vBuffer);
 
     uint8_t codpro_ = 0;
 };

@@ -88,9 +88,11 @@ int32_t cKRNuevaDec::GuardarDeclaracion() {
         buffer.at(Slot::Periodo) = Periodo;
         for (int32_t k = 0; k < KRBuffer::Productos; ++k)
             buffer.at(Slot::PrimerTipo + k) = declaraciones::ComoVariant(declaraciones::Entero(tasas.array().at(k)));
-        return GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)
-            ->call("GuardarDeclaraciones", Variant(std::move(buffer)))
-            .toLong();
+        const int32_t clave = GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)
+                                  ->call("GuardarDeclaraciones", Variant(std::move(buffer)))
+                                  .toLong();
+        if (clave == 0) GeneralKR::RegistroBorrado();  // the declarant is gone
+        return clave;
     });
 }
 

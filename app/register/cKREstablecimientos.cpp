@@ -153,6 +153,9 @@ void cKREstablecimientos::GuardaEstablecimiento() {
         slot.at(Slot::NombreMunicipio) = toVariant(Munici);
         Variant buffer(std::move(slot));
         const Variant key = servidor()->call("GuardaEstablecimiento", buffer);
+        // False: as the new key, the 0 no row has; after an update, a Boolean (a done update gives 0).
+        if (Modo == establecimiento::Nuevo ? key.toLong() == 0 : key.type() == dispatch::VarType::Boolean)
+            GeneralKR::RegistroBorrado();
         if (Modo == establecimiento::Nuevo) CSES = key.toLong();
         CIMGuardado = CIM;
         Modificado = false;

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "GeneralKR.h"
+#include "dispatch/ComError.h"
 #include "dispatch/CreateObject.h"
 
 namespace GeneralKR {
@@ -26,5 +27,10 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo) {
 }
 
 void setCreadorServidor(CreadorServidor seam) { creador() = std::move(seam); }
+
+void RegistroBorrado() {
+    throw dispatch::ComError(kErrorRegistroBorrado, "KIRU",
+                             "The record was deleted by another copy of the program: nothing was saved");
+}
 
 }  // namespace GeneralKR

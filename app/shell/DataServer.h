@@ -26,4 +26,10 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
 using CreadorServidor = std::function<dispatch::ObjectPtr(const std::string& progId)>;
 void setCreadorServidor(CreadorServidor creador);
 
+// Raised when the data server refused a save because the record it belongs to is no longer in
+// the file (another copy of the program deleted it): the save fails like any other, so the
+// window reports it and keeps what the user typed.
+inline constexpr int32_t kErrorRegistroBorrado = 3019;
+[[noreturn]] void RegistroBorrado();
+
 }  // namespace GeneralKR

@@ -22,6 +22,10 @@ protected:
         sql("INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (1, 2004, 2);"
             "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (1, 2004, 3);");
         declaration = 2;
+        // The establishments the lines below name: a new line goes only under one that exists.
+        for (int cses : {7, 8, 9, 11, 12})
+            sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSES, T02_CSDE, T02_CIM) VALUES (" + std::to_string(cses) +
+                ", 1, 'E" + std::to_string(cses) + "')");
         // Another declaration's line, which no save of this one may touch.
         sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_BASIMP) VALUES (1, 10, 1, 5)");
     }
@@ -293,12 +297,13 @@ TEST_F(AnexosTest, RatesGivenAsFractionsAreStoredInMillionths) {
 }
 
 TEST_F(AnexosTest, PrintTableJoinsLinesToTheirEstablishmentsByCimAndProduct) {
-    sql("INSERT INTO T02_ESTABLECIMIENTOS VALUES (7, 1, 'ZZ1', 'Kale 1', 20, 3, 'Urbeltz');"
-        "INSERT INTO T02_ESTABLECIMIENTOS VALUES (8, 1, 'AA1', 'Kale 2', 1, 4, 'Gasteiz');");
+    sql("REPLACE INTO T02_ESTABLECIMIENTOS VALUES (7, 1, 'ZZ1', 'Kale 1', 20, 3, 'Urbeltz');"
+        "REPLACE INTO T02_ESTABLECIMIENTOS VALUES (8, 1, 'AA1', 'Kale 2', 1, 4, 'Gasteiz');");
     std::vector<Line> lines = kTwoEstablishments;
     lines.push_back(lines[0]);                              // the same line twice: shown once
-    lines.push_back({Variant(), 9, 1, 0, 1, 1, 1});         // an establishment that was deleted
-    save(annex(lines));
+    lines.push_back({Variant(), 9, 1, 0, 1, 1, 1});         // an establishment deleted after the save
+    ASSERT_EQ(save(annex(lines)), Variant(true));
+    sql("DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = 9");
     const Variant table = server()->call("CargarEstablecimientos", declaration);
     const VariantArray& t = table.array();
     ASSERT_EQ(t.ubound(1), 9);

@@ -7,6 +7,10 @@ namespace {
 
 class DeclaracionesTest : public StoreTest {
 protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        sql("INSERT INTO T01_DECLARANTES (T01_CSDE) VALUES (1), (2), (3)");  // a declaration's declarant must exist
+    }
     auto server() { return store("cKRDeclaraciones"); }
     // A new declaration of the declarant with the delivered rates of 2002.
     int32_t create(int32_t declarant, int32_t year, Variant quarter) {

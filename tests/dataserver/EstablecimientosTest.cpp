@@ -7,6 +7,11 @@ namespace {
 
 class EstablecimientosTest : public StoreTest {
 protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        // An establishment or a declaration is saved only under a declarant that exists.
+        sql("INSERT INTO T01_DECLARANTES (T01_CSDE) VALUES (1), (2), (7), (8)");
+    }
     static Variant establishment(const Variant& key, const Variant& declarant, const std::string& cim) {
         return buffer({key, declarant, cim, "Kale Nagusia 1", uint8_t{20}, uint8_t{3}, "Urbeltz"});
     }

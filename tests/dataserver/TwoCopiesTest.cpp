@@ -13,8 +13,9 @@ constexpr int kRounds = 40;
 
 class TwoCopiesTest : public StoreTest {
 protected:
-    // Inserts a declarant, an establishment and a declaration per round, all marked with `copy`,
-    // and loads each back by the key it was given; the number of keys that led to another row.
+    // Inserts a declarant, and an establishment and a declaration of it, per round, all marked
+    // with `copy`, and loads each back by the key it was given; the number of keys that led to
+    // another row.
     int foreignKeys(int32_t copy) {
         const std::string mark = std::to_string(copy) + "-";
         int foreign = 0;
@@ -27,15 +28,15 @@ protected:
             store("cKRDeclarante")->call("CargarDeclarante", csde, loaded);
             foreign += loaded.array().at(1) != Variant(name);
 
-            Variant establishment = buffer({Variant(), copy, name, "", 0, 0, ""});
+            Variant establishment = buffer({Variant(), csde, name, "", 0, 0, ""});
             const int32_t cses = store("cKREstablecimientos")->call("GuardaEstablecimiento", establishment).toLong();
             store("cKREstablecimientos")->call("CargarEstablecimiento", cses, loaded);
             foreign += loaded.array().at(2) != Variant(name);
 
-            Variant declaration = buffer({copy, 2000 + round, 1, 0, 0, 0, 0, 0, 0});
+            Variant declaration = buffer({csde, 2000 + round, 1, 0, 0, 0, 0, 0, 0});
             const int32_t csdc = store("cKRDeclaraciones")->call("GuardarDeclaraciones", declaration).toLong();
             const Variant row = store("cKRDeclaraciones")->call("CargarDeclaracion", csdc);
-            foreign += row.isNull() || row.array().at(1) != Variant(copy) || row.array().at(2) != Variant(2000 + round);
+            foreign += row.isNull() || row.array().at(1) != Variant(csde) || row.array().at(2) != Variant(2000 + round);
         }
         return foreign;
     }

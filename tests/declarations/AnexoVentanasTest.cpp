@@ -432,6 +432,45 @@ TEST_F(AnexoVentanas, AFailedSaveKeepsTheChangesForAnotherTry) {
     EXPECT_EQ(declarada(csdc, "T03_TOTCUO"), "301");
 }
 
+// Another copy of the program deleted the declaration (as it does: its lines first), or the
+// establishment of a line typed here, while the annex window was open: Save says the save
+// failed, as for any failed merge, and stores no line; the changes stay for another try.
+struct CasoPadreBorrado {
+    const char* que;
+    const char* borrar;  // %1: the declaration's key, %2: the establishment's
+};
+
+void PrintTo(const CasoPadreBorrado& c, std::ostream* out) { *out << c.que; }
+
+class PadreBorrado : public AnexoVentanas, public testing::WithParamInterface<CasoPadreBorrado> {};
+
+TEST_P(PadreBorrado, SavingUnderARowAnotherCopyDeletedSaysTheSaveFailedAndStoresNoLine) {
+    const CasoPadreBorrado c = GetParam();
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t cses = insertarEstablecimiento("A0000001");
+    abrirAnexo(csdc);
+    teclear("cnuBaseImp1", "125");
+    sql(QString::fromLatin1(c.borrar).arg(csdc).arg(cses).toStdString());
+    {
+        ModalAnswer aviso(ModalAnswer::messageBox(), [](QWidget* box) {
+            EXPECT_EQ(shelltest::pressOk(box),
+                      "Se han producido errores durante la grabación de los cambios en la declaración");
+        });
+        pulsar("cmdGuardarDeclaracion");
+        EXPECT_EQ(aviso.times(), 1) << c.que;
+    }
+    EXPECT_TRUE(GeneralKR::objAnexos().Modificado) << c.que;
+    EXPECT_TRUE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled()) << c.que;
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM T04_ANEXOS"), "0") << c.que;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PadreBorrado,
+    testing::Values(CasoPadreBorrado{"declaration", "DELETE FROM T04_ANEXOS WHERE T04_CSDC = %1;"
+                                                    "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = %1"},
+                    CasoPadreBorrado{"establishment", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %2"}),
+    [](const auto& info) { return std::string(info.param.que); });
+
 // Rates of the period changed after the declaration was made: the first change, an exempt value
 // only, moves the annex onto the new rates, and Save stores them with the amounts they give.
 TEST_F(AnexoVentanas, AnExemptOnlyEditAfterARateChangeSavesTheNewRateAndItsAmount) {

@@ -549,6 +549,22 @@ TEST_F(VentanaDeclaraciones, ACreatedDeclarationIsStoredWithItsRatesAndSelectedO
     EXPECT_FALSE(panelVisible());
 }
 
+// Another copy of the program deleted the declarant while the list was open: Accept reports the
+// failed save like any other, stores no declaration and the list stays with the panel.
+TEST_F(VentanaDeclaraciones, ANewDeclarationOfADeclarantAnotherCopyDeletedIsReportedAndNothingIsStored) {
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(declarante));
+    const shelltest::Reported reported = shelltest::reportOf([] { crear(2004, 3); });
+    EXPECT_EQ(reported.formulario, "frmKRListaDeclaraciones");
+    EXPECT_EQ(reported.evento, "frmKRListaDeclaraciones.ImgNueva_Click");
+    EXPECT_TRUE(reported.descripcion.startsWith("cNuevaDec.GuardarDeclaracion")) << reported.descripcion.toStdString();
+    EXPECT_TRUE(reported.descripcion.contains("deleted by another copy of the program")) << reported.descripcion.toStdString();
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T03_DECLARACIONES"), "0");
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_TRUE(panelVisible());
+}
+
 // ---- commands on a declaration --------------------------------------------------------------------------
 
 TEST_F(VentanaDeclaraciones, OpenHandsTheSelectedDeclarationOverAndComesBackToIt) {

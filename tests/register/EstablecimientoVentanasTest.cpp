@@ -117,6 +117,26 @@ protected:
         click(lista(), "cmdNuevo");
         return editor();
     }
+    // Fills a new record's code, province and municipality name.
+    static void rellenarNuevo(QWidget* frm) {
+        registertest::teclear(control(frm, "txtCIM"), "20es123y");
+        control<QToolButton>(frm, "picProvin")->click();
+        registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvProvin"), "c48");
+        registertest::teclear(control(frm, "txtNombreMunicipio"), "bilbo");
+    }
+    // Accept, with the address typed as "plaza 2", fails: the error report names the cause, and
+    // the editor stays with what was typed, still marked changed.
+    void aceptarFalla(QWidget* frm, const QString& causa) const {
+        const auto reported = reportOf([&] { click(frm, "cmdAceptar"); });
+        EXPECT_EQ(reported.formulario, "frmKREstablecimiento");
+        EXPECT_EQ(reported.evento, "frmKREstablecimiento.cmdAceptar_Click");
+        EXPECT_TRUE(reported.descripcion.startsWith("cKREstablecimientos.")) << reported.descripcion.toStdString();
+        EXPECT_TRUE(reported.descripcion.contains(causa)) << reported.descripcion.toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(frm->isVisible());
+        EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
+        EXPECT_TRUE(est.Modificado);
+    }
     static QString municipio(int code) { return GeneralKR::ObtenerNombreMunicipio(static_cast<int16_t>(code)); }
 };
 
@@ -598,21 +618,43 @@ TEST_F(Establecimientos, AListThatCannotBeFilledIsReportedAndCanBeClosed) {
 
 TEST_F(Establecimientos, AFailedSaveIsReportedAndTheEditorKeepsItsValues) {
     QWidget* frm = nuevo();
-    registertest::teclear(control(frm, "txtCIM"), "20es123y");
+    rellenarNuevo(frm);
     registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
-    control<QToolButton>(frm, "picProvin")->click();
-    registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvProvin"), "c48");
-    registertest::teclear(control(frm, "txtNombreMunicipio"), "bilbo");
     GeneralKR::strMdbMod = file("Tablas/missing.mdb");
-    const auto reported = reportOf([&] { click(frm, "cmdAceptar"); });
-    EXPECT_EQ(reported.formulario, "frmKREstablecimiento");
-    EXPECT_EQ(reported.evento, "frmKREstablecimiento.cmdAceptar_Click");
-    EXPECT_TRUE(reported.descripcion.startsWith("cKREstablecimientos.")) << reported.descripcion.toStdString();
-    QApplication::processEvents();
-    EXPECT_TRUE(frm->isVisible());
-    EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
-    EXPECT_TRUE(est.Modificado);
+    aceptarFalla(frm, QString());
 }
+
+// Another copy of the program deleted the declarant while its establishment was being edited:
+// Accept reports the failed save like any other, the editor keeps what was typed and nothing is
+// stored.
+struct DeclaranteBorrado {
+    const char* que;
+    bool nuevo;
+};
+
+void PrintTo(const DeclaranteBorrado& c, std::ostream* out) { *out << c.que; }
+
+class SinDeclarante : public Establecimientos, public testing::WithParamInterface<DeclaranteBorrado> {};
+
+TEST_P(SinDeclarante, TheSaveIsReportedAsFailedAndNothingIsStored) {
+    const DeclaranteBorrado c = GetParam();
+    const int32_t guardado = c.nuevo ? 0 : store(kZubialde);
+    QWidget* frm = c.nuevo ? nuevo() : abrir(guardado);
+    ASSERT_NE(frm, nullptr);
+    if (c.nuevo) rellenarNuevo(frm);
+    registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
+    const std::string antes = querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSES || T02_CIM || T02_DOMICI)"
+                                                  " FROM T02_ESTABLECIMIENTOS");
+    runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(csde));
+
+    aceptarFalla(frm, QStringLiteral("deleted by another copy of the program"));
+    EXPECT_EQ(querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSES || T02_CIM || T02_DOMICI) FROM T02_ESTABLECIMIENTOS"),
+              antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SinDeclarante,
+                         testing::Values(DeclaranteBorrado{"new", true}, DeclaranteBorrado{"stored", false}),
+                         [](const auto& info) { return std::string(info.param.que); });
 
 // ---- texts -------------------------------------------------------------------------------------
 
