@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -79,6 +80,24 @@ inline void salir(QLineEdit* codigo, QWidget* destino) {
     destino->setFocus(Qt::TabFocusReason);
     QTest::qWait(0);
     QApplication::processEvents();
+}
+
+// How a command is run from the keyboard.
+enum class Tecla { Acceso, Intro };
+inline const char* nombreDe(Tecla tecla) { return tecla == Tecla::Acceso ? "access key" : "Enter"; }
+// Runs the command `boton` from the keyboard at once, with no event handled in between, as fast
+// typing does: its access key (Alt and the letter after "&") where the focus is, or Enter with
+// the focus moved onto the button.
+inline void ordenPorTeclado(QPushButton* boton, Tecla tecla) {
+    ASSERT_NE(boton, nullptr);
+    if (tecla == Tecla::Intro) {
+        boton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(boton, Qt::Key_Return);
+        return;
+    }
+    const QKeySequence acceso = QKeySequence::mnemonic(boton->text());
+    ASSERT_FALSE(acceso.isEmpty()) << boton->text().toStdString();
+    QTest::keySequence(QApplication::focusWidget(), acceso);
 }
 
 // Chooses the row of `key` in the open pick list with Enter.
