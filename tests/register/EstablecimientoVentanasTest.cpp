@@ -546,30 +546,33 @@ TEST_F(Establecimientos, ATypedProvinceSwitchesTheMunicipalityBoxes) {
     EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
 }
 
-// A code typed and OK run at once from the keyboard: OK looks the code up before it stores, so
-// the code goes with its own name, and a typed province switches the municipality boxes first.
-TEST_F(Establecimientos, OkFromTheKeyboardLooksTheTypedCodeUpFirst) {
-    using registertest::Tecla;
+// A code typed and OK run at once (a quick click, its access key, Enter): OK looks the code up
+// before it stores, so the code goes with its own name, and a typed province switches the
+// municipality boxes first.
+TEST_F(Establecimientos, OkRunAtOnceLooksTheTypedCodeUpFirst) {
+    using registertest::Via;
     const int32_t urbeltz = store(kUrbeltz);
     const std::string uno = municipio(1).toStdString();
     const struct Case {
         const char* box;
         const char* typed;
-        Tecla tecla;
+        Via via;
         std::string stored;
     } cases[] = {
-        {"txtMuni", "01", Tecla::Acceso, "20|1|" + uno},
-        {"txtMuni", "01", Tecla::Intro, "20|1|" + uno},
-        {"txtProvin", "48", Tecla::Acceso, "48|0|URBELTZ"},
-        {"txtProvin", "48", Tecla::Intro, "48|0|URBELTZ"},
+        {"txtMuni", "01", Via::Raton, "20|1|" + uno},
+        {"txtMuni", "01", Via::Acceso, "20|1|" + uno},
+        {"txtMuni", "01", Via::Intro, "20|1|" + uno},
+        {"txtProvin", "48", Via::Raton, "48|0|URBELTZ"},
+        {"txtProvin", "48", Via::Acceso, "48|0|URBELTZ"},
+        {"txtProvin", "48", Via::Intro, "48|0|URBELTZ"},
     };
     for (const Case& c : cases) {
-        const std::string caso = std::string(c.box) + " " + registertest::nombreDe(c.tecla);
+        const std::string caso = std::string(c.box) + " " + registertest::nombreDe(c.via);
         runSql(mdbmod, "UPDATE T02_ESTABLECIMIENTOS SET T02_PROVIN = 20, T02_CODMUN = 3, T02_NOMMUN = 'URBELTZ'");
         QWidget* frm = abrir(urbeltz);
         ASSERT_NE(frm, nullptr) << caso;
         registertest::teclear(control(frm, c.box), c.typed);
-        registertest::ordenPorTeclado(control<QPushButton>(frm, "cmdAceptar"), c.tecla);
+        registertest::ordenAlInstante(control<QPushButton>(frm, "cmdAceptar"), c.via);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown("frmKRListaEstablecimientos"); })) << caso;
         EXPECT_EQ(stored(urbeltz, "T02_PROVIN || '|' || T02_CODMUN || '|' || T02_NOMMUN"), c.stored) << caso;
     }
