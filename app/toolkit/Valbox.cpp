@@ -144,12 +144,28 @@ void Valbox::setCentesimas(int64_t centesimas) {
     mostrarConfirmado(centesimas, formatear(centesimas));
 }
 
+// A number left with a short last group ("12.5" where "." groups) was typed with the grouping
+// mark for the decimal one: no group can be finished any more, so that mark is read as the
+// decimal separator ("12,50") rather than dropping what was typed.
+QString Valbox::leidoAlSalir(const QString& texto) const {
+    const QString grupo = locale().groupSeparator();
+    if (grupo.isEmpty() || texto.contains(locale().decimalPoint())) return texto;
+    const qsizetype marca = texto.lastIndexOf(grupo);
+    if (marca < 0) return texto;
+    return QString(texto).replace(marca, grupo.size(), locale().decimalPoint());
+}
+
 void Valbox::confirmar() {
-    const Lectura lectura = leer(text(), locale(), enteros_, decimales_);
+    QString texto = text();
+    Lectura lectura = leer(texto, locale(), enteros_, decimales_);
+    if (lectura.estado == Estado::Incompleto) {
+        texto = leidoAlSalir(texto);
+        lectura = leer(texto, locale(), enteros_, decimales_);
+    }
     if (lectura.estado == Estado::Numero)
-        mostrarConfirmado(lectura.centesimas, formato_.isEmpty() || text().isEmpty() ? text() : formatear(lectura.centesimas));
+        mostrarConfirmado(lectura.centesimas, formato_.isEmpty() || texto.isEmpty() ? texto : formatear(lectura.centesimas));
     else
-        setText(textoConfirmado_);  // not a whole number: the committed value comes back
+        setText(textoConfirmado_);  // the decimal separator alone: the committed value comes back
     emit committed();
 }
 

@@ -87,4 +87,5 @@ private:
 
     void mostrarConfirmado(int64_t centesimas, const QString& texto);
     QString formatear(int64_t centesimas) const;
+    QString leidoAlSalir(const QString& texto) const;
 };

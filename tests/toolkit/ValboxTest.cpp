@@ -226,15 +226,35 @@ TEST_P(ValboxTest, ANegativeValueSetByTheProgramIsShownWithItsSign) {
     EXPECT_EQ(box->valor(), "-15");
 }
 
-TEST_P(ValboxTest, AnUnfinishedNumberGivesTheCommittedValueBack) {
-    box->setCentesimas(2500);
+// A number left with a short last group was typed with the grouping mark for the decimal one
+// ("12.5" in Spanish settings): it is read so, never replaced by the previous value.
+TEST_P(ValboxTest, AShortLastGroupLeftInTheBoxIsReadAsTheDecimals) {
+    const struct Case {
+        const char* typed;
+        const char* shown;
+        int64_t centesimas;
+    } cases[] = {
+        {"1.2", "1,20", 120},
+        {"12.5", "12,50", 1250},
+        {"1.234.56", "1.234,56", 123456},
+        {"12.", "12,00", 1200},
+    };
+    for (const Case& c : cases) {
+        box->setCentesimas(2500);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        box->selectAll();
+        type(c.typed);
+        EXPECT_EQ(box->text(), t(c.typed));
+        leave();
+        EXPECT_EQ(box->valor(), t(c.shown)) << c.typed;
+        EXPECT_EQ(box->centesimas(), c.centesimas) << c.typed;
+    }
+    box->setFocus();
     box->selectAll();
-    type("1.2");  // a group of three digits is still being typed
-    EXPECT_EQ(box->text(), t("1.2"));
+    type(",");  // the decimal separator alone is no number: the committed value stays
     leave();
-    EXPECT_EQ(box->valor(), t("25,00"));
-    EXPECT_EQ(box->centesimas(), 2500);
-    EXPECT_EQ(committed.count(), 1);
+    EXPECT_EQ(box->centesimas(), 1200);
 }
 
 TEST_P(ValboxTest, EnterAndAnExplicitCommitSignalTheValue) {
