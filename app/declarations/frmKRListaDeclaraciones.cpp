@@ -131,9 +131,10 @@ void frmKRListaDeclaraciones::crearPanel() {
     lsvPeriodos_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lsvPeriodos_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lsvPeriodos_->hide();
+    GeneralKR::FiltrarAceptables(lsvPeriodos_);  // the list's search by typing, Esc and Enter apart
     const char* imagenes[2] = {"ImgNueva_0", "ImgNueva_1"};
     for (int i = 0; i < 2; ++i) {
-        ImgNueva_[i] = FormKit::pictureButton(this, imagenes[i]);
+        ImgNueva_[i] = FormKit::commandPicture(this, imagenes[i]);
         ImgNueva_[i]->setIconSize(QSize(16, 16));
     }
     setTabOrder(txtEjercicio_, txtPeriodo_);

@@ -303,7 +303,11 @@ void frmKRDeclarante::crearSelectores() {
     municipio_->siguiente = [this](bool) -> QWidget* { return txtTelPre_; };
     municipio_->introAbre = true;
 
-    for (SelectorCodigo* selector : {siglas_, provincia_, municipio_}) selector->silenciarCon(cmdCancelar_);
+    // OK looks up the code being edited first; the way to Cancel looks nothing up.
+    for (SelectorCodigo* selector : {siglas_, provincia_, municipio_}) {
+        selector->buscarAntesDe(cmdAceptar_);
+        selector->silenciarCon(cmdCancelar_);
+    }
 }
 
 void frmKRDeclarante::cmdAceptar_Click() {

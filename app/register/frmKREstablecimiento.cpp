@@ -186,7 +186,11 @@ void frmKREstablecimiento::crearSelectores() {
     municipio_->siguiente = [this](bool) -> QWidget* { return txtCIM_; };
     municipio_->introAbre = true;
 
-    for (SelectorCodigo* selector : {provincia_, municipio_}) selector->silenciarCon(cmdCancelar_);
+    // OK looks up the code being edited first; the way to Cancel looks nothing up.
+    for (SelectorCodigo* selector : {provincia_, municipio_}) {
+        selector->buscarAntesDe(cmdAceptar_);
+        selector->silenciarCon(cmdCancelar_);
+    }
 }
 
 void frmKREstablecimiento::AplicarCodigo(bool provincia) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "Images.h"
+#include "KeyFilters.h"
 #include "toolkit/FormKit.h"
 #include "toolkit/Manejadores.h"
 #include "toolkit/Ventanas.h"
@@ -45,6 +46,9 @@ frmKRIdioma::frmKRIdioma(QWidget* parent) : QDialog(parent) {
     connect(chkActualizaciones_, &QCheckBox::toggled, this,
             [this](bool marcada) { guardarActOnline(marcada); });
 
+    for (QWidget* control : std::initializer_list<QWidget*>{cmdCastellano_, cmdEuskara_, chkActualizaciones_})
+        control->installEventFilter(this);
+
     GeneralKR::Deshabilitar_menu();
     // The box starts cleared: ticking it here stores the switch as a click does.
     Manejadores::Ejecutar(*this, "Form_Load", [this] {
@@ -60,13 +64,14 @@ bool frmKRIdioma::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-// Enter moves on to the next control, as Tab does.
-void frmKRIdioma::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+// Enter moves on to the next control, as Tab does; the window takes the key before its buttons,
+// which Enter would press.
+bool frmKRIdioma::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) {
         focusNextChild();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmKRIdioma::guardarActOnline(bool marcada) {

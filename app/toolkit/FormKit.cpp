@@ -14,11 +14,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
 
 #include "shell/Images.h"
+#include "shell/KeyFilters.h"
 
 namespace FormKit {
 
@@ -45,17 +47,34 @@ QLabel* boldLabel(QWidget* parent, const char* name) {
 }
 
 namespace {
-// A push button that makes room for a picture laid on its left end.
-class CommandButton : public QPushButton {
+// A command: Enter on the focused button presses it, in any window (a window that gives Enter
+// another meaning takes the key before its buttons do).
+template <class Button>
+class EnterPresses : public Button {
 public:
-    using QPushButton::QPushButton;
+    using Button::Button;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!GeneralKR::EsIntro(event)) {
+            Button::keyPressEvent(event);
+            return;
+        }
+        if (!event->isAutoRepeat()) this->click();
+    }
+};
+
+// A push button that makes room for a picture laid on its left end.
+class CommandButton : public EnterPresses<QPushButton> {
+public:
+    using EnterPresses<QPushButton>::EnterPresses;
     void setPicture(QToolButton* picture) {
         picture_ = picture;
         updateGeometry();
     }
 
     QSize sizeHint() const override {
-        QSize size = QPushButton::sizeHint();
+        QSize size = EnterPresses<QPushButton>::sizeHint();
         if (picture_) size.setWidth(size.width() + 2 * (kPicture + kInset));
         size.setHeight(std::max(size.height(), kPicture + 2 * kInset));
         return size;
@@ -64,7 +83,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
-        QPushButton::resizeEvent(event);
+        EnterPresses<QPushButton>::resizeEvent(event);
         if (picture_) picture_->setGeometry(kInset, (height() - kPicture) / 2, kPicture, kPicture);
     }
 
@@ -160,12 +179,21 @@ QTreeWidget* listView(QWidget* parent, const char* name, int columns) {
     return widget;
 }
 
-QToolButton* pictureButton(QWidget* parent, const char* name) {
-    auto* widget = named<QToolButton>(parent, name);
+namespace {
+QToolButton* asPictureButton(QToolButton* widget) {
     widget->setAutoRaise(true);
     widget->setFocusPolicy(Qt::StrongFocus);
     widget->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return widget;
+}
+}  // namespace
+
+QToolButton* pictureButton(QWidget* parent, const char* name) {
+    return asPictureButton(named<QToolButton>(parent, name));
+}
+
+QToolButton* commandPicture(QWidget* parent, const char* name) {
+    return asPictureButton(named<EnterPresses<QToolButton>>(parent, name));
 }
 
 int twips(int32_t value) { return static_cast<int>(value / 15); }

@@ -36,7 +36,8 @@ W* named(QWidget* parent, const char* name) {
 QLabel* label(QWidget* parent, const char* name, const QString& text = {});
 // A label in the bold font, as the captions of a window's blocks are.
 QLabel* boldLabel(QWidget* parent, const char* name);
-// A command button. It is wide enough for its text and, when it carries one, its picture.
+// A command button. It is wide enough for its text and, when it carries one, its picture. Enter
+// presses it while it has the focus.
 QPushButton* commandButton(QWidget* parent, const char* name, const QString& text = {});
 // The picture button `name` laid on the left end of a command button made by commandButton:
 // clicking the picture clicks the button; the button keeps the focus.
@@ -67,6 +68,8 @@ QTreeWidget* listView(QWidget* parent, const char* name, int columns);
 // A picture box used as a button: a flat clickable widget that shows a picture and takes the
 // focus by Tab.
 QToolButton* pictureButton(QWidget* parent, const char* name);
+// A picture button that is a command of its own: Enter presses it while it has the focus.
+QToolButton* commandPicture(QWidget* parent, const char* name);
 
 // Twips, the unit of the designs' sizes and positions, to pixels (15 twips a pixel).
 int twips(int32_t value);

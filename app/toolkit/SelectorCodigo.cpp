@@ -64,6 +64,16 @@ void SelectorCodigo::manejador(const char* suceso, F&& body) {
 
 void SelectorCodigo::silenciarCon(QAbstractButton* cancelar) { cancelar->installEventFilter(this); }
 
+// `pressed` comes before the click whichever way the command is run: the mouse button going
+// down, the access key (whose click follows a moment later) or Enter on the focused button.
+void SelectorCodigo::buscarAntesDe(QAbstractButton* orden) {
+    connect(orden, &QAbstractButton::pressed, this, [this] { terminarBusqueda(); });
+}
+
+void SelectorCodigo::terminarBusqueda() {
+    if (pendiente_ || c_.codigo->hasFocus()) alSalirDelCodigo();
+}
+
 QString SelectorCodigo::claveDelCodigo() const {
     if (clave_ == Clave::Texto) return c_.codigo->text();
     return QStringLiteral("c") + QString::number(static_cast<int>(GeneralKR::Val(c_.codigo->text())));
@@ -121,10 +131,13 @@ void SelectorCodigo::buscar() {
     const QString nombre = GeneralKR::ExisteValorLista(lista_, claveDelCodigo());
     c_.nombre->setText(nombre.toUpper());
     if (!nombre.isEmpty()) {
+        pendiente_ = false;
         if (alCambiar) alCambiar();
         return;
     }
     abrir();
+    // Opening the list has moved the focus out of the box: this lookup is the one owed.
+    pendiente_ = false;
     if (clave_ == Clave::Numerica && c_.codigo->text() == QLatin1String("00")) c_.codigo->clear();
     if (alNoEncontrar) alNoEncontrar();
 }
@@ -171,9 +184,13 @@ bool SelectorCodigo::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == c_.codigo) {
         // Run once the event that moved the focus is delivered: a mouse button going down on
-        // Cancel mutes the lookup.
-        if (tipo == QEvent::FocusOut && dentroDeLaVentana(event))
-            QTimer::singleShot(0, this, [this] { alSalirDelCodigo(); });
+        // Cancel mutes the lookup. A command pressed meanwhile runs it first.
+        if (tipo == QEvent::FocusOut && dentroDeLaVentana(event)) {
+            pendiente_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (pendiente_) alSalirDelCodigo();
+            });
+        }
         return false;
     }
     // The window's Cancel button.

@@ -1,9 +1,11 @@
 // A reference code with its pick list: the small code box, the name box beside it, the picture
 // button that drops the list down, and the list itself (hidden until opened). Picking a row fills
 // code and name; leaving the code box looks the code up in the list and opens the list when the
-// code is not in it. The lookup is muted while the user is on the way to the window's Cancel
-// button and once the window is closing. Errors of its handlers go to the error report with the
-// window's name.
+// code is not in it. A command of the window runs only after that lookup: pressing it (with the
+// mouse, its access key or Enter) first looks up the code box being edited, which a command that
+// takes no focus would otherwise overtake. The lookup is muted while the user is on the way to
+// the window's Cancel button and once the window is closing. Errors of its handlers go to the
+// error report with the window's name.
 //
 // The window says what a change means for its record (the callbacks); the picker does the rest.
 #pragma once
@@ -50,6 +52,9 @@ public:
 
     // Mutes the lookups once the mouse button goes down on `cancelar` or Enter is pressed on it.
     void silenciarCon(QAbstractButton* cancelar);
+    // Pressing `orden` first runs the lookup the code box still owes: the box has the focus, or it
+    // was left and its lookup has not run yet.
+    void buscarAntesDe(QAbstractButton* orden);
     // Drops the list down at the button, kept wholly inside the window, with the code's row
     // selected (else the first row).
     void abrir();
@@ -67,6 +72,7 @@ private:
     QString claveDelCodigo() const;
     QString codigoDeFila(const QTreeWidgetItem* fila) const;
     void alSalirDelCodigo();
+    void terminarBusqueda();
     // Runs `body` as the window's handler named after the code box and `suceso`
     // ("txtProvin" "_LostFocus").
     template <class F>
@@ -77,4 +83,5 @@ private:
     Clave clave_;
     QTreeWidget* lista_;
     bool silenciado_ = false;
+    bool pendiente_ = false;  // the box was left and its lookup has not run yet
 };

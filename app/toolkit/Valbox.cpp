@@ -23,8 +23,22 @@ bool soloDigitos(const QString& texto) {
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// The grouping of the integer part `entera`: none or whole (a first group of one to three digits,
+// then groups of three), unfinished (only the last group is short, and it ends the text), or one
+// that no more typing can make whole ("1234." with "." grouping).
+Estado agrupacion(const QString& entera, const QString& separador, bool alFinal) {
+    if (separador.isEmpty() || !entera.contains(separador)) return Estado::Numero;
+    const QStringList grupos = entera.split(separador);
+    if (grupos.first().isEmpty() || grupos.first().size() > 3) return Estado::Invalido;
+    for (qsizetype g = 1; g + 1 < grupos.size(); ++g)
+        if (grupos[g].size() != 3) return Estado::Invalido;
+    const qsizetype ultimo = grupos.last().size();
+    if (ultimo == 3) return Estado::Numero;
+    return alFinal && ultimo < 3 ? Estado::Incompleto : Estado::Invalido;
+}
+
 // What a text of the box is in `locale`: a number (the empty text is 0), the start of one that
-// more typing can complete, or neither.
+// more typing at its end can complete, or neither.
 Lectura leer(const QString& texto, const QLocale& locale, int enteros, int decimales) {
     if (texto.isEmpty()) return {Estado::Numero};
     const QString coma = locale.decimalPoint();
@@ -32,11 +46,14 @@ Lectura leer(const QString& texto, const QLocale& locale, int enteros, int decim
     const QString fraccion = punto < 0 ? QString() : texto.mid(punto + coma.size());
     if (!soloDigitos(fraccion) || fraccion.size() > decimales || (punto >= 0 && decimales == 0))
         return {Estado::Invalido};
-    QString digitos = punto < 0 ? texto : texto.left(punto);
+    const QString entera = punto < 0 ? texto : texto.left(punto);
+    QString digitos = entera;
     if (!locale.groupSeparator().isEmpty()) digitos.remove(locale.groupSeparator());
     if (!soloDigitos(digitos) || digitos.size() > enteros) return {Estado::Invalido};
+    if (const Estado grupos = agrupacion(entera, locale.groupSeparator(), punto < 0); grupos != Estado::Numero)
+        return {grupos};
     if (const auto centesimas = Importes::LeerCentesimas(texto, locale)) return {Estado::Numero, *centesimas};
-    return {Estado::Incompleto};
+    return {Estado::Incompleto};  // the decimal separator alone
 }
 
 // Keeps an edit of the box only when the whole text can still become a number; drops the
@@ -79,9 +96,12 @@ Valbox::Valbox(QWidget* parent) : QLineEdit(parent) {
     // The validator guards typing and the keyboard's paste; this guards every other way in
     // (a paste without a selection, insert(), setText(), a drop): a text that can be no number
     // gives way to the last one that could.
+    // The committed text passes too: a negative value set by the program shows with its sign.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        if (leer(texto, locale(), enteros_, decimales_).estado == Estado::Invalido) setText(textoAdmitido_);
-        else textoAdmitido_ = texto;
+        if (texto != textoConfirmado_ && leer(texto, locale(), enteros_, decimales_).estado == Estado::Invalido)
+            setText(textoAdmitido_);
+        else
+            textoAdmitido_ = texto;
     });
 }
 
@@ -117,19 +137,35 @@ void Valbox::setValor(const QString& texto) {
 }
 
 void Valbox::setCentesimas(int64_t centesimas) {
-    if (centesimas < 0 || centesimas % potencia10(2 - decimales_) != 0)
-        throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
-    if (centesimas / Importes::Centesimas >= potencia10(enteros_))
+    if (centesimas % potencia10(2 - decimales_) != 0) throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
+    const int64_t unidades = centesimas / Importes::Centesimas;
+    if (unidades >= potencia10(enteros_) || unidades <= -potencia10(enteros_))
         throw dispatch::runtimeError(dispatch::err::Overflow);
     mostrarConfirmado(centesimas, formatear(centesimas));
 }
 
+// A number left with a short last group ("12.5" where "." groups) was typed with the grouping
+// mark for the decimal one: no group can be finished any more, so that mark is read as the
+// decimal separator ("12,50") rather than dropping what was typed.
+QString Valbox::leidoAlSalir(const QString& texto) const {
+    const QString grupo = locale().groupSeparator();
+    if (grupo.isEmpty() || texto.contains(locale().decimalPoint())) return texto;
+    const qsizetype marca = texto.lastIndexOf(grupo);
+    if (marca < 0) return texto;
+    return QString(texto).replace(marca, grupo.size(), locale().decimalPoint());
+}
+
 void Valbox::confirmar() {
-    const Lectura lectura = leer(text(), locale(), enteros_, decimales_);
+    QString texto = text();
+    Lectura lectura = leer(texto, locale(), enteros_, decimales_);
+    if (lectura.estado == Estado::Incompleto) {
+        texto = leidoAlSalir(texto);
+        lectura = leer(texto, locale(), enteros_, decimales_);
+    }
     if (lectura.estado == Estado::Numero)
-        mostrarConfirmado(lectura.centesimas, formato_.isEmpty() || text().isEmpty() ? text() : formatear(lectura.centesimas));
+        mostrarConfirmado(lectura.centesimas, formato_.isEmpty() || texto.isEmpty() ? texto : formatear(lectura.centesimas));
     else
-        setText(textoConfirmado_);  // not a whole number: the committed value comes back
+        setText(textoConfirmado_);  // the decimal separator alone: the committed value comes back
     emit committed();
 }
 
@@ -142,9 +178,11 @@ void Valbox::mostrarConfirmado(int64_t centesimas, const QString& texto) {
 // Through the mask; without one, the plain number with the box's decimals.
 QString Valbox::formatear(int64_t centesimas) const {
     if (!formato_.isEmpty()) return Importes::Formatear(centesimas, locale());
-    const QString enteros = QString::number(centesimas / Importes::Centesimas);
+    const QString signo = centesimas < 0 ? locale().negativeSign() : QString();
+    const int64_t magnitud = centesimas < 0 ? -centesimas : centesimas;  // within the box's digits
+    const QString enteros = signo + QString::number(magnitud / Importes::Centesimas);
     if (decimales_ == 0) return enteros;
-    const QString fraccion = QStringLiteral("%1").arg(centesimas % Importes::Centesimas, 2, 10, QLatin1Char('0'));
+    const QString fraccion = QStringLiteral("%1").arg(magnitud % Importes::Centesimas, 2, 10, QLatin1Char('0'));
     return enteros + locale().decimalPoint() + fraccion.left(decimales_);
 }
 
@@ -159,9 +197,20 @@ void Valbox::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason) confirmar();
 }
 
+// The keypad's decimal key types the decimal separator of the box's locale, whichever mark the
+// keyboard gives it.
 void Valbox::keyPressEvent(QKeyEvent* event) {
     if (GeneralKR::EsIntro(event)) confirmar();
-    QLineEdit::keyPressEvent(event);
+    const bool decimalDelTeclado = (event->modifiers() & Qt::KeypadModifier) &&
+                                   (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    if (!decimalDelTeclado) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent marca(QEvent::KeyPress, event->key(), event->modifiers(), locale().decimalPoint(),
+                    event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&marca);
+    event->setAccepted(marca.isAccepted());
 }
 
 void Valbox::keyReleaseEvent(QKeyEvent* event) {

@@ -3,8 +3,11 @@
 //
 // What is typed, pasted or dropped into the box is kept only when the whole text can still be a
 // number in the box's locale (QLocale::system() unless set otherwise): digits, the locale's
-// grouping separators and one decimal separator, at most `enteros` integer digits and
-// `decimales` decimals, no sign. Blanks and line breaks around a pasted number are dropped.
+// grouping separators between groups of three and one decimal separator, at most `enteros`
+// integer digits and `decimales` decimals, no sign. A key that would make it anything else is
+// refused as it is typed (the other convention's decimal mark after "1234", say), so what the
+// user sees is what was taken. The keypad's decimal key types the locale's decimal separator.
+// Blanks and line breaks around a pasted number are dropped.
 //
 // The value is carried as whole hundredths, never as a binary fraction. Committing (leaving the
 // box, Enter, or confirmar()) takes the text as the new value and shows it through the format
@@ -51,8 +54,9 @@ public:
 
     // The committed value in hundredths (0 for the empty box).
     int64_t centesimas() const { return centesimas_; }
-    // Shows `centesimas` through the format mask as the committed value. A negative value raises
-    // 5, one with more integer digits than the box takes 6 "Overflow".
+    // Shows `centesimas` through the format mask as the committed value; a negative value (a
+    // stored one: typing takes no sign) with the locale's minus sign. One with more integer
+    // digits than the box takes raises 6 "Overflow", one with more decimals 5.
     void setCentesimas(int64_t centesimas);
 
     // Commits the text being edited and signals `committed`.
@@ -83,4 +87,5 @@ private:
 
     void mostrarConfirmado(int64_t centesimas, const QString& texto);
     QString formatear(int64_t centesimas) const;
+    QString leidoAlSalir(const QString& texto) const;
 };

@@ -20,6 +20,7 @@
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
 #include "register/cKREstablecimientos.h"
+#include "shell/Importes.h"
 #include "shell/MDIKR.h"
 #include "shell/cKRActOnline.h"
 #include "toolkit/Valbox.h"
@@ -487,6 +488,28 @@ TEST_F(AnexoVentanas, AnExemptOnlyEditAfterARateChangeSavesTheNewRateAndItsAmoun
     EXPECT_EQ(lineas(csdc), "A0000001 1 0 100000 30000 3000 | A0000001 2 500 0 24040 0");
     EXPECT_EQ(declarada(csdc, "T03_TIPIM1"), "30000");
     EXPECT_EQ(declarada(csdc, "T03_CUOTA1"), "3000");
+}
+
+// Negative stored values, which the annex model keeps, open with the establishment and show
+// through the boxes' mask.
+TEST_F(AnexoVentanas, NegativeStoredValuesAreShownThroughTheMask) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarLinea(csdc, insertarEstablecimiento("A0000001"), 1, -123456, -50000, 24040, -1202);
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* window) { shelltest::click(window, "cmdAceptar"); });
+    abrirAnexo(csdc);
+    EXPECT_EQ(informe.times(), 0);
+    const struct Case {
+        const char* casilla;
+        int64_t centesimas;
+    } cases[] = {{"cnuExento1", -123456}, {"cnuBaseImp1", -50000}};
+    for (const Case& c : cases) {
+        auto* box = control<Valbox>(c.casilla);
+        EXPECT_EQ(box->valor(), Importes::Formatear(c.centesimas, box->locale())) << c.casilla;
+        EXPECT_TRUE(box->valor().startsWith(box->locale().negativeSign())) << c.casilla;
+        EXPECT_EQ(box->centesimas(), c.centesimas) << c.casilla;
+    }
+    EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
 }
 
 TEST_F(AnexoVentanas, ADeclarantWithoutEstablishmentsHasTheBoxesAndTheEstablishmentCommandsOff) {

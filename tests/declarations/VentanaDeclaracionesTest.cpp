@@ -4,6 +4,7 @@
 // declarant editor.
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "DeclaracionesTestKit.h"
 #include "MainWindowTestKit.h"
@@ -472,6 +474,27 @@ TEST_F(VentanaDeclaraciones, AQuarterAfterTheLastOfTheLastYearIsRefusedWhenPicke
     EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 1);
 }
 
+// Keys typed in the quarter list pass the accepted-character filter before its search by typing:
+// a refused character is no part of the search.
+TEST_F(VentanaDeclaraciones, KeysInTheQuarterListPassTheAcceptedCharacterFilter) {
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    pulsar("cmdnuedecla");
+    pulsar("picPeriodo");
+    auto* periodos = control<QTreeWidget>("lsvPeriodos");
+    ASSERT_TRUE(periodos->isVisible());
+    ASSERT_EQ(periodos->currentItem(), periodos->topLevelItem(0));
+    for (const QString& tecla : {QStringLiteral("é"), QStringLiteral("3")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, tecla);
+        QApplication::sendEvent(periodos, &press);
+    }
+    EXPECT_EQ(periodos->currentItem(), periodos->topLevelItem(2));
+    EXPECT_EQ(periodos->currentItem()->text(0), "3º Trimestre");
+    QTest::keyClick(periodos, Qt::Key_Escape);
+    EXPECT_FALSE(periodos->isVisible());
+    pulsar("ImgNueva_0");
+}
+
 TEST_F(VentanaDeclaraciones, TheQuarterListOpensWholeInsideTheWindowWithoutCoveringItsBox) {
     for (const int16_t idioma : {0, 1000}) {  // Spanish, Basque
         SCOPED_TRACE(idioma);
@@ -631,6 +654,44 @@ TEST_F(VentanaDeclaraciones, EstablishmentsShowsTheEstablishmentListAndItsCloseC
     establecimientos->findChild<QPushButton*>(QStringLiteral("cmdCerrarLista"))->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
     EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
+}
+
+// Enter on a focused command runs it: the list's commands, the new-declaration panel's accept
+// picture, the summary's and the establishment list's.
+TEST_F(VentanaDeclaraciones, EnterOnAFocusedCommandRunsIt) {
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    // Focuses the command `name` of the shown window `frm` and presses Enter.
+    const auto intro = [](QWidget* frm, const char* name) {
+        auto* boton = registertest::control<QAbstractButton>(frm, name);
+        ASSERT_NE(boton, nullptr);
+        boton->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boton->hasFocus(); })) << name;
+        QTest::keyClick(boton, Qt::Key_Return);
+    };
+    const auto shown = [](const char* name) { return registertest::awaitWindow(name) != nullptr; };
+    const struct Case {
+        const char* ventana;
+        const char* orden;
+        std::function<bool()> hecho;
+    } cases[] = {
+        {"frmKRListaDeclaraciones", "cmddatdecla", [&] { return shown("frmKRDeclaracion"); }},
+        {"frmKRDeclaracion", "cmdCerrarDec", [&] { return shown("frmKRListaDeclaraciones"); }},
+        {"frmKRListaDeclaraciones", "cmdEstablecimientos", [&] { return shown("frmKRListaEstablecimientos"); }},
+        {"frmKRListaEstablecimientos", "cmdCerrarLista", [&] { return shown("frmKRListaDeclaraciones"); }},
+        {"frmKRListaDeclaraciones", "cmdnuedecla", [] { return panelVisible(); }},
+        {"frmKRListaDeclaraciones", "ImgNueva_1", [&] { return shown("frmKRDeclaracion"); }},
+        {"frmKRDeclaracion", "cmdDetalles", [&] { return shown("frmKRDetDeclaracion"); }},
+    };
+    Dialogos dialogos;
+    for (const Case& c : cases) {
+        QWidget* frm = registertest::awaitWindow(c.ventana);
+        ASSERT_NE(frm, nullptr) << c.ventana;
+        intro(frm, c.orden);
+        EXPECT_TRUE(c.hecho()) << c.ventana << "." << c.orden;
+    }
+    EXPECT_EQ(guardadas(declarante), (QStringList{"2005|1", "2005|2"}));
+    EXPECT_TRUE(dialogos.avisos.empty());
 }
 
 TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {

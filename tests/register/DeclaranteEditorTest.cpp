@@ -280,6 +280,50 @@ TEST_F(DeclaranteEditor, OkStoresAValidNewDeclarantAndTheMenuOffersIt) {
     EXPECT_EQ(recent(), QStringList{QStringLiteral("12345678Z - GASOLINERA URBELTZ|%1").arg(csde)});
 }
 
+// A code typed and OK run at once (a quick click, its access key, Enter): OK looks the code up
+// before it validates and stores, so the municipality code goes with its own name and a typed
+// province switches the municipality boxes first.
+TEST_F(DeclaranteEditor, OkRunAtOnceLooksTheTypedCodeUpFirst) {
+    using registertest::Via;
+    const QString uno = GeneralKR::ObtenerNombreMunicipio(1);
+    const struct Case {
+        const char* box;
+        const char* typed;
+        const char* postal;
+        Via via;
+        QString stored;  // province, municipality code and name
+    } cases[] = {
+        {"txtMuni", "01", "20001", Via::Raton, "20|1|" + uno},
+        {"txtMuni", "01", "20001", Via::Acceso, "20|1|" + uno},
+        {"txtMuni", "01", "20001", Via::Intro, "20|1|" + uno},
+        {"txtProvin", "48", "48001", Via::Raton, "48|0|" + uno},
+        {"txtProvin", "48", "48001", Via::Acceso, "48|0|" + uno},
+        {"txtProvin", "48", "48001", Via::Intro, "48|0|" + uno},
+    };
+    for (const Case& c : cases) {
+        const std::string caso = std::string(c.box) + " " + registertest::nombreDe(c.via);
+        testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES");
+        ASSERT_TRUE(nuevo()) << caso;
+        teclear("txtNIF", "12345678z");
+        teclear("txtNombre", "gasolinera");
+        teclear("txtViaPub", "nagusia");
+        teclear("txtCPost", c.postal);
+        if (QString::fromLatin1(c.box) == "txtProvin") {
+            control<QToolButton>("picMuni")->click();
+            elegirConIntro("lsvMunicipios", "c1");
+        }
+        ModalAnswer errores(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });
+        teclear(c.box, c.typed);
+        registertest::ordenAlInstante(control<QPushButton>("cmdAceptar"), c.via);
+        ASSERT_TRUE(closed()) << caso;
+        EXPECT_EQ(errores.times(), 0) << caso;
+        EXPECT_EQ(QString::fromStdString(testsupport::querySingle(
+                      mdbmod, "SELECT T01_CODPRO || '|' || T01_CODMUN || '|' || T01_NOMMUN FROM T01_DECLARANTES")),
+                  c.stored)
+            << caso;
+    }
+}
+
 TEST_F(DeclaranteEditor, OkWithoutAnyKeyClosesWithoutValidatingOrStoring) {
     ASSERT_TRUE(nuevo());
     ModalAnswer unexpected(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });

@@ -221,6 +221,39 @@ TEST_F(Establecimientos, AnEmptyListOffersOnlyNewAndCloseAndOpenOrDeleteDoNothin
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Enter on a focused command of the list runs it, as a click does.
+TEST_F(Establecimientos, EnterOnAFocusedCommandOfTheListRunsIt) {
+    const int32_t zubialde = store(kZubialde);
+    store(kUrbeltz);
+    // Focuses the list's command `orden` with the row of Zubialde selected and presses Enter.
+    const auto intro = [&](const char* orden) {
+        QWidget* frm = lista();
+        ASSERT_NE(frm, nullptr) << orden;
+        selectKey(frm, zubialde);
+        auto* boton = control<QPushButton>(frm, orden);
+        boton->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boton->hasFocus(); })) << orden;
+        QTest::keyClick(boton, Qt::Key_Return);
+    };
+    for (const char* orden : {"cmdNuevo", "cmdDatos"}) {
+        intro(orden);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("frmKREstablecimiento"); })) << orden;
+        EXPECT_EQ(est.Modo, std::string(orden) == "cmdNuevo" ? establecimiento::Nuevo : establecimiento::Existente)
+            << orden;
+        click(editor(), "cmdCancelar");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKREstablecimiento"); })) << orden;
+    }
+    EXPECT_EQ(est.CSES, zubialde);  // Open took the selected row
+
+    intro("cmdCerrarLista");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown("frmKRListaDeclaraciones") && !shown("frmKRListaEstablecimientos"); }));
+
+    ModalAnswer pregunta(ModalAnswer::named("frmKRMsgBox"), [](QWidget* box) { shelltest::click(box, "cmdCancelar"); });
+    intro("cmdEliminar");
+    EXPECT_EQ(pregunta.times(), 1);
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "2");
+}
+
 TEST_F(Establecimientos, TheDeclarationsListOpensTheListAndCloseGoesBackToIt) {
     const int32_t bilbo = store(kBilbo);
     MostrarListaDeclaraciones();
@@ -531,6 +564,38 @@ TEST_F(Establecimientos, ATypedProvinceSwitchesTheMunicipalityBoxes) {
     EXPECT_EQ(est.Provin, 99);
     EXPECT_EQ(est.CMuni, 0);
     EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
+}
+
+// A code typed and OK run at once (a quick click, its access key, Enter): OK looks the code up
+// before it stores, so the code goes with its own name, and a typed province switches the
+// municipality boxes first.
+TEST_F(Establecimientos, OkRunAtOnceLooksTheTypedCodeUpFirst) {
+    using registertest::Via;
+    const int32_t urbeltz = store(kUrbeltz);
+    const std::string uno = municipio(1).toStdString();
+    const struct Case {
+        const char* box;
+        const char* typed;
+        Via via;
+        std::string stored;
+    } cases[] = {
+        {"txtMuni", "01", Via::Raton, "20|1|" + uno},
+        {"txtMuni", "01", Via::Acceso, "20|1|" + uno},
+        {"txtMuni", "01", Via::Intro, "20|1|" + uno},
+        {"txtProvin", "48", Via::Raton, "48|0|URBELTZ"},
+        {"txtProvin", "48", Via::Acceso, "48|0|URBELTZ"},
+        {"txtProvin", "48", Via::Intro, "48|0|URBELTZ"},
+    };
+    for (const Case& c : cases) {
+        const std::string caso = std::string(c.box) + " " + registertest::nombreDe(c.via);
+        runSql(mdbmod, "UPDATE T02_ESTABLECIMIENTOS SET T02_PROVIN = 20, T02_CODMUN = 3, T02_NOMMUN = 'URBELTZ'");
+        QWidget* frm = abrir(urbeltz);
+        ASSERT_NE(frm, nullptr) << caso;
+        registertest::teclear(control(frm, c.box), c.typed);
+        registertest::ordenAlInstante(control<QPushButton>(frm, "cmdAceptar"), c.via);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown("frmKRListaEstablecimientos"); })) << caso;
+        EXPECT_EQ(stored(urbeltz, "T02_PROVIN || '|' || T02_CODMUN || '|' || T02_NOMMUN"), c.stored) << caso;
+    }
 }
 
 // The modified mark does not outlive the editor: a record loaded after a cancelled edit is

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -79,6 +80,33 @@ inline void salir(QLineEdit* codigo, QWidget* destino) {
     destino->setFocus(Qt::TabFocusReason);
     QTest::qWait(0);
     QApplication::processEvents();
+}
+
+// How a command is run: a mouse click, its access key, Enter on it.
+enum class Via { Raton, Acceso, Intro };
+inline const char* nombreDe(Via via) {
+    return via == Via::Raton ? "mouse" : via == Via::Acceso ? "access key" : "Enter";
+}
+// Runs the command `boton` at once, with no event handled in between, as a fast user does: a
+// click whose press and release arrive together, its access key (Alt and the letter after "&")
+// where the focus is, or Enter with the focus moved onto the button.
+inline void ordenAlInstante(QPushButton* boton, Via via) {
+    ASSERT_NE(boton, nullptr);
+    switch (via) {
+    case Via::Raton:
+        QTest::mouseClick(boton, Qt::LeftButton);
+        return;
+    case Via::Intro:
+        boton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(boton, Qt::Key_Return);
+        return;
+    case Via::Acceso: {
+        const QKeySequence acceso = QKeySequence::mnemonic(boton->text());
+        ASSERT_FALSE(acceso.isEmpty()) << boton->text().toStdString();
+        QTest::keySequence(QApplication::focusWidget(), acceso);
+        return;
+    }
+    }
 }
 
 // Chooses the row of `key` in the open pick list with Enter.

@@ -156,15 +156,105 @@ TEST_P(ValboxTest, NoWayOfChangingTheTextLeavesSomethingThatIsNoNumber) {
     EXPECT_EQ(box->centesimas(), 100);
 }
 
-TEST_P(ValboxTest, AnUnfinishedNumberGivesTheCommittedValueBack) {
-    box->setCentesimas(2500);
-    box->selectAll();
-    type("1.2");  // a group of three digits is still being typed
-    EXPECT_EQ(box->text(), t("1.2"));
+// A key that makes the text something no more typing can turn into a number (the other
+// convention's marks, typed out of place) is refused as it is typed: the text stays as it was
+// before the key, and what is committed is what the box shows.
+TEST_P(ValboxTest, AKeyThatCannotBelongToTheNumberIsRefusedAsItIsTyped) {
+    const struct Case {
+        const char* before;
+        const char* key;
+    } cases[] = {
+        {"1234", "."},     // grouping after four digits: "1234.56" typed the other way
+        {"", "."},         // a group mark first
+        {"12.34", ","},    // a decimal mark after an unfinished group
+        {"1.234.567", "8"},  // a group of four
+        {"1.23", "."},     // a group of two between marks
+        {"12,5", "."},
+    };
+    for (const Case& c : cases) {
+        box->clear();
+        type(c.before);
+        ASSERT_EQ(box->text(), t(c.before)) << c.before;
+        type(c.key);
+        EXPECT_EQ(box->text(), t(c.before)) << c.before << " then " << c.key;
+    }
+    box->clear();
+    type("1234.56");
+    EXPECT_EQ(box->text(), "123456");
     leave();
-    EXPECT_EQ(box->valor(), t("25,00"));
-    EXPECT_EQ(box->centesimas(), 2500);
-    EXPECT_EQ(committed.count(), 1);
+    EXPECT_EQ(box->valor(), t("123.456,00"));
+}
+
+// The keypad's decimal key types the regional decimal separator, whichever mark it carries.
+TEST_P(ValboxTest, TheKeypadsDecimalKeyTypesTheRegionalDecimalSeparator) {
+    for (const Qt::Key tecla : {Qt::Key_Period, Qt::Key_Comma}) {
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        box->clear();
+        type("1234");
+        QTest::keyClick(box, tecla, Qt::KeypadModifier);
+        type("56");
+        EXPECT_EQ(box->text(), t("1234,56")) << tecla;
+        leave();
+        EXPECT_EQ(box->valor(), t("1.234,56")) << tecla;
+        EXPECT_EQ(box->centesimas(), 123456) << tecla;
+    }
+}
+
+// A negative value (a stored one) shows through the mask with its sign; typing still takes no
+// sign, and an untouched box commits the same value.
+TEST_P(ValboxTest, ANegativeValueSetByTheProgramIsShownWithItsSign) {
+    box->setCentesimas(-123456);
+    EXPECT_EQ(box->valor(), t("-1.234,56"));
+    EXPECT_EQ(box->centesimas(), -123456);
+    box->end(false);
+    type("-");
+    type("5");
+    EXPECT_EQ(box->text(), t("-1.234,56"));
+    leave();
+    EXPECT_EQ(box->valor(), t("-1.234,56"));
+    EXPECT_EQ(box->centesimas(), -123456);
+    box->setFocus();
+    box->selectAll();
+    type("5");  // typed over, as a box entered selects its text
+    EXPECT_EQ(box->text(), "5");
+    box->setFormato("");
+    box->setCentesimas(-150);
+    EXPECT_EQ(box->valor(), t("-1,50"));
+    box->setDecimales(0);
+    box->setCentesimas(-1500);
+    EXPECT_EQ(box->valor(), "-15");
+}
+
+// A number left with a short last group was typed with the grouping mark for the decimal one
+// ("12.5" in Spanish settings): it is read so, never replaced by the previous value.
+TEST_P(ValboxTest, AShortLastGroupLeftInTheBoxIsReadAsTheDecimals) {
+    const struct Case {
+        const char* typed;
+        const char* shown;
+        int64_t centesimas;
+    } cases[] = {
+        {"1.2", "1,20", 120},
+        {"12.5", "12,50", 1250},
+        {"1.234.56", "1.234,56", 123456},
+        {"12.", "12,00", 1200},
+    };
+    for (const Case& c : cases) {
+        box->setCentesimas(2500);
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        box->selectAll();
+        type(c.typed);
+        EXPECT_EQ(box->text(), t(c.typed));
+        leave();
+        EXPECT_EQ(box->valor(), t(c.shown)) << c.typed;
+        EXPECT_EQ(box->centesimas(), c.centesimas) << c.typed;
+    }
+    box->setFocus();
+    box->selectAll();
+    type(",");  // the decimal separator alone is no number: the committed value stays
+    leave();
+    EXPECT_EQ(box->centesimas(), 1200);
 }
 
 TEST_P(ValboxTest, EnterAndAnExplicitCommitSignalTheValue) {
@@ -209,8 +299,8 @@ TEST_P(ValboxTest, ValuesSetByTheProgram) {
     const auto error = [&](const std::function<void()>& action) { return testsupport::errorNumberOf(action); };
     EXPECT_EQ(error([&] { box->setValor("abc"); }), dispatch::err::TypeMismatch);
     EXPECT_EQ(error([&] { box->setValor(t("1.2")); }), dispatch::err::TypeMismatch);
-    EXPECT_EQ(error([&] { box->setCentesimas(-1); }), dispatch::err::InvalidProcedureCall);
     EXPECT_EQ(error([&] { box->setCentesimas(10000000000000); }), dispatch::err::Overflow);
+    EXPECT_EQ(error([&] { box->setCentesimas(-10000000000000); }), dispatch::err::Overflow);
     EXPECT_EQ(error([&] { box->setFormato("#0.000"); }), dispatch::err::InvalidProcedureCall);
     EXPECT_EQ(box->centesimas(), 123450);  // a refused value changes nothing
     box->setFormato("");
