@@ -62,7 +62,7 @@ struct DatosImpresion {
 };
 
 // The authority's web address printed in the headers.
-inline const QString kDireccionWeb = QStringLiteral("www.ardeka.eus");
+inline const QString kDireccionWeb = QStringLiteral("www.ardeka.invalid");
 
 // Gathers what the pages of the open declaration (objDeclaraciones.CSDC) show: the current
 // declarant, the print options, the declaration reloaded into objDeclaraciones and its annex

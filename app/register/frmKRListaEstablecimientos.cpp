@@ -36,7 +36,10 @@ constexpr int kTitulos[kColumnas] = {0, 19, 9, 70, 72};
 constexpr const char* kEtiquetas[kColumnas - 1] = {"lblCIM", "lblDomicilio", "lblProvincia", "lblMunicipio"};
 constexpr int kTextosEtiquetas[kColumnas - 1] = {19, 9, 69, 71};
 
+constexpr int kColumnaDomicilio = 2;
+
 constexpr int kMargen = 8;
+constexpr int kEntreBotones = 6;
 constexpr int kAltoLista = 240;
 constexpr int kAltoBoton = 30;
 
@@ -56,8 +59,12 @@ void frmKRListaEstablecimientos::crearControles() {
     FormKit::boldLabel(this, "lblDatosDte");
     for (const char* nombre : {"lblNIF", "lblDNI", "lblDeclarante", "lblDec"}) label(this, nombre);
 
+    // The strip behind the header labels, in their colour and without a frame of its own: over
+    // the scroll bar it shows as the end of the header row.
     shpColumn_ = FormKit::named<QFrame>(this, "shpColumn");
-    shpColumn_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shpColumn_->setFrameStyle(QFrame::NoFrame);
+    shpColumn_->setAutoFillBackground(true);
+    shpColumn_->setBackgroundRole(QPalette::Button);
     lista_ = new ListaConCabeceras(this, "lsvEstablecimientos", {std::begin(kAnchos), std::end(kAnchos)},
                                    {std::begin(kEtiquetas), std::end(kEtiquetas)});
     lsvEstablecimientos_ = lista_->lista();
@@ -82,8 +89,12 @@ void frmKRListaEstablecimientos::crearControles() {
 }
 
 // The declarant's data at the top, the labels over the list's columns, and the four buttons
-// under the list.
+// under the list. When the buttons' row is wider than the list, the room left beside the list
+// goes to the address column, so an address is not cut short while the window has room for it.
 void frmKRListaEstablecimientos::colocarControles() {
+    int fila = cmdCerrarLista_->sizeHint().width();
+    for (QPushButton* boton : {cmdNuevo_, cmdDatos_, cmdEliminar_}) fila += boton->sizeHint().width() + kEntreBotones;
+    if (fila > lista_->ancho()) lista_->ensanchar(kColumnaDomicilio, fila - lista_->ancho());
     const int ancho = lista_->ancho();
     int y = kMargen;
     auto poner = [this](const char* nombre, int x, int top, int w) {
@@ -106,7 +117,7 @@ void frmKRListaEstablecimientos::colocarControles() {
     int x = kMargen;
     for (QPushButton* boton : {cmdNuevo_, cmdDatos_, cmdEliminar_}) {
         boton->setGeometry(x, y, boton->sizeHint().width(), kAltoBoton);
-        x += boton->width() + 6;
+        x += boton->width() + kEntreBotones;
     }
     const int cerrar = cmdCerrarLista_->sizeHint().width();
     cmdCerrarLista_->setGeometry(std::max(x, kMargen + ancho - cerrar), y, cerrar, kAltoBoton);
@@ -212,6 +223,7 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
     est.EliminarEstablecimiento(clave);
     est.SelCSES = 0;
     RellenarEstablecimientos();
+    PresentaBotones();
 }
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {

@@ -8,6 +8,7 @@
 #include "GeneralKR.h"
 #include "Images.h"
 #include "Startup.h"
+#include "toolkit/FormKit.h"
 
 namespace GeneralKR {
 
@@ -42,6 +43,7 @@ frmAyuda::frmAyuda(QWidget* owner) : QTextBrowser(owner) {
     setOpenExternalLinks(false);
     document()->setDocumentMargin(12);
     resize(760, 560);
+    if (owner) FormKit::centerOver(this, owner);
     connect(this, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(documentTitle()); });
 }
 

@@ -17,8 +17,8 @@ void EjecutarAyuda(const QString& topic, QWidget* owner);
 
 }  // namespace GeneralKR
 
-// The help window: one per owner, which closes with it. Links between the pages work; the
-// caption is the title of the page shown.
+// The help window: one per owner, which closes with it, opened over the middle of the owner's
+// window. Links between the pages work; the caption is the title of the page shown.
 class frmAyuda : public QTextBrowser {
 public:
     explicit frmAyuda(QWidget* owner);

@@ -67,6 +67,9 @@ MDIKR::MDIKR() {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(Imagen(QStringLiteral("kiru")));
     area_ = FormKit::named<QMdiArea>(this, "mdiArea");
+    // On a small screen a child that does not fit is reached with the area's scroll bars.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
     crearMenus();
     crearBarra();

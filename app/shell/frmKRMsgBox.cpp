@@ -29,6 +29,18 @@ constexpr int kTamImagen = 32;
 // 2 a notice, 3 a question.
 QPixmap imagenLista32(int posicion) { return MDIKRImages::ilsMDI32().ListImage(posicion); }
 
+// A title taken from a button's text ("   &Guardar cambios") is shown without its access-key mark
+// and without the blanks that place it on the button; "&&" stands for a shown "&".
+QString tituloSinMarcas(const QString& sTitulo) {
+    QString titulo;
+    titulo.reserve(sTitulo.size());
+    for (qsizetype i = 0; i < sTitulo.size(); ++i) {
+        if (sTitulo[i] == QLatin1Char('&') && ++i == sTitulo.size()) break;
+        titulo += sTitulo[i];
+    }
+    return titulo.trimmed();
+}
+
 }  // namespace
 
 frmKRMsgBox::frmKRMsgBox(QWidget* parent)
@@ -74,7 +86,7 @@ frmKRMsgBox::frmKRMsgBox(QWidget* parent)
 void frmKRMsgBox::Preparar(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar) {
     cmdCancelar_->setVisible(!bSoloAceptar);
     txtMensaje_->setPlainText(sMensaje);
-    lblTitulo_->setText(sTitulo);
+    lblTitulo_->setText(tituloSinMarcas(sTitulo));
     imgMsgBox_->setPixmap(imagenLista32(bSoloAceptar ? kSoloAceptar : kPregunta));
 }
 

@@ -14,8 +14,9 @@ class frmKRMsgBox : public QDialog {
 public:
     explicit frmKRMsgBox(QWidget* parent = nullptr);
 
-    // Puts the message and title in the box; with `bSoloAceptar` the cancel button is hidden
-    // and the accept button sits alone in the middle.
+    // Puts the message and title in the box (the title without access-key marks and outer
+    // blanks); with `bSoloAceptar` the cancel button is hidden and the accept button sits alone
+    // in the middle.
     void Preparar(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar);
 
 protected:

@@ -261,4 +261,18 @@ void centerOnScreen(QWidget* window) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());
 }
+
+void centerOver(QWidget* window, const QWidget* owner) {
+    const QWidget* debajo = owner->window();
+    QRect destino(QPoint(), window->size());
+    destino.moveCenter(debajo->frameGeometry().center());
+    if (const QScreen* screen = debajo->screen()) {
+        const QRect libre = screen->availableGeometry();
+        destino.moveRight(std::min(destino.right(), libre.right()));
+        destino.moveBottom(std::min(destino.bottom(), libre.bottom()));
+        destino.moveLeft(std::max(destino.left(), libre.left()));
+        destino.moveTop(std::max(destino.top(), libre.top()));
+    }
+    window->move(destino.topLeft());
+}
 }  // namespace FormKit

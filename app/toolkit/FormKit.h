@@ -96,4 +96,7 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 namespace FormKit {
 // Places the window (at its current size) in the middle of the primary screen.
 void centerOnScreen(QWidget* window);
+// Places the top-level `window` (at its current size) over the middle of the window that holds
+// `owner`, kept inside the screen that shows it.
+void centerOver(QWidget* window, const QWidget* owner);
 }  // namespace FormKit

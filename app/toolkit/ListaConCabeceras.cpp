@@ -20,13 +20,14 @@ ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::
 
 ListaConCabeceras::ListaConCabeceras(QWidget* ventana, const char* nombre, std::vector<int32_t> anchos,
                                      const std::vector<const char*>& cabeceras)
-    : QObject(ventana), ventana_(ventana), anchos_(std::move(anchos)) {
+    : QObject(ventana), ventana_(ventana) {
+    for (const int32_t twips : anchos) anchos_.push_back(FormKit::twips(twips));
     const int columnas = static_cast<int>(anchos_.size());
     lista_ = FormKit::listView(ventana, nombre, columnas);
     lista_->setHeaderHidden(true);  // the labels are its headings
     lista_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lista_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    for (int c = 0; c < columnas; ++c) lista_->setColumnWidth(c, FormKit::twips(anchos_[static_cast<size_t>(c)]));
+    for (int c = 0; c < columnas; ++c) lista_->setColumnWidth(c, anchos_[static_cast<size_t>(c)]);
     lista_->setColumnHidden(0, true);
 
     for (int c = 1; c < columnas; ++c) {
@@ -63,9 +64,15 @@ void ListaConCabeceras::ordenar(int16_t columna) {
     GeneralKR::OrdenarLista(lista_, columna, ventana_, marcador_);
 }
 
+void ListaConCabeceras::ensanchar(int columna, int pixeles) {
+    int& anchoColumna = anchos_.at(static_cast<size_t>(columna));
+    anchoColumna += pixeles;
+    lista_->setColumnWidth(columna, anchoColumna);
+}
+
 int ListaConCabeceras::ancho() const {
     int columnas = 0;
-    for (size_t c = 1; c < anchos_.size(); ++c) columnas += FormKit::twips(anchos_[c]);
+    for (size_t c = 1; c < anchos_.size(); ++c) columnas += anchos_[c];
     const int barra = lista_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lista_);
     return columnas + 2 * lista_->frameWidth() + barra;
 }
@@ -73,7 +80,7 @@ int ListaConCabeceras::ancho() const {
 int ListaConCabeceras::colocar(int x, int y, int alto) {
     int izquierda = x + lista_->frameWidth();
     for (size_t c = 1; c < anchos_.size(); ++c) {
-        const int anchoColumna = FormKit::twips(anchos_[c]);
+        const int anchoColumna = anchos_[c];
         cabeceras_[c - 1]->setGeometry(izquierda, y, anchoColumna, kAltoCabecera);
         izquierda += anchoColumna;
     }

@@ -35,6 +35,8 @@ public:
     // Sorts the list ascending by `columna` and moves the marker there (see GeneralKR::OrdenarLista).
     void ordenar(int16_t columna);
 
+    // Widens the column `columna` by `pixeles`, and the list with it (before `colocar`).
+    void ensanchar(int columna, int pixeles);
     // The list's width: its visible columns and the vertical scroll bar.
     int ancho() const;
     // Lays the labels out at (x, y) and the list under them, `alto` pixels high; gives the y
@@ -44,7 +46,7 @@ public:
 private:
     QWidget* ventana_;
     QTreeWidget* lista_;
-    std::vector<int32_t> anchos_;
+    std::vector<int> anchos_;  // pixels, the hidden key column 0 first
     std::vector<QLabel*> cabeceras_;
     QLabel* marcador_;
     int columnaOrden_ = 1;

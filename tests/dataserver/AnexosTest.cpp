@@ -298,7 +298,7 @@ TEST_F(AnexosTest, RatesGivenAsFractionsAreStoredInMillionths) {
 
 TEST_F(AnexosTest, PrintTableJoinsLinesToTheirEstablishmentsByCimAndProduct) {
     sql("REPLACE INTO T02_ESTABLECIMIENTOS VALUES (7, 1, 'ZZ1', 'Kale 1', 20, 3, 'Urbeltz');"
-        "REPLACE INTO T02_ESTABLECIMIENTOS VALUES (8, 1, 'AA1', 'Kale 2', 1, 4, 'Gasteiz');");
+        "REPLACE INTO T02_ESTABLECIMIENTOS VALUES (8, 1, 'AA1', 'Kale 2', 1, 4, 'Aldeaprueba');");
     std::vector<Line> lines = kTwoEstablishments;
     lines.push_back(lines[0]);                              // the same line twice: shown once
     lines.push_back({Variant(), 9, 1, 0, 1, 1, 1});         // an establishment deleted after the save
@@ -311,7 +311,7 @@ TEST_F(AnexosTest, PrintTableJoinsLinesToTheirEstablishmentsByCimAndProduct) {
     std::vector<std::string> order;
     for (int32_t row = 1; row <= 3; ++row) order.push_back(t.at(0, row).toString() + "/" + t.at(4, row).toString());
     EXPECT_EQ(order, (std::vector<std::string>{"AA1/1", "ZZ1/1", "ZZ1/2"}));
-    const Variant first[] = {"AA1", "Kale 2", uint8_t{1}, "Gasteiz", uint8_t{1}, 50.0, 3000.0, 24040.0, 721.0};
+    const Variant first[] = {"AA1", "Kale 2", uint8_t{1}, "Aldeaprueba", uint8_t{1}, 50.0, 3000.0, 24040.0, 721.0};
     for (int32_t c = 0; c < 9; ++c) EXPECT_EQ(t.at(c, 1), first[c]) << "column " << c;
     EXPECT_TRUE(server()->call("cargarEstablecimientos", 99).isNull());
 }

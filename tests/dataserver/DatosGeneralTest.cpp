@@ -5,6 +5,7 @@
 #include "dispatch/CreateObject.h"
 #include "dispatch/Text.h"
 #include "support/Fixtures.h"
+#include "support/Records.h"
 
 using dispatch::ComError;
 using dispatch::Variant;
@@ -46,10 +47,23 @@ TEST_F(DatosGeneralTest, ProvinceNamesByLanguageInUpperCase) {
 }
 
 TEST_F(DatosGeneralTest, MunicipalityNameIsTheSameInEitherLanguage) {
-    runSql(data.mdblec, "UPDATE T04_MUNICIPIOS SET T04_NOMMUN = 'Iñarraga' WHERE T04_CODMUN = 3");
-    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{3}, int16_t{0}), Variant("IÑARRAGA"));
-    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{3}, int16_t{1000}), Variant("IÑARRAGA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{6}, int16_t{0}), Variant("IÑARRAGA"));
+    EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{6}, int16_t{1000}), Variant("IÑARRAGA"));
     EXPECT_EQ(reference()->call("ObtenerNombreMunicipio", int16_t{250}, int16_t{0}), Variant(""));
+}
+
+// The window tests' fixtures are checked with this after every test: a town of the home province
+// is a row of the delivered list, by code and name.
+TEST_F(DatosGeneralTest, HomeProvinceTownsOutsideTheDeliveredListAreFound) {
+    runSql(data.mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_CODPRO, T01_CODMUN, T01_NOMMUN) VALUES"
+                        " ('1', 'A', 20, 3, 'URBELTZ'), ('2', 'B', 20, 6, ' Iñarraga '), ('3', 'C', 20, 69, 'OTRO'),"
+                        " ('4', 'D', 20, 2, 'URBELTZ'), ('5', 'E', 48, 0, 'VILLAPRUEBA'), ('6', 'F', 20, 0, ''),"
+                        " ('7', 'G', 20, NULL, NULL)");
+    runSql(data.mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_PROVIN, T02_CODMUN, T02_NOMMUN)"
+                        " VALUES (1, 'A', 20, 1, 'ARDEKA'), (1, 'B', 20, 1, 'ZUBIALDE'), (1, 'C', 1, 4, 'ALDEAPRUEBA')");
+    EXPECT_EQ(testsupport::homeTownsOutsideList(data.mdbmod, data.mdblec),
+              (std::vector<std::string>{"T01_DECLARANTES|69|OTRO", "T01_DECLARANTES|2|URBELTZ",
+                                        "T02_ESTABLECIMIENTOS|1|ZUBIALDE"}));
 }
 
 // The language argument is not used for municipalities, but it is still converted to a number.

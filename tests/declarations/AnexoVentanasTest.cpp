@@ -109,11 +109,13 @@ protected:
 
 // Answers the program's message box with accept or cancel and records its text.
 struct Respuesta {
-    QString texto;
+    QString texto, titulo;
     ModalAnswer answer;
     explicit Respuesta(bool aceptar)
         : answer(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [this, aceptar](QWidget* box) {
-              texto = shelltest::readMessage(box).mensaje;
+              const shelltest::Shown mostrado = shelltest::readMessage(box);
+              texto = mostrado.mensaje;
+              titulo = mostrado.titulo;
               shelltest::click(box, aceptar ? "cmdAceptar" : "cmdCancelar");
           }) {}
 };
@@ -280,6 +282,7 @@ TEST_F(AnexoVentanas, ClosingWithChangesAsksMessage90HoweverTheWindowIsClosed) {
             cerrar();
             ASSERT_TRUE(QTest::qWaitFor([&] { return cancelar.answer.times() == 1; })) << como;
             EXPECT_EQ(cancelar.texto, kMensaje90);
+            EXPECT_EQ(cancelar.titulo, "Guardar cambios") << como;
         }
         QTest::qWait(20);
         EXPECT_EQ(ventana("frmKRDetDeclaracion"), anexo) << como;
@@ -312,11 +315,13 @@ TEST_F(AnexoVentanas, CtrlF4AndTheProgramsEndAskMessage90WhileTheAnnexHasChanges
         QTest::keyClick(hija, Qt::Key_F4, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return cancelar.answer.times() == 1; }));
         EXPECT_EQ(cancelar.texto, kMensaje90);
+        EXPECT_EQ(cancelar.titulo, "Guardar cambios");
     }
     {
         Respuesta cancelar(false);
         principal->close();
         EXPECT_EQ(cancelar.answer.times(), 1);
+        EXPECT_EQ(cancelar.titulo, "Guardar cambios");
     }
     EXPECT_TRUE(quits.empty());
     EXPECT_TRUE(principal->isVisible());

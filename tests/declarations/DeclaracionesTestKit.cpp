@@ -73,7 +73,7 @@ int32_t DeclaracionesTest::insertarDeclaracion(int ejercicio, int periodo, const
 
 int32_t DeclaracionesTest::insertarEstablecimiento(const std::string& cim) const {
     sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN, T02_CODMUN, T02_NOMMUN)"
-        " VALUES (" + std::to_string(declarante) + ", '" + cim + "', 'NAGUSIA 1', 20, 69, 'DONOSTIA')");
+        " VALUES (" + std::to_string(declarante) + ", '" + cim + "', 'NAGUSIA 1', 20, 2, 'ZUBIALDE')");
     return std::stoi(consulta("SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"));
 }
 

@@ -4,7 +4,7 @@
 
 TEST(Text, UpperCaseHandlesSpanishAndBasqueLetters) {
     EXPECT_EQ(dispatch::upperCase("iñarraga"), "IÑARRAGA");
-    EXPECT_EQ(dispatch::upperCase("álava, cádiz, açores, güeñes"), "ÁLAVA, CÁDIZ, AÇORES, GÜEÑES");
+    EXPECT_EQ(dispatch::upperCase("ánzelai, çarraga, güeñalde, añibarren"), "ÁNZELAI, ÇARRAGA, GÜEÑALDE, AÑIBARREN");
     EXPECT_EQ(dispatch::upperCase("Calle 5º"), "CALLE 5º");
     EXPECT_EQ(dispatch::upperCase(""), "");
 }
@@ -20,13 +20,13 @@ TEST(Text, TrimRemovesSpacesAtBothEndsOnly) {
 }
 
 TEST(Text, AlphabeticalOrderIgnoresAccentsAndCaseAndPutsEnyeAfterN) {
-    const char* ordered[] = {"A Coruña", "Álava", "albacete", "Ávila", "Cáceres", "Cadiz",
-                             "nz", "Ñandú", "ñu", "Olazubieta", "Zaragoza"};
+    const char* ordered[] = {"A Ardeka", "Ánzelai", "arriagoiti", "Áurkia", "Cábaleta", "Cadorri",
+                             "nz", "Ñandú", "ñu", "Olazubieta", "Zuhaitzeta"};
     for (size_t i = 1; i < std::size(ordered); ++i)
         EXPECT_LT(dispatch::compareAlphabetically(ordered[i - 1], ordered[i]), 0)
             << ordered[i - 1] << " / " << ordered[i];
-    EXPECT_EQ(dispatch::compareAlphabetically("Bilbo", "Bilbo"), 0);
+    EXPECT_EQ(dispatch::compareAlphabetically("Urbeltz", "Urbeltz"), 0);
     // Equal but for accent or case: still a total order, by bytes.
-    EXPECT_NE(dispatch::compareAlphabetically("Leon", "León"), 0);
-    EXPECT_EQ(dispatch::compareAlphabetically("Leon", "León"), -dispatch::compareAlphabetically("León", "Leon"));
+    EXPECT_NE(dispatch::compareAlphabetically("Haitzalde", "Háitzalde"), 0);
+    EXPECT_EQ(dispatch::compareAlphabetically("Haitzalde", "Háitzalde"), -dispatch::compareAlphabetically("Háitzalde", "Haitzalde"));
 }

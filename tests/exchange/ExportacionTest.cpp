@@ -125,8 +125,8 @@ TEST_F(Exportacion, AFileThatCannotBeCreatedGoesToTheErrorReport) {
 TEST_F(Exportacion, ExportImportExportGivesTheSameBytesAndKeepsKeysAndWhatHangsOnThem) {
     guardar("87654321X", "BEGOÑA º ª ¿¡ Ç");
     guardar("11111111H", "PRIMERO");
-    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_LETRA = 'ABCDE', T01_NOMMUN = 'DONOSTIA-SAN SEBASTIÁN"
-                                " DE LA COSTA', T01_TELENUM = 0 WHERE T01_NIF = '11111111H'");
+    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_LETRA = 'ABCDE', T01_CODPRO = 48, T01_CODPOS = 48001,"
+                                " T01_CODMUN = 0, T01_NOMMUN = 'VILLAPRUEBA DEL ÁRBOL DE LA COSTA', T01_TELENUM = 0 WHERE T01_NIF = '11111111H'");
     guardar("22222222J", "SIN PISO");
     testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_LETRA = '', T01_PISO = '', T01_MANO = '',"
                                 " T01_TELEPRE = 0 WHERE T01_NIF = '22222222J'");

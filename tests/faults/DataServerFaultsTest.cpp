@@ -61,7 +61,7 @@ void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.
 
 Variant declarant(const Variant& key) {
     const Variant slots[Declarante::Slots] = {key,         "99999999R", "NUEVO, S.L.", "AV",  "Avenida", 7, "A", "1",
-                                              "3", "dcha", uint8_t{48}, 48001,         uint8_t{20}, "Bilbao", int16_t{944}, 654321};
+                                              "3", "dcha", uint8_t{48}, 48001,         uint8_t{20}, "Villaprueba", int16_t{944}, 654321};
     VariantArray buffer(0, Declarante::Slots - 1);
     for (int32_t slot = 0; slot < Declarante::Slots; ++slot) buffer.at(slot) = slots[slot];
     return buffer;
@@ -75,7 +75,7 @@ Variant establishment(const Variant& key) {
     buffer.at(Establecimiento::Domicilio) = "Avenida 7";
     buffer.at(Establecimiento::Provincia) = uint8_t{48};
     buffer.at(Establecimiento::Municipio) = uint8_t{20};
-    buffer.at(Establecimiento::NombreMunicipio) = "Bilbao";
+    buffer.at(Establecimiento::NombreMunicipio) = "Villaprueba";
     return buffer;
 }
 

@@ -68,7 +68,7 @@ TEST_F(AnnexSheetsTest, HeaderTextsAndSheetOneOfOne) {
         {A::EnPosicion, 32, 19, "Diputación Foral de Ardeka", sans(7)},
         {A::EnPosicion, 12, 31, "Ogasun eta Finantza Saila", sans(7)},
         {A::EnPosicion, 12, 34, "Departamento de Hacienda y Finanzas", sans(7)},
-        {A::Centrado, 12, 38, ImprimirKR::kDireccionWeb, sans(7), 50},
+        {A::Centrado, 12, 38, "www.ardeka.invalid", sans(7), 50},
         {A::Centrado, 70, 15, "913 EREDUAREN ERANSKINA", sans(9, true), 126},
         {A::Centrado, 70, 18, "ANEXO DEL MODELO 913", sans(9, true), 126},
         {A::Centrado, 70, 23, "ESTABLEZIMENDUAREN ARABERAKO BANAKETAREN AITORPENA (EBA)", sans(9, true), 126},

@@ -35,7 +35,7 @@ TEST_F(DeclarationPageTest, HeaderTextsStandWhereTheFormPutsThem) {
         {A::EnPosicion, 32, 19, "Diputación Foral de Ardeka", sans(7)},
         {A::EnPosicion, 12, 31, "Ogasun eta Finantza Saila", sans(7)},
         {A::EnPosicion, 12, 34, "Departamento de Hacienda y Finanzas", sans(7)},
-        {A::Centrado, 12, 38, ImprimirKR::kDireccionWeb, sans(7), 50},
+        {A::Centrado, 12, 38, "www.ardeka.invalid", sans(7), 50},
         {A::Centrado, 70, 15, "Zenbait Hidrokarburoren Txikizkako", sans(9, true), 100},
         {A::Centrado, 70, 18, "Salmenten gaineko Zerga", sans(9, true), 100},
         {A::Centrado, 70, 23, "Impuesto sobre Ventas Minoristas de", sans(9, true), 100},

@@ -129,7 +129,7 @@ int32_t storeRoad(const std::string& mdbmod, int32_t csde) {
     testsupport::runSql(mdbmod,
                         "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
                         " T02_CODMUN, T02_NOMMUN) VALUES (" + dte + ", 'CIM-A', 'POLIGONO ERROTA 4', 20, 3, 'URBELTZ'),"
-                        " (" + dte + ", 'CIM-B', 'AUTOBIA KM 12', 1, 0, 'GASTEIZ');"
+                        " (" + dte + ", 'CIM-B', 'AUTOBIA KM 12', 1, 0, 'ALDEAPRUEBA');"
                         "INSERT INTO T03_DECLARACIONES VALUES (NULL, " + dte + ", 2003, 2,"
                         " 150000, 2000000, 24040, 48080,  0, 0, 24040, 0,  0, 500000, 6010, 3005,"
                         " 25000, 0, 1000, 0,  0, 0, 24040, 0,  0, 0, 0, 0,  51085);");

@@ -40,7 +40,7 @@ protected:
         est.CIM = cim;
         est.Domicilio = "NAGUSIA 1";
         est.Provin = 20;
-        est.CMuni = 5;
+        est.CMuni = 3;
         est.Munici = "URBELTZ";
         est.Modificado = true;
     }
@@ -62,7 +62,7 @@ protected:
     int32_t store(int32_t csde, const std::string& cim) {
         runSql(data.mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
                             " T02_CODMUN, T02_NOMMUN) VALUES (" +
-                                std::to_string(csde) + ", '" + cim + "', 'kale nagusia', 20, 5, 'urbeltz')");
+                                std::to_string(csde) + ", '" + cim + "', 'kale nagusia', 20, 3, 'urbeltz')");
         return std::stoi(querySingle(data.mdbmod, "SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"));
     }
     void load(int32_t cses) {
@@ -174,7 +174,7 @@ TEST_F(EstablecimientoRecordTest, ANewRecordIsInsertedOnceAndKeepsItsMode) {
     EXPECT_EQ(querySingle(data.mdbmod, "SELECT T02_CSDE || '/' || T02_DOMICI || '/' || T02_PROVIN || '/' ||"
                                        " T02_CODMUN || '/' || T02_NOMMUN FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " +
                                            std::to_string(est.CSES)),
-              std::to_string(declarante) + "/NAGUSIA 1/20/5/URBELTZ");
+              std::to_string(declarante) + "/NAGUSIA 1/20/3/URBELTZ");
 }
 
 TEST_F(EstablecimientoRecordTest, LoadingUpperCasesTheCodeAndClearsTheModifiedMark) {
@@ -187,7 +187,7 @@ TEST_F(EstablecimientoRecordTest, LoadingUpperCasesTheCodeAndClearsTheModifiedMa
     EXPECT_EQ(est.CIM, "20ES123Y");
     EXPECT_EQ(est.Domicilio, "kale nagusia");
     EXPECT_EQ(est.Provin, 20);
-    EXPECT_EQ(est.CMuni, 5);
+    EXPECT_EQ(est.CMuni, 3);
     EXPECT_EQ(est.Munici, "urbeltz");
     EXPECT_EQ(est.CSDE, declarante);
     EXPECT_FALSE(est.Modificado);

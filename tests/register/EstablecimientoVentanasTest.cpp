@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QImage>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -122,7 +125,7 @@ protected:
         registertest::teclear(control(frm, "txtCIM"), "20es123y");
         control<QToolButton>(frm, "picProvin")->click();
         registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvProvin"), "c48");
-        registertest::teclear(control(frm, "txtNombreMunicipio"), "bilbo");
+        registertest::teclear(control(frm, "txtNombreMunicipio"), "villaprueba");
     }
     // Accept, with the address typed as "plaza 2", fails: the error report names the cause, and
     // the editor stays with what was typed, still marked changed.
@@ -140,22 +143,29 @@ protected:
     static QString municipio(int code) { return GeneralKR::ObtenerNombreMunicipio(static_cast<int16_t>(code)); }
 };
 
+// The width of the list with the columns' own widths (no room added): its four visible columns,
+// frame and vertical scroll bar.
+int naturalListWidth(const QTreeWidget* lsv) {
+    return FormKit::twips(1170 + 2980 + 1275 + 2340) + 2 * lsv->frameWidth() +
+           lsv->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lsv);
+}
+
 const Estab kZubialde{"48VM999L", "KALE NAGUSIA 1", 20, 2, "ZUBIALDE"};
-const Estab kBilbo{"01CS000R", "GRAN VIA 3", 48, 0, "BILBO"};
+const Estab kFuera{"01CS000R", "GRAN VIA 3", 48, 0, "VILLAPRUEBA"};
 const Estab kUrbeltz{"20ES123Y", "PLAZA 2", 20, 3, "URBELTZ"};
 
 // ---- the list ----------------------------------------------------------------------------------
 
 TEST_F(Establecimientos, TheListShowsTheDeclarantsEstablishmentsByCimAndSelectsTheLastRow) {
-    const int32_t zubialde = store(kZubialde), bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    const int32_t zubialde = store(kZubialde), fuera = store(kFuera), urbeltz = store(kUrbeltz);
     store({"99SUZZZQ", "AJENO", 20, 1, "ARDEKA"}, csde + 1);
     QWidget* frm = lista();
     ASSERT_NE(frm, nullptr);
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(frm->parentWidget()), nullptr);
-    const QString vizcaya = GeneralKR::ObtenerNombreProvincia(48), gipuzkoa = GeneralKR::ObtenerNombreProvincia(20);
-    EXPECT_EQ(rows(frm), (QStringList{QString::number(bilbo) + "|01CS000R|GRAN VIA 3|" + vizcaya + "|BILBO",
-                                      QString::number(urbeltz) + "|20ES123Y|PLAZA 2|" + gipuzkoa + "|URBELTZ",
-                                      QString::number(zubialde) + "|48VM999L|KALE NAGUSIA 1|" + gipuzkoa + "|ZUBIALDE"}));
+    const QString vizcaya = GeneralKR::ObtenerNombreProvincia(48), ardeka = GeneralKR::ObtenerNombreProvincia(20);
+    EXPECT_EQ(rows(frm), (QStringList{QString::number(fuera) + "|01CS000R|GRAN VIA 3|" + vizcaya + "|VILLAPRUEBA",
+                                      QString::number(urbeltz) + "|20ES123Y|PLAZA 2|" + ardeka + "|URBELTZ",
+                                      QString::number(zubialde) + "|48VM999L|KALE NAGUSIA 1|" + ardeka + "|ZUBIALDE"}));
     EXPECT_EQ(selected(frm), zubialde);
     EXPECT_TRUE(filas(frm)->isColumnHidden(0));
     for (const char* boton : {"cmdDatos", "cmdEliminar"}) EXPECT_TRUE(control<QPushButton>(frm, boton)->isEnabled());
@@ -170,10 +180,13 @@ TEST_F(Establecimientos, TheHeaderLabelsStandOverTheirColumns) {
         const char* label;
         int twips;
     } columns[] = {{"lblCIM", 1170}, {"lblDomicilio", 2980}, {"lblProvincia", 1275}, {"lblMunicipio", 2340}};
+    // The room the buttons' row leaves beside the list goes to the address column (see below).
+    const int room = lsv->width() - naturalListWidth(lsv);
     int left = lsv->x() + lsv->frameWidth();
     for (int c = 1; c <= 4; ++c) {
         auto* label = control<QLabel>(frm, columns[c - 1].label);
-        EXPECT_EQ(lsv->columnWidth(c), FormKit::twips(columns[c - 1].twips)) << columns[c - 1].label;
+        EXPECT_EQ(lsv->columnWidth(c), FormKit::twips(columns[c - 1].twips) + (c == 2 ? room : 0))
+            << columns[c - 1].label;
         EXPECT_EQ(label->x(), left) << columns[c - 1].label;
         EXPECT_EQ(label->width(), lsv->columnWidth(c)) << columns[c - 1].label;
         EXPECT_EQ(label->y() + label->height(), lsv->y()) << columns[c - 1].label;
@@ -182,13 +195,52 @@ TEST_F(Establecimientos, TheHeaderLabelsStandOverTheirColumns) {
     EXPECT_EQ(control<QWidget>(frm, "shpColumn")->width(), lsv->width());
 }
 
+// The list is as wide as the buttons' row under it: the room its columns leave goes to the
+// address column, so a long address is not cut while the window has room for it. The Spanish
+// buttons are wider than the list, the Basque ones are not.
+TEST_F(Establecimientos, TheAddressColumnTakesTheRoomTheButtonsLeaveBesideTheList) {
+    const QString address = QStringLiteral("POLIGONO INDUSTRIAL 5 NAVE 12");
+    store({"20ES123Y", address.toStdString(), 20, 3, "URBELTZ"});
+    for (const bool euskera : {false, true}) {
+        GeneralKR::intIdioma = euskera ? 1000 : 0;
+        QWidget* frm = lista();
+        QTreeWidget* lsv = filas(frm);
+        const QRect salir = control<QPushButton>(frm, "cmdCerrarLista")->geometry();
+        const int natural = lsv->x() + naturalListWidth(lsv) - 1;
+        const int room = std::max(0, salir.right() - natural);
+        EXPECT_EQ(lsv->geometry().right(), std::max(natural, salir.right())) << euskera;
+        EXPECT_EQ(lsv->columnWidth(2), FormKit::twips(2980) + room) << euskera;
+        EXPECT_EQ(control<QWidget>(frm, "shpColumn")->width(), lsv->width()) << euskera;
+        if (!euskera) {
+            EXPECT_GT(room, 0);
+            EXPECT_GE(lsv->columnWidth(2), QFontMetrics(lsv->font()).horizontalAdvance(address) + 12);
+        }
+        click(frm, "cmdCerrarLista");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    }
+}
+
+// The strip behind the header labels shows no frame: over the scroll bar it is of one colour.
+TEST_F(Establecimientos, NoEmptyBoxStandsOverTheScrollBar) {
+    QWidget* frm = lista();
+    const QRect shp = control<QWidget>(frm, "shpColumn")->geometry();
+    const QRect overBar(QPoint(control<QLabel>(frm, "lblMunicipio")->geometry().right() + 1, shp.top()),
+                        shp.bottomRight());
+    ASSERT_GT(overBar.width(), 4);
+    const QImage seen = frm->grab(overBar).toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < seen.height(); ++y)
+        for (int x = 0; x < seen.width(); ++x) colours.insert(seen.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1);
+}
+
 TEST_F(Establecimientos, TheListReselectsTheEstablishmentOfSelCSESElseTheLastRow) {
-    const int32_t zubialde = store(kZubialde), bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    const int32_t zubialde = store(kZubialde), fuera = store(kFuera), urbeltz = store(kUrbeltz);
     const int32_t ajeno = store({"99SUZZZQ", "AJENO", 20, 1, "ARDEKA"}, csde + 1);
     const struct {
         int32_t selCSES;
         int32_t row;
-    } cases[] = {{urbeltz, urbeltz}, {bilbo, bilbo}, {0, zubialde}, {ajeno, zubialde}, {9999, zubialde}};
+    } cases[] = {{urbeltz, urbeltz}, {fuera, fuera}, {0, zubialde}, {ajeno, zubialde}, {9999, zubialde}};
     for (const auto& c : cases) {
         est.SelCSES = c.selCSES;
         QWidget* frm = lista();
@@ -199,15 +251,21 @@ TEST_F(Establecimientos, TheListReselectsTheEstablishmentOfSelCSESElseTheLastRow
     }
 }
 
-TEST_F(Establecimientos, AnEmptyListOffersOnlyNewAndCloseAndOpenOrDeleteDoNothing) {
-    QWidget* frm = lista();
-    EXPECT_EQ(filas(frm)->topLevelItemCount(), 0);
+// An empty list: Open and Delete and their pictures off (pictures 17 and 15), New and Close on.
+void expectOnlyNewAndClose(QWidget* frm) {
+    using registertest::control;
+    EXPECT_EQ(control<QTreeWidget>(frm, "lsvEstablecimientos")->topLevelItemCount(), 0);
     for (const char* name : {"cmdDatos", "cmdEliminar", "picDatos", "picEliminar"})
         EXPECT_FALSE(control<QWidget>(frm, name)->isEnabled()) << name;
     for (const char* name : {"cmdNuevo", "cmdCerrarLista"})
         EXPECT_TRUE(control<QWidget>(frm, name)->isEnabled()) << name;
     EXPECT_EQ(control<QToolButton>(frm, "picDatos")->property("imagen").toInt(), 17);
     EXPECT_EQ(control<QToolButton>(frm, "picEliminar")->property("imagen").toInt(), 15);
+}
+
+TEST_F(Establecimientos, AnEmptyListOffersOnlyNewAndCloseAndOpenOrDeleteDoNothing) {
+    QWidget* frm = lista();
+    expectOnlyNewAndClose(frm);
 
     ModalAnswer unexpected(ModalAnswer::named("frmKRMsgBox"), [](QWidget* box) { box->close(); });
     auto* list = static_cast<frmKRListaEstablecimientos*>(frm);
@@ -255,7 +313,7 @@ TEST_F(Establecimientos, EnterOnAFocusedCommandOfTheListRunsIt) {
 }
 
 TEST_F(Establecimientos, TheDeclarationsListOpensTheListAndCloseGoesBackToIt) {
-    const int32_t bilbo = store(kBilbo);
+    const int32_t fuera = store(kFuera);
     MostrarListaDeclaraciones();
     QWidget* declaraciones = ventana("frmKRListaDeclaraciones");
     ASSERT_NE(declaraciones, nullptr);
@@ -263,7 +321,7 @@ TEST_F(Establecimientos, TheDeclarationsListOpensTheListAndCloseGoesBackToIt) {
     QWidget* frm = ventana("frmKRListaEstablecimientos");
     ASSERT_NE(frm, nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaDeclaraciones"); }));
-    EXPECT_EQ(selected(frm), bilbo);
+    EXPECT_EQ(selected(frm), fuera);
     control<QToolButton>(frm, "picCerrar")->click();
     EXPECT_NE(ventana("frmKRListaDeclaraciones"), nullptr);
     EXPECT_FALSE(shown("frmKRListaEstablecimientos"));
@@ -273,7 +331,7 @@ TEST_F(Establecimientos, TheDeclarationsListOpensTheListAndCloseGoesBackToIt) {
 // ---- deleting ----------------------------------------------------------------------------------
 
 TEST_F(Establecimientos, AnEstablishmentWithAnnexLinesInAnyYearIsNotDeleted) {
-    const int32_t usado = store(kBilbo), libre = store(kZubialde);
+    const int32_t usado = store(kFuera), libre = store(kZubialde);
     annexLine(usado, 2001);
     annexLine(libre + 100, 2003);  // another establishment's line
     QWidget* frm = lista();
@@ -290,8 +348,8 @@ TEST_F(Establecimientos, AnEstablishmentWithAnnexLinesInAnyYearIsNotDeleted) {
 }
 
 TEST_F(Establecimientos, DeletingAsksFirstAndRemovesOnlyTheEstablishmentRow) {
-    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz), zubialde = store(kZubialde);
-    annexLine(bilbo, 2002);
+    const int32_t fuera = store(kFuera), urbeltz = store(kUrbeltz), zubialde = store(kZubialde);
+    annexLine(fuera, 2002);
     QWidget* frm = lista();
     selectKey(frm, urbeltz);
     auto shown = registertest::mensajeDe([&] { click(frm, "cmdEliminar"); }, "cmdCancelar");
@@ -314,25 +372,36 @@ TEST_F(Establecimientos, DeletingAsksFirstAndRemovesOnlyTheEstablishmentRow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(Establecimientos, DeletingTheLastEstablishmentSwitchesOpenAndDeleteOff) {
+    store(kUrbeltz);
+    QWidget* frm = lista();
+    EXPECT_TRUE(control<QWidget>(frm, "cmdEliminar")->isEnabled());
+    registertest::mensajeDe([&] { click(frm, "cmdEliminar"); }, "cmdAceptar");
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "0");
+    expectOnlyNewAndClose(frm);
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // ---- opening, the editor and back --------------------------------------------------------------
 
 TEST_F(Establecimientos, OpenShowsTheStoredEstablishmentInTheEditor) {
     const int32_t zubialde = store(kZubialde);
-    const int32_t bilbo = store(kBilbo);
-    QWidget* frm = abrir(bilbo);
+    const int32_t fuera = store(kFuera);
+    QWidget* frm = abrir(fuera);
     ASSERT_NE(frm, nullptr);
     EXPECT_FALSE(shown("frmKRListaEstablecimientos"));
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(frm->parentWidget()), nullptr);
     EXPECT_EQ(est.Procedencia, establecimiento::DesdeLista);
     EXPECT_EQ(est.Modo, establecimiento::Existente);
-    EXPECT_EQ(est.CSES, bilbo);
+    EXPECT_EQ(est.CSES, fuera);
     const struct {
         const char* box;
         QString text;
         bool enabled;
     } boxes[] = {{"txtCIM", "01CS000R", true},      {"txtDomicilio", "GRAN VIA 3", true},
                  {"txtProvin", "48", true},         {"txtNombreProv", GeneralKR::ObtenerNombreProvincia(48), false},
-                 {"txtMuni", "", false},            {"txtNombreMunicipio", "BILBO", true}};
+                 {"txtMuni", "", false},            {"txtNombreMunicipio", "VILLAPRUEBA", true}};
     for (const auto& b : boxes) {
         EXPECT_EQ(control(frm, b.box)->text(), b.text) << b.box;
         EXPECT_EQ(control(frm, b.box)->isEnabled(), b.enabled) << b.box;
@@ -350,7 +419,7 @@ TEST_F(Establecimientos, OpenShowsTheStoredEstablishmentInTheEditor) {
 }
 
 TEST_F(Establecimientos, EnterOnASelectedRowOrADoubleClickOpensIt) {
-    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    const int32_t fuera = store(kFuera), urbeltz = store(kUrbeltz);
     QWidget* frm = lista();
     QTreeWidget* lsv = filas(frm);
     lsv->setFocus();
@@ -370,11 +439,11 @@ TEST_F(Establecimientos, EnterOnASelectedRowOrADoubleClickOpensIt) {
     lsv->setCurrentItem(fila);  // the first click of the double click
     emit lsv->itemDoubleClicked(fila, 1);
     ASSERT_NE(editor(), nullptr);
-    EXPECT_EQ(est.CSES, bilbo);
+    EXPECT_EQ(est.CSES, fuera);
 }
 
 TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
-    const int32_t bilbo = store(kBilbo), urbeltz = store(kUrbeltz);
+    const int32_t fuera = store(kFuera), urbeltz = store(kUrbeltz);
     store(kZubialde);
     QWidget* frm = abrir(urbeltz);
     ASSERT_NE(frm, nullptr);
@@ -391,13 +460,13 @@ TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
     EXPECT_FALSE(est.Modificado);
 
     // Cancel goes back too and reselects the establishment that was opened.
-    frm = abrir(bilbo);
+    frm = abrir(fuera);
     registertest::teclear(control(frm, "txtDomicilio"), "descartado");
     click(frm, "cmdCancelar");
     list = ventana("frmKRListaEstablecimientos");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(selected(list), bilbo);
-    EXPECT_EQ(stored(bilbo, "T02_DOMICI"), "GRAN VIA 3");
+    EXPECT_EQ(selected(list), fuera);
+    EXPECT_EQ(stored(fuera, "T02_DOMICI"), "GRAN VIA 3");
 }
 
 TEST_F(Establecimientos, ANewEstablishmentIsStoredAndTheListSelectsItsNewKey) {
@@ -646,9 +715,9 @@ TEST_F(Establecimientos, EndingTheProgramWithTheEditorOpenReopensNoList) {
 
 // A record that cannot be loaded is reported and the list stays, with nothing else opened.
 TEST_F(Establecimientos, AFailedLoadIsReportedAndTheListStays) {
-    const int32_t bilbo = store(kBilbo);
+    const int32_t fuera = store(kFuera);
     QWidget* frm = lista();
-    selectKey(frm, bilbo);
+    selectKey(frm, fuera);
     GeneralKR::strMdbMod = file("Tablas/missing.mdb");
     const auto reported = reportOf([&] { click(frm, "cmdDatos"); });
     EXPECT_EQ(reported.formulario, "frmKRListaEstablecimientos");
@@ -665,7 +734,7 @@ TEST_F(Establecimientos, AFailedLoadIsReportedAndTheListStays) {
 }
 
 TEST_F(Establecimientos, AListThatCannotBeFilledIsReportedAndCanBeClosed) {
-    store(kBilbo);
+    store(kFuera);
     GeneralKR::strMdbMod = file("Tablas/missing.mdb");
     QWidget* frm = nullptr;
     const auto reported = reportOf([&] { frm = lista(); });

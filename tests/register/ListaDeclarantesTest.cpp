@@ -34,22 +34,23 @@ using testsupport::runSql;
 
 namespace {
 
-// A declarant as stored: key, NIF, name, municipality name, province code.
+// A declarant as stored: key, NIF, name, municipality name, province code, municipality code.
 struct Stored {
     int csde;
     const char* nif;
     const char* nombre;
     const char* munici;
     int provin;
+    int codmun;
 };
 
 
 class ListaDeclarantes : public mainwindowtest::MainWindowTest {
 protected:
     // Stored out of NIF order and out of name order, with blanks around the texts.
-    const std::vector<Stored> tres{{12345, "33333333P", " ANA ", "LARRAUNDI", 20},
-                                   {7, "11111111H", "CARMEN", " BILBAO ", 48},
-                                   {9, "22222222J", "BEGOÑA", "ZUBIALDE", 20}};
+    const std::vector<Stored> tres{{12345, "33333333P", " ANA ", "LARRAUNDI", 20, 5},
+                                   {7, "11111111H", "CARMEN", " VILLAPRUEBA ", 48, 0},
+                                   {9, "22222222J", "BEGOÑA", "ZUBIALDE", 20, 2}};
 
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -68,7 +69,7 @@ protected:
                            " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES (" +
                                std::to_string(r.csde) + ", '" + r.nif + "', '" + r.nombre +
                                "', 'CL', 'NAGUSIA', 7, '', '', '2', '', " + std::to_string(r.provin) +
-                               ", 20001, 3, '" + r.munici + "', 943, 123456)");
+                               ", 20001, " + std::to_string(r.codmun) + ", '" + r.munici + "', 943, 123456)");
     }
     int stored(int csde) const {
         return std::stoi(querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_CSDE = " +
@@ -133,7 +134,7 @@ TEST_F(ListaDeclarantes, ListsEveryDeclarantByNifWithPaddedKeysTrimmedTextsAndPr
     store(tres);
     QWidget* frm = chooser("mnuAbrDec");
     ASSERT_NE(frm, nullptr);
-    EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|BILBAO|" + province(48),
+    EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|VILLAPRUEBA|" + province(48),
                                       "0009|22222222J|BEGOÑA|ZUBIALDE|" + province(20),
                                       "12345|33333333P|ANA|LARRAUNDI|" + province(20)}));
     EXPECT_FALSE(province(48).isEmpty());
@@ -352,7 +353,7 @@ TEST_F(ListaDeclarantes, ConfirmingDeletesAndTheRecentMenuShowsTheRestOnLeaving)
     EXPECT_TRUE(shown.conCancelar);
     EXPECT_EQ(stored(9), 0);
     // Sorted by NIF again, first row selected, the window still open.
-    EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|BILBAO|" + province(48),
+    EXPECT_EQ(rows(frm), (QStringList{"0007|11111111H|CARMEN|VILLAPRUEBA|" + province(48),
                                       "12345|33333333P|ANA|LARRAUNDI|" + province(20)}));
     EXPECT_EQ(selectedNif(frm), "11111111H");
     EXPECT_TRUE(frm->isVisible());

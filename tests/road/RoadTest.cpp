@@ -327,15 +327,15 @@ protected:
             EXPECT_EQ(cuenta("T02_ESTABLECIMIENTOS"), "1");
             ASSERT_NE(ventana("frmKREstablecimiento"), nullptr);
         }
-        teclear("frmKREstablecimiento", "txtNombreMunicipio", "bilbo");
+        teclear("frmKREstablecimiento", "txtNombreMunicipio", "villaprueba");
         pulsar("frmKREstablecimiento", "cmdAceptar");
         ASSERT_TRUE(cerrada("frmKREstablecimiento"));
 
         EXPECT_EQ(registro(), "12345678Z|GASOLINERA URBELTZ|AV|NAGUSIA|12|||2||20|20800|3|URBELTZ|943|123456 # "
-                              "01CS000R|GRAN VIA 3|48|0|BILBO / 99SUZZZQ|ERROTA 4|20|3|URBELTZ");
+                              "01CS000R|GRAN VIA 3|48|0|VILLAPRUEBA / 99SUZZZQ|ERROTA 4|20|3|URBELTZ");
         const QStringList mostradas = filas("frmKRListaEstablecimientos", "lsvEstablecimientos", 5);
         ASSERT_EQ(mostradas.size(), 2);
-        EXPECT_TRUE(mostradas[0].endsWith(QStringLiteral("|01CS000R|GRAN VIA 3|%1|BILBO").arg(GetParam().provinciaFuera)))
+        EXPECT_TRUE(mostradas[0].endsWith(QStringLiteral("|01CS000R|GRAN VIA 3|%1|VILLAPRUEBA").arg(GetParam().provinciaFuera)))
             << mostradas[0].toStdString();
         EXPECT_TRUE(mostradas[1].endsWith("|99SUZZZQ|ERROTA 4|ARDEKA|URBELTZ")) << mostradas[1].toStdString();
         pulsar("frmKRListaEstablecimientos", "cmdCerrarLista");

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <filesystem>
@@ -180,6 +181,30 @@ TEST_F(Help, AMissingPageShowsNothingAndRaisesNoError) {
     GeneralKR::EjecutarAyuda(QStringLiteral("ez.htm"), principal);
     EXPECT_EQ(helpWindow(), nullptr);
     EXPECT_TRUE(quits.empty());
+}
+
+// The help window opens over the middle of the main window, inside the screen.
+TEST_F(Help, TheWindowOpensOverTheMainWindow) {
+    page("Ayuda", "cap.htm", "Contenido", "copias.htm");
+    openMain();
+    const QRect pantalla = principal->screen()->availableGeometry();
+    struct Case {
+        QRect principal;
+        bool centrada;  // false: the middle of the main window would put it off the screen
+    };
+    for (const Case& c : {Case{QRect(pantalla.center() - QPoint(300, 220), QSize(600, 440)), true},
+                          Case{QRect(pantalla.topLeft() + QPoint(5, 5), QSize(200, 150)), false}}) {
+        principal->setGeometry(c.principal);
+        action("mnucontind")->trigger();
+        ASSERT_NE(helpWindow(), nullptr);
+        const QRect ayuda = helpWindow()->geometry();
+        if (c.centrada) {
+            EXPECT_LE((ayuda.center() - principal->frameGeometry().center()).manhattanLength(), 4)
+                << ayuda.x() << "," << ayuda.y();
+        }
+        EXPECT_TRUE(pantalla.contains(ayuda)) << ayuda.x() << "," << ayuda.y();
+        delete helpWindow();
+    }
 }
 
 }  // namespace

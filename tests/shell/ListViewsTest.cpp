@@ -162,7 +162,7 @@ TEST_F(Lista, SortingAnEmptyListLeavesTheMarkerAlone) {
 TEST(ListaFilas, RowsAreTallerThanALineOfTheirFont) {
     QWidget ventana;
     QTreeWidget* lsv = FormKit::listView(&ventana, "lsvPrueba", 1);
-    auto* item = new QTreeWidgetItem(lsv, QStringList{QStringLiteral("IÑARRAGA ÁLAVA")});
+    auto* item = new QTreeWidgetItem(lsv, QStringList{QStringLiteral("IÑARRAGA ÁRANZELAI")});
     ventana.resize(300, 200);
     ventana.show();
     EXPECT_GE(lsv->visualItemRect(item).height(), QFontMetrics(lsv->font()).height() + 4);

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -312,6 +313,39 @@ TEST_F(MainWindow, DescargarFormulariosUnloadsEveryOtherWindow) {
     EXPECT_FALSE(kept && kept->isVisible());
     EXPECT_EQ(MDIKR::actual(), nullptr);
     EXPECT_EQ(quits, std::vector<int>{0});
+}
+
+// On a small screen a child larger than the area is reached with the area's scroll bars: scrolled
+// to their ends, the child's right and bottom edges come into view.
+TEST_F(MainWindow, AChildThatDoesNotFitTheAreaIsReachedWithScrollBars) {
+    struct Case {
+        QSize child;
+        bool horizontal, vertical;
+    };
+    openMain();
+    principal->resize(800, 600);
+    auto* area = principal->findChild<QMdiArea*>(QStringLiteral("mdiArea"));
+    for (const Case& c : {Case{{300, 200}, false, false}, Case{{870, 200}, true, false}, Case{{300, 900}, false, true},
+                          Case{{870, 900}, true, true}}) {
+        const QString what = QStringLiteral("%1x%2").arg(c.child.width()).arg(c.child.height());
+        auto* hija = new QWidget;
+        hija->setObjectName(QStringLiteral("frmHija"));
+        hija->setFixedSize(c.child);
+        Ventanas::MostrarHija(hija);
+        auto* marco = qobject_cast<QMdiSubWindow*>(hija->parentWidget());
+        ASSERT_NE(marco, nullptr);
+        QScrollBar* barras[] = {area->horizontalScrollBar(), area->verticalScrollBar()};
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return barras[0]->isVisible() == c.horizontal && barras[1]->isVisible() == c.vertical;
+        })) << what.toStdString();
+        for (QScrollBar* barra : barras) barra->setValue(barra->maximum());
+        QApplication::processEvents();
+        const QRect vista = area->viewport()->rect();
+        EXPECT_LE(marco->geometry().right(), vista.right()) << what.toStdString();
+        EXPECT_LE(marco->geometry().bottom(), vista.bottom()) << what.toStdString();
+        Ventanas::Descargar(hija);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

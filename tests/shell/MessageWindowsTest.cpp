@@ -95,6 +95,20 @@ TEST_F(Idioma, EscAnswersAsCancelOrAsTheOnlyButton) {
     EXPECT_EQ(GeneralKR::Mensaje("Hecho", "Aviso", true), 1);
 }
 
+TEST_F(Idioma, TheTitleDropsAccessKeyMarksAndOuterBlanks) {
+    struct Caso {
+        QString dado, mostrado;
+    };
+    for (const Caso& caso : {Caso{"   &Guardar cambios", "Guardar cambios"}, Caso{"Gorde aldaketak", "Gorde aldaketak"},
+                             Caso{"      &Datos Estable. ", "Datos Estable."}, Caso{"Altas && bajas", "Altas & bajas"},
+                             Caso{"Fin&", "Fin"}, Caso{"", ""}}) {
+        Caja caja;
+        const auto respuesta = responder(caja, "cmdAceptar");
+        EXPECT_EQ(GeneralKR::Mensaje("¿Seguro?", caso.dado, false), 1);
+        EXPECT_EQ(caja.titulo, caso.mostrado) << caso.dado.toStdString();
+    }
+}
+
 // vErrores as the validations build it: (row, error), row 0 the order key, row 1 the code.
 Variant errores(const std::vector<std::pair<int, int>>& claveYCodigo) {
     VariantArray tabla(0, 1, 0, static_cast<int32_t>(claveYCodigo.size()) - 1);

@@ -182,7 +182,7 @@ protected:
                                 {[this] { return Variant(cmuni); },
                                  [this](const Variant& v) { cmuni = v.toInteger(); }, true});
         txtMuni->setText("05");
-        txtNombreMunicipio->setText("ZUBIALDE");
+        txtNombreMunicipio->setText("LARRAUNDI");
     }
     void TearDown() override { GeneralKR::DesenlazarPantalla(GeneralKR::Pantalla::Declarante); }
     QColor fondo(const QLineEdit* caja) const { return caja->palette().color(QPalette::Base); }
@@ -201,7 +201,7 @@ TEST_F(Municipio, OtherProvincesTakeATypedName) {
         EXPECT_EQ(txtMuni->text(), "");
         EXPECT_FALSE(picMuni->isEnabled());
         EXPECT_EQ(cmuni, 0) << provincia;
-        EXPECT_EQ(txtNombreMunicipio->text(), "ZUBIALDE");
+        EXPECT_EQ(txtNombreMunicipio->text(), "LARRAUNDI");
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(Municipio, TheHomeProvinceChoosesByCode) {
     EXPECT_TRUE(txtMuni->isEnabled());
     EXPECT_EQ(fondo(txtMuni), QColor(255, 255, 255));
     EXPECT_TRUE(picMuni->isEnabled());
-    EXPECT_EQ(txtNombreMunicipio->text(), "ZUBIALDE");
+    EXPECT_EQ(txtNombreMunicipio->text(), "LARRAUNDI");
     EXPECT_EQ(cmuni, 5);
 
     txtMuni->clear();

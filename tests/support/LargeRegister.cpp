@@ -33,7 +33,7 @@ constexpr std::array kStreets = {"NAGUSIA", "ELIZ ONDO", "GOIKO", "IPARRAGIRRE",
                                  "SAN MARTIN", "ERREKALDE", "MENDIBIDE", "ITSASO", "ARRANO"};
 // Provinces of the declarants who live outside the home province, with a typed municipality.
 constexpr std::array<std::pair<int32_t, const char*>, 4> kElsewhere = {
-    {{1, "VITORIA-GASTEIZ"}, {31, "PAMPLONA"}, {48, "BILBAO"}, {28, "MADRID"}}};
+    {{1, "ALDEAPRUEBA"}, {31, "PUEBLOPRUEBA"}, {48, "VILLAPRUEBA"}, {28, "VILLAEJEMPLO"}}};
 
 using internal::Connection;
 
@@ -173,7 +173,7 @@ int32_t Filler::establishment(int32_t declarant, int32_t serial) {
                                    std::string(kStreets[static_cast<size_t>(serial) % kStreets.size()]) + " " +
                                        std::to_string(1 + serial % 120),
                                    elsewhere ? 31 : kHomeProvince, elsewhere ? 0 : code,
-                                   elsewhere ? std::string("PAMPLONA") : name});
+                                   elsewhere ? std::string("PUEBLOPRUEBA") : name});
 }
 
 // A declaration and its annex: each establishment sells every product, with bases in whole

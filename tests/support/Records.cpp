@@ -1,6 +1,10 @@
 #include "Records.h"
 
+#include <map>
+#include <sstream>
+
 #include "Fixtures.h"
+#include "dispatch/Text.h"
 
 namespace testsupport {
 
@@ -38,6 +42,46 @@ std::string storedLines(const std::string& mdbmod, int32_t csdc) {
                        " CAST(T04_TIPIMP AS INTEGER) || ' ' || CAST(T04_CUOTA AS INTEGER) AS l FROM T04_ANEXOS"
                        " JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES" + deLaDeclaracion +
                            " ORDER BY T02_CIM, T04_CODPRO)");
+}
+
+namespace {
+
+// The rows of a one-value query that joins its rows with line feeds and its fields with tabs.
+std::vector<std::vector<std::string>> rowsOf(const std::string& joined) {
+    std::vector<std::vector<std::string>> rows;
+    if (joined == "NULL") return rows;
+    std::istringstream lines(joined);
+    for (std::string line; std::getline(lines, line, '\n');) {
+        std::vector<std::string>& row = rows.emplace_back();
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');) row.push_back(field);
+    }
+    return rows;
+}
+
+std::string townName(const std::string& name) { return dispatch::upperCase(dispatch::trim(name)); }
+
+}  // namespace
+
+std::vector<std::string> homeTownsOutsideList(const std::string& mdbmod, const std::string& mdblec) {
+    std::map<std::string, std::string> delivered;
+    for (const auto& row : rowsOf(querySingle(mdblec, "SELECT group_concat(T04_CODMUN || char(9) || T04_NOMMUN,"
+                                                      " char(10)) FROM T04_MUNICIPIOS")))
+        delivered[row.at(0)] = townName(row.at(1));
+    const std::string stored = querySingle(
+        mdbmod,
+        "SELECT group_concat(fila, char(10)) FROM ("
+        "SELECT 'T01_DECLARANTES' || char(9) || IFNULL(T01_CODMUN, 0) || char(9) || T01_NOMMUN AS fila"
+        " FROM T01_DECLARANTES WHERE T01_CODPRO = 20 AND TRIM(IFNULL(T01_NOMMUN, '')) <> ''"
+        " UNION ALL SELECT 'T02_ESTABLECIMIENTOS' || char(9) || IFNULL(T02_CODMUN, 0) || char(9) || T02_NOMMUN"
+        " FROM T02_ESTABLECIMIENTOS WHERE T02_PROVIN = 20 AND TRIM(IFNULL(T02_NOMMUN, '')) <> '')");
+    std::vector<std::string> outside;
+    for (const auto& row : rowsOf(stored)) {
+        const auto town = delivered.find(row.at(1));
+        if (town == delivered.end() || town->second != townName(row.at(2)))
+            outside.push_back(row.at(0) + "|" + row.at(1) + "|" + row.at(2));
+    }
+    return outside;
 }
 
 namespace {

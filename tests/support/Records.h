@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -22,6 +23,12 @@ void storeAnnexOf(const std::string& mdbmod, int32_t csde, int32_t cses, int eje
 // The stored annex lines of declaration `csdc` (of every declaration when 0): "CIM product exempt
 // base rate amount" each, in CIM and product order, joined by " | ".
 std::string storedLines(const std::string& mdbmod, int32_t csdc = 0);
+
+// The declarants and establishments of the user-data file `mdbmod` in the home province (20)
+// whose municipality is not a row of the delivered list in the reference-data file `mdblec`: the
+// stored code and name (compared in upper case, without outer blanks) must be one of its rows.
+// Each as "table|code|name"; rows without a name are not towns and pass.
+std::vector<std::string> homeTownsOutsideList(const std::string& mdbmod, const std::string& mdblec);
 
 // The fields after the NIF of a valid line of the exchange file, as the export writes them
 // (131 bytes): name "GASOLINERA URBELTZ", street "CL" "NAGUSIA", number 12, letter "B",

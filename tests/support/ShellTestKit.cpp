@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <stdexcept>
 
 #include "shell/ActualizacionOnlineKR.h"
 #include "shell/Clock.h"
@@ -30,6 +31,7 @@
 #include "printing/cKRImprimir.h"
 #include "register/cKRDeclarante.h"
 #include "register/cKREstablecimientos.h"
+#include "support/Records.h"
 #include "register/cKRListaDeclarantes.h"
 
 namespace shelltest {
@@ -193,6 +195,12 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+    // A test's towns in the home province are those of the delivered list, by code and name
+    // (when the test left a user-data file that can be read).
+    try {
+        EXPECT_EQ(testsupport::homeTownsOutsideList(mdbmod, mdblec), std::vector<std::string>{});
+    } catch (const std::runtime_error&) {
+    }
     for (QWidget* window : QApplication::topLevelWidgets()) window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Desktop::setOpenUrl({});
