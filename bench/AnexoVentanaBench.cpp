@@ -1,22 +1,28 @@
-// The annex window's interactive steps on a declarant with 200 establishments and an annex of
-// 1,200 lines (six products each), driven as the user drives them, each against the data server
-// call beneath it:
-//  - switching establishment (a click on another row: merge of the current one into the table in
-//    memory, the next one shown) and committing a base (its six amounts recomputed and shown)
-//    call no data server member; their floor is the one call the window makes on the same annex,
-//    reading its 1,200 lines (CargarAnexos, measured once for both), so the ratio says how small
-//    the step is next to a single trip to the data server;
-//  - Save (merge, then the table sent with the rates) against GuardarAnexos with the same table.
-// Goal: every step under 100 ms, the window's own work small next to the data server's.
+// The annex window's interactive steps on two declarations of 2002, first quarter: one of a
+// declarant with 200 establishments and 1,200 annex lines (six products each), one of a declarant
+// with 2,000 establishments and 12,000 lines. Each step is timed twice:
+//  - "Paso": the window's own work, the handler alone (no event loop). Switching establishment
+//    (merge of the current one into the table in memory, the next one shown) and committing a
+//    base (its six amounts recomputed and shown) call no data server member, so they have no
+//    floor; they stand against the yardstick of the one call the window makes on the same annex,
+//    reading its lines (CargarAnexos), which says how small the step is next to a single trip to
+//    the data server. Goal: within half the yardstick.
+//  - "Clic": what the user waits for, the click on another row, the commit or the click on Save,
+//    until the window is drawn again (the event loop run after it). Goal: under 100 ms.
+//  - "Guardar": Save's handler alone (merge, then the table sent with the rates) against its
+//    floor, GuardarAnexos with the same table. Goal: within 1.2 times the floor.
 //
 // The files live in TMPDIR, by default /dev/shm when there is one.
 #include <stdlib.h>
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
@@ -36,15 +42,13 @@
 
 namespace {
 
-constexpr int32_t kEstablecimientos = 200;
-
-// The data files with the declarant, its declaration of 2002, first quarter, its establishments
-// and the stored annex (testsupport::buildLargeRegister with one declarant and one declaration),
-// and the program's paths pointed at them.
+// The data files with the two declarants, their establishments and the stored annexes
+// (testsupport::buildLargeRegister), and the program's paths pointed at them.
 struct Datos {
     testsupport::ProgramFolder data;
     testsupport::LargeRegister registro = testsupport::buildLargeRegister(
-        data.mdbmod, data.mdblec, {.declarants = 1, .establishments = kEstablecimientos, .declarations = 1});
+        data.mdbmod, data.mdblec,
+        {.declarants = 2, .establishments = 200, .declarations = 1, .secondEstablishments = 2000});
     Datos() {
         dispatch::setLibraryFolder(testsupport::libraryDir());
         data.install();
@@ -56,63 +60,115 @@ Datos& datos() {
     return d;
 }
 
-int32_t declaracion() { return datos().registro.declarationKeys.front(); }
+// One of the two declarations.
+struct Anexo {
+    int32_t declarante, declaracion;
+    int establecimientos;
+};
+Anexo de1200() { return {datos().registro.declarantKey, datos().registro.declarationKeys.front(), 200}; }
+Anexo de12000() { return {datos().registro.secondDeclarantKey, datos().registro.secondDeclarationKey, 2000}; }
 
-// The annex window opened from the summary on the declaration.
+// The annex window opened from the summary on the declaration, shown and drawn.
 struct Ventana {
     std::unique_ptr<QWidget> anexo;
     QTreeWidget* lista = nullptr;
-    Ventana() {
+    explicit Ventana(const Anexo& a) {
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        declarante.CSDE = datos().registro.declarantKey;
+        declarante.CSDE = a.declarante;
         declarante.Nombre = QStringLiteral("GASOLINERA");
-        benchsupport::openForAnnex(declaracion(), 2002, 1);
+        benchsupport::openForAnnex(a.declaracion, 2002, 1);
         anexo = std::make_unique<frmKRDetDeclaracion>();
         anexo->setAttribute(Qt::WA_DeleteOnClose, false);
         anexo->show();
         QApplication::processEvents();
         lista = anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos"));
     }
-    void elegir(int fila) {
+    // Runs the event loop until the window is drawn again.
+    static void dibujar() { QApplication::processEvents(); }
+    // The row brought into view, drawn, as the user scrolls to it before the click.
+    QPoint mostrar(int fila) const {
         QTreeWidgetItem* item = lista->topLevelItem(fila);
-        lista->setCurrentItem(item);
-        emit lista->itemClicked(item, 1);
+        lista->scrollToItem(item);
+        dibujar();
+        return lista->visualItemRect(item).center();
+    }
+    // A click on the row at `donde` of the list's viewport.
+    void pulsar(QPoint donde) const { QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, donde); }
+    // The numeric box `nombre`, reading the C locale's separators.
+    Valbox* casilla(const char* nombre) const {
+        auto* box = anexo->findChild<Valbox*>(QString::fromLatin1(nombre));
+        box->setLocale(QLocale::c());
+        return box;
     }
 };
 
-void CargarAnexos(benchmark::State& state) {
-    const int32_t csdc = declaracion();
+void CargarAnexos(benchmark::State& state, Anexo (*cual)()) {
+    const int32_t csdc = cual().declaracion;
     for (auto _ : state)
         benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
                                      ->call("CargarAnexos", csdc));
 }
 
-void Cambiar_Ventana(benchmark::State& state) {
-    Ventana ventana;
+// A base value unlike the one before it, so that each commit changes the annex.
+QString otraBase() {
+    static int vez = 0;
+    vez = (vez + 1) % 1000;
+    return QString::number(1000 + vez) + QStringLiteral(".25");
+}
+
+// The first and the last row in turn, their click's signal alone.
+void Cambiar_Paso(benchmark::State& state, Anexo (*cual)()) {
+    const Anexo a = cual();
+    Ventana ventana(a);
     int fila = 0;
     for (auto _ : state) {
-        ventana.elegir(fila);
-        fila = kEstablecimientos - 1 - fila;
+        QTreeWidgetItem* item = ventana.lista->topLevelItem(fila);
+        ventana.lista->setCurrentItem(item);
+        emit ventana.lista->itemClicked(item, 1);
+        fila = a.establecimientos - 1 - fila;
     }
 }
 
-void Confirmar_Ventana(benchmark::State& state) {
-    Ventana ventana;
-    auto* base = ventana.anexo->findChild<Valbox*>(QStringLiteral("cnuBaseImp3"));
-    base->setLocale(QLocale::c());
-    bool par = false;
+// A base committed: the handler alone, or (`ConDibujo`) until the window is drawn again.
+template <bool ConDibujo>
+void Confirmar(benchmark::State& state, Anexo (*cual)()) {
+    Ventana ventana(cual());
+    Valbox* base = ventana.casilla("cnuBaseImp3");
     for (auto _ : state) {
-        base->setText(par ? QStringLiteral("1234.56") : QStringLiteral("6543.21"));
+        state.PauseTiming();
+        base->setText(otraBase());
+        state.ResumeTiming();
         base->confirmar();
-        par = !par;
+        if (ConDibujo) Ventana::dibujar();
+    }
+}
+
+// A click on the first and the last row in turn (brought into view first), until drawn.
+void Cambiar_Clic(benchmark::State& state, Anexo (*cual)()) {
+    const Anexo a = cual();
+    Ventana ventana(a);
+    int fila = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QPoint donde = ventana.mostrar(fila);
+        state.ResumeTiming();
+        ventana.pulsar(donde);
+        Ventana::dibujar();
+        state.PauseTiming();
+        if (ventana.lista->currentItem() != ventana.lista->topLevelItem(fila)) {
+            state.SkipWithError("the click did not select the row");
+            break;
+        }
+        fila = a.establecimientos - 1 - fila;
+        state.ResumeTiming();
     }
 }
 
 // Each save carries one changed base, as after the user has typed one value.
-void Guardar_Floor(benchmark::State& state) {
-    Ventana ventana;
+void Guardar_Floor(benchmark::State& state, Anexo (*cual)()) {
+    const Anexo a = cual();
+    Ventana ventana(a);
     cKRAnexos& anexos = GeneralKR::objAnexos();
-    const int32_t csdc = declaracion();
     anexos.GuardarAnexo();
     dispatch::VariantArray& tabla = anexos.BufferAnexos.array();
     const int32_t fila = tabla.ubound(2);
@@ -125,38 +181,56 @@ void Guardar_Floor(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
                                      ->call("GuardarAnexos", dispatch::Variant(anexos.BufferAnexos),
-                                            anexos.vBufferTasas, csdc));
+                                            anexos.vBufferTasas, a.declaracion));
     }
 }
 
-void Guardar_Ventana(benchmark::State& state) {
-    Ventana ventana;
+// Save after one changed base: the handler alone, or (`ConDibujo`) the click until the window is
+// drawn again.
+template <bool ConDibujo>
+void Guardar(benchmark::State& state, Anexo (*cual)()) {
+    Ventana ventana(cual());
     auto* guardar = ventana.anexo->findChild<QPushButton*>(QStringLiteral("cmdGuardarDeclaracion"));
-    auto* base = ventana.anexo->findChild<Valbox*>(QStringLiteral("cnuBaseImp6"));
-    base->setLocale(QLocale::c());
-    bool par = false;
+    Valbox* base = ventana.casilla("cnuBaseImp6");
     for (auto _ : state) {
         state.PauseTiming();
-        base->setText(par ? QStringLiteral("1234.56") : QStringLiteral("6543.21"));
+        base->setText(otraBase());
         base->confirmar();
-        par = !par;
+        Ventana::dibujar();
+        if (!GeneralKR::objAnexos().Modificado) {
+            state.SkipWithError("the base typed did not change the annex");
+            break;
+        }
         state.ResumeTiming();
-        guardar->click();
+        if (ConDibujo) {
+            QTest::mouseClick(guardar, Qt::LeftButton);
+            Ventana::dibujar();
+        } else {
+            guardar->click();
+        }
     }
 }
 
 }  // namespace
 
-// Switching establishment and committing a base stand on the same floor, measured once.
-BENCHMARK(CargarAnexos)->Name("Paso/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(Cambiar_Ventana)->Name("Paso/Cambiar")->Unit(benchmark::kMillisecond);
-BENCHMARK(Confirmar_Ventana)->Name("Paso/Confirmar")->Unit(benchmark::kMillisecond);
-BENCHMARK(Guardar_Floor)->Name("Guardar/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(Guardar_Ventana)->Name("Guardar/Ventana")->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     benchsupport::filesInMemory();
     if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication aplicacion(argc, argv);
-    return benchsupport::runWithRatios(argc, argv, {{"Paso", 0.5}, {"Guardar", 1.2}});
+    std::map<std::string, double> goals, limitsMs;
+    using Paso = void (*)(benchmark::State&, Anexo (*)());
+    for (const auto& [lineas, cual] : {std::pair{std::string("1200"), &de1200}, std::pair{std::string("12000"), &de12000}}) {
+        const std::pair<std::string, Paso> pasos[] = {
+            {"Paso" + lineas + "/YardstickCargarAnexos", CargarAnexos}, {"Paso" + lineas + "/Cambiar", Cambiar_Paso},
+            {"Paso" + lineas + "/Confirmar", Confirmar<false>},           {"Clic" + lineas + "/Cambiar", Cambiar_Clic},
+            {"Clic" + lineas + "/Confirmar", Confirmar<true>},           {"Clic" + lineas + "/Guardar", Guardar<true>},
+            {"Guardar" + lineas + "/Floor", Guardar_Floor},             {"Guardar" + lineas + "/Ventana", Guardar<false>}};
+        for (const auto& [nombre, paso] : pasos) {
+            benchmark::RegisterBenchmark(nombre.c_str(), paso, cual)->Unit(benchmark::kMillisecond);
+            if (nombre.rfind("Clic", 0) == 0) limitsMs[nombre] = 100;  // a step the user waits for at a click
+        }
+        goals["Paso" + lineas + "/YardstickCargarAnexos"] = 0.5;
+        goals["Guardar" + lineas] = 1.2;
+    }
+    return benchsupport::runWithRatios(argc, argv, goals, limitsMs);
 }

@@ -1,184 +1,96 @@
 // The program at the size of a tax office: a register of 30,000 declarants, one of them with 200
-// establishments and 40 declarations of 1,200 annex lines each (testsupport::buildLargeRegister),
-// driven through its windows under the offscreen platform. Each case stands against the floor
-// beneath it:
+// establishments and 40 declarations of 1,200 annex lines each, another with 2,000
+// establishments and one declaration of 12,000 lines (benchsupport::Office), driven through its
+// windows under the offscreen platform, each step until it is drawn. Each case stands against the
+// floor beneath it, the data work the step cannot avoid (the data server's calls it makes, made
+// straight), and nothing of the program's own:
 //  - opening the declarant chooser from the main window's Open command (the list filled, sorted
-//    and drawn) against the data server's ObtenerDeclarantes alone;
+//    and drawn) against the data server's ObtenerDeclarantes;
+//  - closing it with Cancel (the list of 30,000 rows gone, the main window's menu set again)
+//    against ExisteDec, which that menu asks;
 //  - sorting the open chooser by name against sorting the same 30,000 names in a plain array;
 //  - opening the large declarant from the chooser (its Accept button, until the declarations
-//    list is drawn) against the data server's calls that load the declarant and its list;
-//  - opening the annex window on the large declarant's latest declaration (200 establishments,
-//    1,200 lines), as the declaration summary opens it, against the data server's read of those
-//    lines (CargarAnexos); switching establishment and Save are bench_anexo_ventana's;
-//  - one copy of a declaration with 1,200 annex lines printed to a PDF file against the same
-//    pages drawn on the recording device (which only keeps the calls), and against Qt's PDF
-//    engine painting those calls on its own;
+//    list is drawn) against CargarDeclarante, ExisteDec, NumeroDeclaraciones and
+//    ObtenerDeclaraciones;
+//  - opening the annex window from the declaration summary's Annexes button, on the declaration
+//    of 1,200 lines and on the one of 12,000, against the annex lines, the rates of the period,
+//    the declarant's establishments and their provinces' names (CargarAnexos, CargarTipImp,
+//    ObtenerEstablecimientos, ObtenerNombreProvincia); and against the yardstick CargarAnexos
+//    alone, the annex's one large read (switching establishment and Save are bench_anexo_ventana's);
+//  - loading what a printed copy shows of the declaration of 1,200 lines (the declaration, its
+//    lines with their establishments, the tax department's names, the provinces' names) against
+//    those calls;
+//  - one copy of that declaration printed to a PDF file against Qt's PDF engine painting the same
+//    calls on its own (the typefaces mapped at the start as the program's main maps them; both
+//    must embed the same fonts); the same copy drawn on the recording device, which only keeps
+//    the calls, is a figure of the program's own layout, without a goal;
 //  - the export of the 30,000 declarants to an exchange file against the data server's own
 //    calls for them, CargarDeclarante per declarant made the program's way (the import of such
 //    a file is bench_import's).
-// The first case, run before any other, reports the program's peak resident memory with the
-// register open in the chooser and the annex window open on the large declaration.
+// The peak memory is bench_scale_memory's, a program of its own.
 //
 // The files live in TMPDIR, by default /dev/shm when there is one.
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QMdiArea>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "RecordingPageDevice.h"
 #include "dispatch/CreateObject.h"
 #include "declarations/cKRDeclaraciones.h"
-#include "declarations/cKRAnexos.h"
 #include "declarations/cKRListaDeclaraciones.h"
-#include "declarations/frmKRDetDeclaracion.h"
+#include "dataserver/contract/BufferSlots.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/cKRExportaciones.h"
 #include "printing/ImprimirKR.h"
+#include "printing/QtPageDevice.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/cKRImprimir.h"
-#include "register/cKRDeclarante.h"
 #include "register/cKRListaDeclarantes.h"
 #include "shell/DataServer.h"
-#include "shell/GeneralKR.h"
 #include "shell/ListViews.h"
-#include "shell/MDIKR.h"
-#include "shell/QtHost.h"
 #include "shell/Startup.h"
-#include "shell/cKRActOnline.h"
 #include "support/Fixtures.h"
-#include "support/AnnexWindow.h"
-#include "support/LargeRegister.h"
-#include "support/ProgramFolder.h"
+#include "support/Office.h"
 #include "support/RatioMain.h"
-#include "toolkit/Ventanas.h"
 
 namespace {
 
-// A program folder whose user-data file holds the large register, with the paths and globals
-// set as start-up sets them, and the main window shown.
-struct Office {
-    testsupport::ProgramFolder files;
-    testsupport::LargeRegister stored;
-    QtHost host;
-    MDIKR* principal = nullptr;
+using benchsupport::chooser;
+using benchsupport::closeWindows;
+using benchsupport::Declaracion;
+using benchsupport::office;
+using benchsupport::openChooser;
 
-    Office() {
-        stored = testsupport::buildLargeRegister(files.mdbmod, files.mdblec);
-        files.install();
-        GeneralKR::objActOnline().ActOnline = 0;
-        dispatch::setHost(&host);
-        principal = new MDIKR;
-        principal->show();
-        QApplication::processEvents();
-    }
-};
+dispatch::ObjectPtr usuario(const char* clase) { return GeneralKR::Servidor(clase, GeneralKR::Archivo::Usuario); }
+dispatch::ObjectPtr referencia(const char* clase) { return GeneralKR::Servidor(clase, GeneralKR::Archivo::Referencia); }
 
-Office& office() {
-    static Office shared;
-    return shared;
+// The names of the provinces in column `columna` of `tabla`, each asked once, as the lists ask them.
+void provinceNames(const dispatch::Variant& tabla, int columna, std::set<int32_t> provincias = {}) {
+    if (tabla.isArray())
+        for (int32_t fila = 1; fila <= tabla.array().ubound(2); ++fila)
+            provincias.insert(tabla.array().at(columna, fila).toInteger());
+    for (const int32_t provincia : provincias)
+        benchmark::DoNotOptimize(referencia("cKRDatosGeneral")
+                                     ->call("ObtenerNombreProvincia", static_cast<int16_t>(provincia), GeneralKR::intIdioma));
 }
 
 // ---- the declarant chooser -----------------------------------------------------------------
 
-QWidget* chooser() { return office().principal->findChild<QWidget*>(QStringLiteral("frmKRListaDeclarantes")); }
-
-// The Open command as a click gives it, until the chooser is drawn.
-QWidget* openChooser() {
-    office().principal->findChild<QAction*>(QStringLiteral("mnuAbrDec"))->trigger();
-    QApplication::processEvents();
-    return chooser();
-}
-
-// Closes every child window of the main window.
-// Closing a window may show the one it returns to (the annex window its summary, the summary the
-// declarations list): close until none is left.
-void closeWindows() {
-    auto* area = office().principal->findChild<QMdiArea*>();
-    for (int vuelta = 0; vuelta < 8 && !area->subWindowList().isEmpty(); ++vuelta) {
-        area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-// The peak resident memory of the process so far, in megabytes.
-double peakResidentMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// ---- the annex window of the large declaration ---------------------------------------------
-
-int32_t largeDeclaration() { return office().stored.declarationKeys.back(); }
-
-// The annex window shown as the declaration summary shows it, drawn; nullptr when it is not.
-QWidget* openAnnex() {
-    cKRDeclarante& declarante = GeneralKR::objDeclarante();
-    declarante.CSDE = office().stored.declarantKey;
-    declarante.Modo = declarante::Existente;
-    declarante.InicializaDatos();
-    benchsupport::openForAnnex(largeDeclaration(), 2011, 4);
-    Ventanas::MostrarHija(new frmKRDetDeclaracion);
-    QApplication::processEvents();
-    return office().principal->findChild<QWidget*>(QStringLiteral("frmKRDetDeclaracion"));
-}
-
-void OpenAnnex_Floor(benchmark::State& state) {
+// A floor of one data server call without arguments on the user-data file.
+void OneCall_Floor(benchmark::State& state, const char* clase, const char* miembro) {
     office();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
-                                     ->call("CargarAnexos", largeDeclaration()));
-}
-
-void OpenAnnex_Window(benchmark::State& state) {
-    office();
-    for (auto _ : state) {
-        QWidget* anexo = openAnnex();
-        state.PauseTiming();
-        const auto* lista = anexo ? anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos")) : nullptr;
-        if (!lista || lista->topLevelItemCount() != 200) {
-            state.SkipWithError("the annex window does not list the 200 establishments");
-            break;
-        }
-        closeWindows();
-        state.ResumeTiming();
-    }
-}
-
-// ---- peak memory ----------------------------------------------------------------------------
-
-void Memory(benchmark::State& state) {
-    office();
-    for (auto _ : state) {
-        QWidget* frm = openChooser();
-        state.PauseTiming();
-        if (!frm) {
-            state.SkipWithError("the chooser did not open");
-            break;
-        }
-        closeWindows();
-        state.ResumeTiming();
-    }
-    const bool abiertas = openChooser() && openAnnex();
-    state.counters["peak_rss_MB"] = peakResidentMb();
-    if (!abiertas) state.SkipWithError("the chooser and the annex window did not both open");
-    closeWindows();
-}
-
-void Chooser_Floor(benchmark::State& state) {
-    office();
-    for (auto _ : state) benchmark::DoNotOptimize(GeneralKR::objListaDeclarantes().ObtenerDeclarantes());
+    for (auto _ : state) benchmark::DoNotOptimize(usuario(clase)->call(miembro));
 }
 
 void Chooser_Open(benchmark::State& state) {
@@ -230,16 +142,43 @@ void SortByName_Chooser(benchmark::State& state) {
     closeWindows();
 }
 
-// ---- the declarations list of the large declarant -----------------------------------------
-
-void OpenDeclarations_Floor(benchmark::State& state) {
+// Cancel, until the chooser is gone and the main window drawn again.
+void CloseChooser_Window(benchmark::State& state) {
     office();
     for (auto _ : state) {
-        cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        declarante.CSDE = office().stored.declarantKey;
-        declarante.Modo = declarante::Existente;
-        declarante.InicializaDatos();
-        GeneralKR::objListaDeclaraciones().RellenarDeclaraciones();
+        state.PauseTiming();
+        QWidget* frm = openChooser();
+        if (!frm) {
+            state.SkipWithError("the chooser did not open");
+            break;
+        }
+        state.ResumeTiming();
+        QTest::mouseClick(frm->findChild<QPushButton*>(QStringLiteral("cmdCancelar")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (chooser()) {
+            state.SkipWithError("Cancel did not close the chooser");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+// ---- the declarations list of the large declarant -----------------------------------------
+
+// What the Accept button asks of the data server: the declarant, ExisteDec when the chooser
+// unloads, and the declarations' count and list.
+void OpenDeclarations_Floor(benchmark::State& state) {
+    office();
+    const int32_t csde = office().stored.declarantKey;
+    for (auto _ : state) {
+        dispatch::Variant declarante;
+        usuario("cKRDeclarante")->call("CargarDeclarante", csde, declarante);
+        benchmark::DoNotOptimize(declarante);
+        benchmark::DoNotOptimize(usuario("cKRGeneral")->call("ExisteDec"));
+        benchmark::DoNotOptimize(usuario("cKRDeclaraciones")->call("NumeroDeclaraciones", csde));
+        benchmark::DoNotOptimize(usuario("cKRDeclaraciones")->call("ObtenerDeclaraciones", csde));
     }
 }
 
@@ -270,28 +209,96 @@ void OpenDeclarations_Window(benchmark::State& state) {
     }
 }
 
+// ---- the annex window ------------------------------------------------------------------------
+
+// The annex window's reads: the declaration's lines, the rates of its period, the declarant's
+// establishments and the names of their provinces.
+void OpenAnnex_Floor(benchmark::State& state, Declaracion (*cual)()) {
+    const Declaracion d = cual();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(usuario("cKRAnexos")->call("CargarAnexos", d.clave));
+        benchmark::DoNotOptimize(referencia("cKRDatosGeneral")->call("CargarTipImp", d.ejercicio, d.periodo));
+        const dispatch::Variant establecimientos =
+            usuario("cKREstablecimientos")->call("ObtenerEstablecimientos", d.declarante);
+        provinceNames(establecimientos, KRBuffer::Establecimientos::Provincia);
+    }
+}
+
+void OpenAnnex_CargarAnexos(benchmark::State& state, Declaracion (*cual)()) {
+    const Declaracion d = cual();
+    for (auto _ : state) benchmark::DoNotOptimize(usuario("cKRAnexos")->call("CargarAnexos", d.clave));
+}
+
+// From the summary's Annexes button until the window is drawn, its list filled.
+void OpenAnnex_Window(benchmark::State& state, Declaracion (*cual)()) {
+    const Declaracion d = cual();
+    for (auto _ : state) {
+        state.PauseTiming();
+        benchsupport::openSummaryOf(d);
+        state.ResumeTiming();
+        QWidget* anexo = benchsupport::showAnnex();
+        state.PauseTiming();
+        const auto* lista = anexo ? anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos")) : nullptr;
+        if (!lista || lista->topLevelItemCount() != d.establecimientos) {
+            state.SkipWithError("the annex window does not list the declarant's establishments");
+            break;
+        }
+        closeWindows();
+        state.ResumeTiming();
+    }
+}
+
 // ---- printing one copy ---------------------------------------------------------------------
 
-// What the pages of the large declarant's latest declaration show, one copy chosen.
+// The state the Print dialog leaves: the large declarant's latest declaration, one copy chosen.
+void choosePrint() {
+    office();
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.CSDE = office().stored.declarantKey;
+    declarante.Modo = declarante::Existente;
+    declarante.InicializaDatos();
+    cKRImprimir& opciones = GeneralKR::objImprimir();
+    opciones.Interesado = true;
+    opciones.Ejercicio = 2011;
+    opciones.Periodo = 4;
+    opciones.FechaPresentacion = QStringLiteral("20/01/2012");
+    GeneralKR::objDeclaraciones().CSDC = office().stored.declarationKeys.back();
+}
+
+// What the pages of that declaration show.
 const ImprimirKR::DatosImpresion& printed() {
     static const ImprimirKR::DatosImpresion datos = [] {
-        office();
-        cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        declarante.CSDE = office().stored.declarantKey;
-        declarante.Modo = declarante::Existente;
-        declarante.InicializaDatos();
-        cKRImprimir& opciones = GeneralKR::objImprimir();
-        opciones.Interesado = true;
-        opciones.Ejercicio = 2011;
-        opciones.Periodo = 4;
-        opciones.FechaPresentacion = QStringLiteral("20/01/2012");
-        GeneralKR::objDeclaraciones().CSDC = office().stored.declarationKeys.back();
+        choosePrint();
         return ImprimirKR::CargarDatosImpresion();
     }();
     return datos;
 }
 
-void Print_Floor(benchmark::State& state) {
+// What loading the print data asks: the declaration, its lines with their establishments, the
+// provinces' names and the tax department's name in both languages.
+void LoadPrintData_Floor(benchmark::State& state) {
+    choosePrint();
+    const int32_t csdc = GeneralKR::objDeclaraciones().CSDC;
+    const int32_t provinciaDeclarante = GeneralKR::objDeclarante().Provin;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(usuario("cKRDeclaraciones")->call("CargarDeclaracion", csdc));
+        const dispatch::Variant lineas = usuario("cKRAnexos")->call("CargarEstablecimientos", csdc);
+        provinceNames(lineas, KRBuffer::ImpresionAnexos::Provincia, {provinciaDeclarante});
+        const dispatch::ObjectPtr miscelaneos = dispatch::CreateObject("SvrVenkaLib.cMiscelaneos");
+        for (const int32_t idioma : {1000, 0}) {
+            miscelaneos->put("idioma", idioma);
+            benchmark::DoNotOptimize(miscelaneos->get("HaciendaFiscalidad"));
+        }
+    }
+}
+
+void LoadPrintData_Program(benchmark::State& state) {
+    choosePrint();
+    for (auto _ : state) benchmark::DoNotOptimize(ImprimirKR::CargarDatosImpresion());
+}
+
+// The program's own layout of the copy, drawn on a device that only keeps the calls.
+void PrintLayout_RecordingDevice(benchmark::State& state) {
     const auto& datos = printed();
     for (auto _ : state) {
         RecordingPageDevice device;
@@ -338,18 +345,58 @@ void paintRecorded(const std::vector<RecordingPageDevice::Call>& calls, QPrinter
     }
 }
 
+// The fonts a PDF file embeds, their subset tags left out ("LiberationSans, LiberationSans-Bold").
+QString embeddedFonts(const QString& fichero) {
+    QFile pdf(fichero);
+    if (!pdf.open(QIODevice::ReadOnly)) return {};
+    const QString texto = QString::fromLatin1(pdf.readAll());
+    static const QRegularExpression baseFont(QStringLiteral("/BaseFont\\s*/(?:[A-Z]{6}\\+)?([^\\s/<>\\[\\]()]+)"));
+    std::set<QString> fuentes;
+    for (const QRegularExpressionMatch& m : baseFont.globalMatch(texto)) fuentes.insert(m.captured(1));
+    return QStringList(fuentes.begin(), fuentes.end()).join(QStringLiteral(", "));
+}
+
+// The fonts of the floor's and the case's files: both must embed the same ones, or the floor is not
+// painting the same text.
+struct FuentesImpresas {
+    QString floor, pdf;
+};
+FuentesImpresas& fuentesImpresas() {
+    static FuentesImpresas fuentes;
+    return fuentes;
+}
+
+// Records the fonts of `fichero` as `mias`, shows them beside the case, and fails the case when the
+// other side embeds others.
+void checkFonts(benchmark::State& state, const QString& fichero, QString& mias, const QString& otras) {
+    mias = embeddedFonts(fichero);
+    state.SetLabel(("fonts: " + mias).toStdString());
+    if (mias.isEmpty()) state.SkipWithError("the PDF file embeds no font");
+    else if (!otras.isEmpty() && otras != mias) {
+        const std::string error = ("the PDF engine floor and the program embed different fonts: " +
+                                   fuentesImpresas().floor + " against " + fuentesImpresas().pdf)
+                                      .toStdString();
+        state.SkipWithError(error.c_str());
+    }
+}
+
 void Print_PdfEngineFloor(benchmark::State& state) {
     RecordingPageDevice recorded;
     ImprimirKR::ImprimirEjemplar(recorded, printed(), ImprimirKR::Interesado);
     testsupport::TempFolder out;
     const QString fichero = QString::fromStdString(out.file("913.pdf"));
-    for (auto _ : state) {
+    const auto imprimir = [&] {
         QPrinter printer(QPrinter::HighResolution);
         printer.setPageLayout(SalidaImpresion::ImpresoraActual().pageLayout());
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(fichero);
         printer.setFullPage(true);
         paintRecorded(recorded.Calls(), printer);
+    };
+    imprimir();
+    checkFonts(state, fichero, fuentesImpresas().floor, fuentesImpresas().pdf);
+    for (auto _ : state) {
+        imprimir();
         state.PauseTiming();
         QFile::remove(fichero);
         state.ResumeTiming();
@@ -360,12 +407,21 @@ void Print_Pdf(benchmark::State& state) {
     const auto& datos = printed();
     testsupport::TempFolder out;
     const QString carpeta = QString::fromStdString(out.path().string());
-    for (auto _ : state) {
+    const auto imprimir = [&] {
         auto device = SalidaImpresion::TrabajoPdf(carpeta, QStringLiteral("913"));
         ImprimirKR::ImprimirEjemplar(*device, datos, ImprimirKR::Interesado);
-        device.reset();
-        state.PauseTiming();
+    };
+    const auto vaciar = [&] {
         for (const auto& file : std::filesystem::directory_iterator(out.path())) std::filesystem::remove(file);
+    };
+    imprimir();
+    for (const auto& file : std::filesystem::directory_iterator(out.path()))
+        checkFonts(state, QString::fromStdString(file.path().string()), fuentesImpresas().pdf, fuentesImpresas().floor);
+    vaciar();
+    for (auto _ : state) {
+        imprimir();
+        state.PauseTiming();
+        vaciar();
         state.ResumeTiming();
     }
 }
@@ -412,17 +468,19 @@ void Export_Program(benchmark::State& state) {
 
 }  // namespace
 
-// Registered first, so that the peak memory is the chooser's and not a later case's.
-BENCHMARK(Memory)->Name("Memory/ChooserAndAnnexOpen")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Chooser_Floor)->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneCall_Floor, ObtenerDeclarantes, "cKRDeclarante", "ObtenerDeclarantes")
+    ->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Chooser_Open)->Name("OpenChooser/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneCall_Floor, ExisteDec, "cKRGeneral", "ExisteDec")
+    ->Name("CloseChooser/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(CloseChooser_Window)->Name("CloseChooser/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Floor)->Name("SortByName/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAnnex_Floor)->Name("OpenAnnex/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenAnnex_Window)->Name("OpenAnnex/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Floor)->Name("OpenDeclarations/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Window)->Name("OpenDeclarations/Window")->Unit(benchmark::kMillisecond);
-BENCHMARK(Print_Floor)->Name("PrintCopy/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadPrintData_Floor)->Name("LoadPrintData/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadPrintData_Program)->Name("LoadPrintData/Program")->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintLayout_RecordingDevice)->Name("PrintLayout/RecordingDevice")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_PdfEngineFloor)->Name("PrintCopy/FloorPdfEngine")->Unit(benchmark::kMillisecond);
 BENCHMARK(Print_Pdf)->Name("PrintCopy/Pdf")->Unit(benchmark::kMillisecond);
 BENCHMARK(Export_Floor)->Name("Export/Floor")->Unit(benchmark::kSecond);
@@ -432,8 +490,21 @@ int main(int argc, char** argv) {
     benchsupport::filesInMemory();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QtPageDevice::MapTypefaces();  // as the program's main maps them, before any case runs
     dispatch::setLibraryFolder(testsupport::libraryDir());
-    return benchsupport::runWithRatios(argc, argv, {{"PrintCopy", 2.0}, {"PrintCopy/FloorPdfEngine", 2.0}, {"Export", 2.0}},
-                                       {{"OpenChooser/Window", 100}, {"SortByName/Window", 100}, {"OpenDeclarations/Window", 100}, {"OpenAnnex/Window", 100}},
-                                       benchsupport::Order::AsRegistered);  // the peak memory first
+    using Paso = void (*)(benchmark::State&, Declaracion (*)());
+    for (const auto& [lineas, cual] : {std::pair{std::string("1200"), &benchsupport::declaracion1200},
+                                       std::pair{std::string("12000"), &benchsupport::declaracion12000}})
+        for (const auto& [caso, paso] : {std::pair<const char*, Paso>{"/Floor", OpenAnnex_Floor},
+                                         {"/YardstickCargarAnexos", OpenAnnex_CargarAnexos},
+                                         {"/Window", OpenAnnex_Window}})
+            benchmark::RegisterBenchmark(("OpenAnnex" + lineas + caso).c_str(), paso, cual)
+                ->Unit(benchmark::kMillisecond);
+    const double limiteMs = 100;  // a step the user waits for at a click
+    return benchsupport::runWithRatios(
+        argc, argv,
+        {{"OpenAnnex12000/YardstickCargarAnexos", 6.0},
+         {"LoadPrintData", 2.0}, {"PrintCopy/FloorPdfEngine", 2.0}, {"Export", 2.0}},
+        {{"OpenChooser/Window", limiteMs}, {"CloseChooser/Window", limiteMs}, {"SortByName/Window", limiteMs},
+         {"OpenDeclarations/Window", limiteMs}, {"OpenAnnex1200/Window", limiteMs}, {"OpenAnnex12000/Window", limiteMs}});
 }

@@ -1,9 +1,11 @@
 #include "cKRAnexos.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <QTreeWidget>
-#include <set>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "declarations/cKRDeclaraciones.h"
 #include "register/cKRDeclarante.h"
@@ -49,17 +51,57 @@ void cKRAnexos::RellenarEstDecl() {
     });
 }
 
-QString cKRAnexos::ProductosEstablecimiento(int32_t lngCSES) const {
-    if (!BufferAnexos.isArray()) return {};
-    const VariantArray& tabla = BufferAnexos.array();
-    std::set<int32_t> productos;
+namespace {
+
+// An annex line's establishment and product code.
+using ProductoDeEstablecimiento = std::pair<int32_t, int32_t>;
+
+// The establishments and product codes (above 0) of the table's lines, each pair once, in
+// establishment and product order; only establishment `soloDe`'s when it is given. One pass over
+// the table.
+std::vector<ProductoDeEstablecimiento> productosConLineas(const Variant& buffer, std::optional<int32_t> soloDe) {
+    std::vector<ProductoDeEstablecimiento> pares;
+    if (!buffer.isArray()) return pares;
+    const VariantArray& tabla = buffer.array();
     for (int32_t i = 1; i <= tabla.ubound(2); ++i) {
         const int32_t producto = tabla.at(Col::Producto, i).toLong();
-        if (tabla.at(Col::CSES, i).toLong() == lngCSES && producto > 0) productos.insert(producto);
+        const int32_t cses = tabla.at(Col::CSES, i).toLong();
+        if (producto > 0 && (!soloDe || cses == *soloDe)) pares.emplace_back(cses, producto);
     }
-    QStringList codigos;
-    for (const int32_t producto : productos) codigos << QString::number(producto);
-    return codigos.join(QLatin1Char(','));
+    std::sort(pares.begin(), pares.end());
+    pares.erase(std::unique(pares.begin(), pares.end()), pares.end());
+    return pares;
+}
+
+// The product codes of one establishment's pairs joined by "," ("1,2,5").
+QString codigosUnidos(std::vector<ProductoDeEstablecimiento>::const_iterator desde,
+                      std::vector<ProductoDeEstablecimiento>::const_iterator hasta) {
+    QString codigos;
+    for (auto par = desde; par != hasta; ++par) {
+        if (par != desde) codigos += QLatin1Char(',');
+        codigos += QString::number(par->second);
+    }
+    return codigos;
+}
+
+}  // namespace
+
+QString cKRAnexos::ProductosEstablecimiento(int32_t lngCSES) const {
+    const std::vector<ProductoDeEstablecimiento> pares = productosConLineas(BufferAnexos, lngCSES);
+    return codigosUnidos(pares.cbegin(), pares.cend());
+}
+
+QHash<int32_t, QString> cKRAnexos::ProductosPorEstablecimiento() const {
+    const std::vector<ProductoDeEstablecimiento> pares = productosConLineas(BufferAnexos, std::nullopt);
+    QHash<int32_t, QString> columna;
+    for (auto desde = pares.cbegin(); desde != pares.cend();) {
+        const auto hasta = std::find_if(desde, pares.cend(), [cses = desde->first](const ProductoDeEstablecimiento& par) {
+            return par.first != cses;
+        });
+        columna.insert(desde->first, codigosUnidos(desde, hasta));
+        desde = hasta;
+    }
+    return columna;
 }
 
 void cKRAnexos::CargarAnexos() {

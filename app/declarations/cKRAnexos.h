@@ -28,6 +28,7 @@
 //     returned true.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 
@@ -66,6 +67,9 @@ public:
     // The product codes that the table holds lines of for the establishment, ascending, joined
     // by "," ("1,2,5"); "" when there are none or the table is Null.
     QString ProductosEstablecimiento(int32_t lngCSES) const;
+    // ProductosEstablecimiento of every establishment that has lines, by establishment key, in
+    // one pass over the table (the annex window's list fills its products column from it).
+    QHash<int32_t, QString> ProductosPorEstablecimiento() const;
     // BufferAnexos = the stored lines of objDeclaraciones.CSDC, or Null.
     void CargarAnexos();
     // Exempt supplies, base and amount of the six products, and TOTCUO (not otherwise used), to 0;

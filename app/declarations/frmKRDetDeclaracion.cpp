@@ -226,10 +226,11 @@ void frmKRDetDeclaracion::RellenarEstDecl() {
         lsvEstablecimientos_->clear();
         cKRAnexos& anexos = objAnexos();
         anexos.RellenarEstDecl();
+        const QHash<int32_t, QString> productos = anexos.ProductosPorEstablecimiento();
         const bool lleno = VentanasRegistro::RellenarEstablecimientos(
             lsvEstablecimientos_, anexos.BufferEstDecl, objEstablecimientos().SelCSES,
-            [&anexos](QTreeWidgetItem* item, int32_t clave) {
-                item->setText(kColumnaProductos, anexos.ProductosEstablecimiento(clave));
+            [&productos](QTreeWidgetItem* item, int32_t clave) {
+                item->setText(kColumnaProductos, productos.value(clave));
             });
         if (!lleno) return;
         anexos.CSES = VentanasRegistro::ClaveActual(lsvEstablecimientos_);

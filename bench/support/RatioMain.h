@@ -1,13 +1,17 @@
-// A main() for benchmarks that compare an operation with the floor beneath it (most often the
-// bare SQLite work the operation cannot avoid).
+// A main() for benchmarks that compare an operation with the floor beneath it (the unavoidable
+// data work of the step: most often the data server's calls the step makes, or the bare SQLite
+// work beneath them).
 //
 // Name each pair "<Case>/Floor" and "<Case>/Server" (or any "<Case>/<Label>" against
 // "<Case>/Floor"); after the usual report, one line per case prints the ratio of its real time
 // per iteration to the floor's, and the goal it is held to. A case may stand on a second floor
-// too, named "<Case>/Floor<What>", with its own goal keyed by that full name. With --benchmark_repetitions=N the
-// times compared are the medians of the N repetitions, which a noisy machine disturbs less than
-// any one repetition; the ratios' heading says so. A case may also be held to a time limit in
-// milliseconds (a step the user waits for at a click), printed beside its ratio.
+// too, named "<Case>/Floor<What>", and on a yardstick, "<Case>/Yardstick<What>": work the step
+// does not do (or does only part of) that gives its size a scale; each has its own goal keyed by
+// that full name. The times compared are the medians of the repetitions (5 unless
+// --benchmark_repetitions says otherwise), run interleaved, so that a change in the machine's
+// load falls on a case and its floor alike. A case may also be held to a time limit in
+// milliseconds (a step the user waits for at a click), printed beside its ratio, or alone when
+// nothing stands beneath the case.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -47,30 +51,46 @@ public:
         out << ":\n";
         for (const auto& [name, time] : times) {
             const size_t slash = name.find('/');
-            if (slash == std::string::npos || isFloor(name.substr(slash + 1))) continue;
+            if (slash == std::string::npos || isBase(name.substr(slash + 1))) continue;
             const std::string caseName = name.substr(0, slash);
+            bool based = false;
             for (const auto& [floorName, floorTime] : times) {
-                if (floorName.rfind(caseName + "/Floor", 0) != 0 || floorTime <= 0) continue;
+                if (floorName.rfind(caseName + "/", 0) != 0 || !isBase(floorName.substr(slash + 1)) ||
+                    floorTime <= 0)
+                    continue;
+                based = true;
                 const std::string floorLabel = floorName.substr(slash + 1);
                 const double ratio = time / floorTime;
                 out << "  " << name << ": " << ratio << " x " << (floorLabel == "Floor" ? "floor" : floorLabel);
                 const auto goal = goals.find(floorLabel == "Floor" ? caseName : floorName);
                 if (goal != goals.end())
                     out << " (goal " << goal->second << ": " << (ratio <= goal->second ? "met" : "NOT met") << ")";
-                const auto limit = limitsMs.find(name);
-                if (limit != limitsMs.end()) {
-                    const double ms = time / unitsPerMs_.at(name);
-                    out << "; " << ms << " ms (limit " << limit->second << " ms: "
-                        << (ms <= limit->second ? "met" : "NOT met") << ")";
-                }
+                printLimit(out, name, time, limitsMs, "; ");
+                out << "\n";
+            }
+            // A step with a time limit and nothing beneath it: its time alone.
+            if (!based && limitsMs.count(name)) {
+                out << "  " << name;
+                printLimit(out, name, time, limitsMs, ": ");
                 out << "\n";
             }
         }
     }
 
 private:
-    // "Floor", or a second floor of the same case such as "FloorPdfEngine".
-    static bool isFloor(const std::string& label) { return label.rfind("Floor", 0) == 0; }
+    void printLimit(std::ostream& out, const std::string& name, double time,
+                    const std::map<std::string, double>& limitsMs, const char* before) const {
+        const auto limit = limitsMs.find(name);
+        if (limit == limitsMs.end()) return;
+        const double ms = time / unitsPerMs_.at(name);
+        out << before << ms << " ms (limit " << limit->second << " ms: " << (ms <= limit->second ? "met" : "NOT met")
+            << ")";
+    }
+
+    // "Floor", a second floor of the same case such as "FloorPdfEngine", or a yardstick.
+    static bool isBase(const std::string& label) {
+        return label.rfind("Floor", 0) == 0 || label.rfind("Yardstick", 0) == 0;
+    }
 
     static double median(std::vector<double> values) {
         std::sort(values.begin(), values.end());
@@ -99,17 +119,14 @@ inline void filesInMemory() {
 
 // Runs the registered benchmarks and prints the ratios against the given goals, and the times of
 // the cases in `limitsMs` ("<Case>/<Label>") against their limits.
-// By default a case and its floor run interleaved, repetition by repetition, in a random order,
-// so that a change in the machine's load falls on both (a flag given on the command line still
-// wins); a program whose first case must run first asks for the registered order.
-enum class Order { Interleaved, AsRegistered };
-
+// The repetitions run interleaved, in a random order, and there are 5 of them unless the command
+// line says how many (a flag given there still wins).
 inline int runWithRatios(int argc, char** argv, const std::map<std::string, double>& goals,
-                         const std::map<std::string, double>& limitsMs = {},
-                         Order order = Order::Interleaved) {
+                         const std::map<std::string, double>& limitsMs = {}) {
     static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    static char repetitions[] = "--benchmark_repetitions=5";
     std::vector<char*> args(argv, argv + argc);
-    if (order == Order::Interleaved) args.insert(args.begin() + 1, interleaved);
+    args.insert(args.begin() + 1, {interleaved, repetitions});
     args.push_back(nullptr);
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();

@@ -23,14 +23,15 @@ Run run(const std::string& name, double time, int64_t repetitions, Run::RunType 
     return r;
 }
 
-std::string ratiosOf(const std::vector<std::vector<Run>>& reports, const std::map<std::string, double>& limitsMs = {}) {
+std::string ratiosOf(const std::vector<std::vector<Run>>& reports, const std::map<std::string, double>& limitsMs = {},
+                     const std::map<std::string, double>& goals = {{"Caso", 3.0}}) {
     benchsupport::RatioReporter reporter;
     std::ostringstream ignored;
     reporter.SetOutputStream(&ignored);
     reporter.SetErrorStream(&ignored);
     for (const auto& runs : reports) reporter.ReportRuns(runs);
     std::ostringstream out;
-    reporter.printRatios({{"Caso", 3.0}}, out, limitsMs);
+    reporter.printRatios(goals, out, limitsMs);
     return out.str();
 }
 
@@ -53,6 +54,25 @@ TEST(RatioReporter, WithAggregatesOnlyTheReportedMediansAreUsed) {
                                          {run("Caso/Server", 25, 5, Run::RT_Aggregate)}});
     EXPECT_NE(ratios.find("medians of 5 repetitions"), std::string::npos) << ratios;
     EXPECT_NE(ratios.find("Caso/Server: 2.5 x floor"), std::string::npos) << ratios;
+}
+
+// A yardstick stands beside the floor, with its own goal keyed by its full name.
+TEST(RatioReporter, AYardstickIsComparedWithItsOwnGoal) {
+    const std::string ratios =
+        ratiosOf({{run("Caso/Floor", 10, 1)}, {run("Caso/YardstickLectura", 40, 1)}, {run("Caso/Ventana", 20, 1)}}, {},
+                 {{"Caso/YardstickLectura", 0.5}});
+    EXPECT_NE(ratios.find("Caso/Ventana: 2 x floor\n"), std::string::npos) << ratios;
+    EXPECT_NE(ratios.find("Caso/Ventana: 0.5 x YardstickLectura (goal 0.5: met)"), std::string::npos) << ratios;
+    EXPECT_EQ(ratios.find("Caso/YardstickLectura:"), std::string::npos) << ratios;
+}
+
+// A step with a time limit and neither floor nor yardstick shows its time against the limit; one
+// without a limit shows nothing.
+TEST(RatioReporter, AStepWithALimitAndNothingBeneathItShowsItsTime) {
+    const std::string ratios =
+        ratiosOf({{run("Clic/Cambiar", 3e6, 1)}, {run("Figura/Sola", 5e6, 1)}}, {{"Clic/Cambiar", 100}});
+    EXPECT_NE(ratios.find("  Clic/Cambiar: 3 ms (limit 100 ms: met)\n"), std::string::npos) << ratios;
+    EXPECT_EQ(ratios.find("Figura/Sola"), std::string::npos) << ratios;
 }
 
 TEST(RatioReporter, OneRunEachIsComparedAsItIs) {

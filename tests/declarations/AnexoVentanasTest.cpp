@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <set>
 
 #include "DeclaracionesTestKit.h"
 #include "WindowTestKit.h"
@@ -19,6 +20,7 @@
 #include "declarations/cKRAnexos.h"
 #include "declarations/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
+#include "declarations/frmKRDetDeclaracion.h"
 #include "register/cKREstablecimientos.h"
 #include "shell/Importes.h"
 #include "shell/MDIKR.h"
@@ -516,6 +518,63 @@ TEST_F(AnexoVentanas, NegativeStoredValuesAreShownThroughTheMask) {
     }
     EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
 }
+
+// The products column of every establishment, whether the annex comes from the stored lines (by
+// establishment and product) or from the table in memory as the establishment editor returns to
+// it (lines in any order, a line added twice, a line without a product): the codes with lines,
+// ascending, joined by ","; empty for an establishment without lines.
+struct CasoColumna {
+    const char* que;
+    bool enMemoria;
+};
+
+void PrintTo(const CasoColumna& c, std::ostream* os) { *os << c.que; }
+
+class ColumnaProductos : public AnexoVentanas, public testing::WithParamInterface<CasoColumna> {};
+
+TEST_P(ColumnaProductos, ListsEachEstablishmentsProductsInAscendingOrder) {
+    const CasoColumna c = GetParam();
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t a = insertarEstablecimiento("A0000001");
+    const int32_t b = insertarEstablecimiento("B0000002");
+    const int32_t d = insertarEstablecimiento("D0000004");
+    insertarEstablecimiento("C0000003");  // no lines
+    // (establishment, product), in the order the table holds them in memory.
+    const std::vector<std::pair<int32_t, int>> lineasEnDesorden = {
+        {d, 6}, {a, 5}, {d, 1}, {b, 3}, {a, 1}, {d, 4}, {d, 2}, {a, 2}, {d, 5}, {d, 3}, {a, 5}, {b, 0}};
+    if (c.enMemoria) {
+        dispatch::VariantArray tabla(0, 7, 0, static_cast<int32_t>(lineasEnDesorden.size()));
+        for (int32_t i = 1; i <= tabla.ubound(2); ++i) {
+            const auto [cses, producto] = lineasEnDesorden[static_cast<size_t>(i - 1)];
+            tabla.at(1, i) = csdc;
+            tabla.at(2, i) = cses;
+            tabla.at(3, i) = static_cast<int16_t>(producto);
+            for (int columna = 4; columna <= 7; ++columna) tabla.at(columna, i) = 100.0;
+        }
+        cKRDeclaraciones& dec = GeneralKR::objDeclaraciones();
+        dec.Modo = declaracion::Abrir;
+        dec.CSDC = csdc;
+        dec.Ejercicio = 2002;
+        dec.Periodo = 1;
+        dec.InicializarDatos();
+        GeneralKR::objAnexos().BufferAnexos = std::move(tabla);
+        GeneralKR::objAnexos().Procedencia = anexos::DesdeEstablecimiento;
+        MostrarDetalleDeclaracion();
+        esperar("frmKRDetDeclaracion");
+    } else {
+        std::set<std::pair<int32_t, int>> guardadas;  // one stored line per establishment and product
+        for (const auto& [cses, producto] : lineasEnDesorden)
+            if (producto > 0 && guardadas.insert({cses, producto}).second)
+                insertarLinea(csdc, cses, producto, 0, 100, 24040, 2);
+        abrirAnexo(csdc);
+    }
+    const std::vector<std::pair<const char*, const char*>> esperado = {
+        {"A0000001", "1,2,5"}, {"B0000002", "3"}, {"C0000003", ""}, {"D0000004", "1,2,3,4,5,6"}};
+    for (const auto& [cim, codigos] : esperado) EXPECT_EQ(productos(cim), codigos) << c.que << " " << cim;
+}
+
+INSTANTIATE_TEST_SUITE_P(Anexos, ColumnaProductos,
+                         testing::Values(CasoColumna{"stored", false}, CasoColumna{"in memory", true}));
 
 TEST_F(AnexoVentanas, ADeclarantWithoutEstablishmentsHasTheBoxesAndTheEstablishmentCommandsOff) {
     const int32_t csdc = insertarDeclaracion(2002, 1);

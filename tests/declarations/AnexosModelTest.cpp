@@ -123,6 +123,11 @@ TEST_F(AnexosModelTest, TheProductsOfAnEstablishment) {
     EXPECT_EQ(anexos.ProductosEstablecimiento(7), "1,2,5");
     EXPECT_EQ(anexos.ProductosEstablecimiento(9), "1,2,3,4,5,6");
     EXPECT_EQ(anexos.ProductosEstablecimiento(10), "");
+    const QHash<int32_t, QString> todos = anexos.ProductosPorEstablecimiento();
+    EXPECT_EQ(todos, (QHash<int32_t, QString>{{7, "1,2,5"}, {8, "3"}, {9, "1,2,3,4,5,6"}}));
+    for (const int32_t cses : {7, 8, 9, 10}) EXPECT_EQ(todos.value(cses), anexos.ProductosEstablecimiento(cses)) << cses;
+    anexos.BufferAnexos = Variant::null();
+    EXPECT_TRUE(anexos.ProductosPorEstablecimiento().isEmpty());
 }
 
 // The annex window's list, as the merge finds it.

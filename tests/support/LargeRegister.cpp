@@ -231,14 +231,24 @@ LargeRegister buildLargeRegister(const std::string& mdbmod, const std::string& m
         // Numbers spread over the whole range (7,919 is prime to 90,000,000, so none repeats).
         const auto numberOf = [](int32_t i) { return 10'000'000 + static_cast<int32_t>((int64_t{i} * 7'919) % 90'000'000); };
         const int32_t large = size.declarants / 2;
+        const int32_t second = size.declarants / 3;
+        if (size.secondEstablishments > 0 && second == large)
+            throw std::runtime_error("a second large declarant needs two declarants at least");
         for (int32_t i = 0; i < size.declarants; ++i) {
             const int32_t key = filler.declarant(i, nifFor(numberOf(i)));
             if (i == large) result.declarantKey = key, result.declarantNif = nifFor(numberOf(i));
+            if (i == second && size.secondEstablishments > 0) result.secondDeclarantKey = key;
         }
         for (int32_t e = 0; e < size.establishments; ++e)
             result.establishmentKeys.push_back(filler.establishment(result.declarantKey, e));
         for (int32_t q = 0; q < size.declarations; ++q)
             result.declarationKeys.push_back(filler.declaration(result.declarantKey, q, result.establishmentKeys));
+        if (size.secondEstablishments > 0) {
+            std::vector<int32_t> establishments;  // their CIMs follow the first declarant's
+            for (int32_t e = 0; e < size.secondEstablishments; ++e)
+                establishments.push_back(filler.establishment(result.secondDeclarantKey, size.establishments + e));
+            result.secondDeclarationKey = filler.declaration(result.secondDeclarantKey, 0, establishments);
+        }
     }
     file.exec("COMMIT");
     return result;

@@ -2,7 +2,7 @@
 // (and any test that needs the size): declarants with well-formed taxpayer numbers, names and
 // addresses in the municipalities of the delivered reference file, and one large declarant with
 // many establishments and quarterly declarations whose annex covers every product of every
-// establishment. Amounts are whole hundredths, rates whole millionths, as the program stores them.
+// establishment (and, when asked, a second one with a single such declaration). Amounts are whole hundredths, rates whole millionths, as the program stores them.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ struct LargeRegisterSize {
     int32_t declarants = 30000;
     int32_t establishments = 200;  // of the large declarant
     int32_t declarations = 40;     // of the large declarant, one per quarter from 2002
+    // Of a second large declarant (another of the declarants), whose one declaration, the first
+    // quarter of 2002, covers them all; none when 0.
+    int32_t secondEstablishments = 0;
 };
 
 // What was stored, for the caller to open it.
@@ -23,6 +26,8 @@ struct LargeRegister {
     std::string declarantNif;
     std::vector<int32_t> declarationKeys;    // T03_CSDC, oldest quarter first
     std::vector<int32_t> establishmentKeys;  // T02_CSES, in CIM order
+    int32_t secondDeclarantKey = 0;          // of the second large declarant, when there is one
+    int32_t secondDeclarationKey = 0;
 };
 
 // A taxpayer number of 8 digits and its check letter for `number` (below 100,000,000).
