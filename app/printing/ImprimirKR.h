@@ -1,7 +1,7 @@
 // The printed declaration (form 913): the main page of six framed blocks and, for two or more
 // establishments, the establishment annex sheets; each chosen copy is one print job. Every fixed
-// text is printed in Basque and Spanish at once; positions are millimetres from the paper's
-// top-left corner.
+// text is printed in Basque and Spanish at once; positions are millimetres from the top-left
+// corner of the printable page.
 //
 // Everything a page shows is gathered first into DatosImpresion (CargarDatosImpresion), and the
 // pages are drawn from it alone.
