@@ -80,8 +80,8 @@ Salida enImpresora() {
 // Tells the user the files a run wrote and their folder.
 void avisarArchivos(const QString& carpeta, const QStringList& nombres) {
     const QString lista = QLatin1Char('\n') + nombres.join(QLatin1Char('\n'));
-    GeneralKR::Mensaje(GeneralKR::IDI(QStringLiteral("Los ejemplares se han guardado en la carpeta ") + carpeta + ':',
-                                      QStringLiteral("Aleak karpeta honetan gorde dira: ") + carpeta) +
+    GeneralKR::Mensaje(GeneralKR::IDI(QStringLiteral("Ejemplares guardados en ") + carpeta + ':',
+                                      QStringLiteral("Aleak hemen gorde dira: ") + carpeta) +
                            lista,
                        GeneralKR::Texto(kTituloImprimir).trimmed(), true);
 }

@@ -85,11 +85,11 @@ TEST_F(PdfOutputTest, EachCopyIsItsOwnFileAndASecondRunNeverOverwritesTheFirst) 
     EXPECT_TRUE(files().contains("913_12345678Z_2003-2T_Borrador (2).pdf"));
     // Each run tells which files it wrote, in the order they were printed.
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].mensaje, "Los ejemplares se han guardado en la carpeta " + folder +
+    EXPECT_EQ(messages[0].mensaje, "Ejemplares guardados en " + folder +
                                        ":\n913_12345678Z_2003-2T_Administracion.pdf\n913_12345678Z_2003-2T_Interesado.pdf"
                                        "\n913_12345678Z_2003-2T_Borrador.pdf\n913_12345678Z_2003-2T_EntidadBancaria.pdf");
     EXPECT_EQ(messages[1].mensaje,
-              "Los ejemplares se han guardado en la carpeta " + folder + ":\n913_12345678Z_2003-2T_Borrador (2).pdf");
+              "Ejemplares guardados en " + folder + ":\n913_12345678Z_2003-2T_Borrador (2).pdf");
     QFile again(path("913_12345678Z_2003-2T_Borrador.pdf"));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), first);
@@ -179,8 +179,8 @@ TEST_F(PdfOutputTest, AJobCancelledHalfWayLeavesNoFile) {
 // The files a run wrote are told in one message of the program, in its language.
 TEST_F(PdfOutputTest, TheFilesWrittenAreToldInTheProgramsLanguage) {
     const std::pair<int16_t, QString> cases[] = {
-        {0, "Los ejemplares se han guardado en la carpeta " + folder + ":"},
-        {1000, "Aleak karpeta honetan gorde dira: " + folder}};
+        {0, "Ejemplares guardados en " + folder + ":"},
+        {1000, "Aleak hemen gorde dira: " + folder}};
     for (const auto& [idioma, first] : cases) {
         GeneralKR::objFecha().IDI(idioma == 0 ? "C" : "E");
         messages.clear();
@@ -259,7 +259,7 @@ TEST_F(PdfOutputTest, ALinkAtACopysNameIsNeverFollowedAndTheNextNameIsUsed) {
             EXPECT_THAT(runTool("pdfinfo", {path(copy)}).toStdString(), testing::ContainsRegex("Pages: +2"));
         }
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].mensaje, "Los ejemplares se han guardado en la carpeta " + folder + ":\n" +
+        EXPECT_EQ(messages[0].mensaje, "Ejemplares guardados en " + folder + ":\n" +
                                            administracion + "\n" + interesado);
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));

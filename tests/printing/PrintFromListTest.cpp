@@ -97,7 +97,7 @@ protected:
 
 TEST_F(PrintFromListTest, PrintCommandWritesEachChosenCopyOfTheSelectedDeclaration) {
     const shelltest::Shown told = shelltest::mensajeDe([&] { printTheRoad(); }, "cmdAceptar");
-    EXPECT_EQ(told.mensaje.toStdString(), ("Los ejemplares se han guardado en la carpeta " + folder + ":\n" +
+    EXPECT_EQ(told.mensaje.toStdString(), ("Ejemplares guardados en " + folder + ":\n" +
                                            kAdministracion + "\n" + kInteresado).toStdString());
     EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2003);
     EXPECT_EQ(GeneralKR::objImprimir().Periodo, 2);

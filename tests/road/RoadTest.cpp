@@ -460,8 +460,8 @@ protected:
         // The files written are told in the program's language, in the order of the copies.
         ASSERT_EQ(avisos.times(), 1);
         const QString enCarpeta = QString::fromLatin1(GetParam().opcion) == "optCastellano"
-                                      ? "Los ejemplares se han guardado en la carpeta " + pdfs + ":"
-                                      : "Aleak karpeta honetan gorde dira: " + pdfs;
+                                      ? "Ejemplares guardados en " + pdfs + ":"
+                                      : "Aleak hemen gorde dira: " + pdfs;
         QStringList escritos;
         for (const char* c : {"Administracion", "Interesado", "Borrador", "EntidadBancaria"})
             escritos << QStringLiteral("913_12345678Z_2003-1T_%1.pdf").arg(QLatin1String(c));
