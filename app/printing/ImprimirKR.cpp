@@ -230,13 +230,14 @@ bool imprimirEjemplares() {
                                     [](const auto& copia) { return copia.first; });
     if (!alguno) return true;
     const DatosImpresion datos = CargarDatosImpresion();
-    const SalidaImpresion::AbrirTrabajo abrir = SalidaImpresion::Abrir();
-    if (!abrir) return false;
+    const SalidaImpresion::Salida salida = SalidaImpresion::Abrir();
+    if (!salida) return false;
     for (const auto& [elegido, tipo] : orden) {
         if (!elegido) continue;
-        const std::unique_ptr<PageDevice> d = abrir(NombreDocumento(datos, tipo));
+        const std::unique_ptr<PageDevice> d = salida.abrir(NombreDocumento(datos, tipo));
         ImprimirEjemplar(*d, datos, tipo);
     }
+    salida.Terminar();
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The printed declaration (form 913): the main page of six framed blocks and, for two or more
 // establishments, the establishment annex sheets; each chosen copy is one print job. Every fixed
-// text is printed in Basque and Spanish at once; positions are millimetres from the paper's
-// top-left corner.
+// text is printed in Basque and Spanish at once; positions are millimetres from the top-left
+// corner of the printable page.
 //
 // Everything a page shows is gathered first into DatosImpresion (CargarDatosImpresion), and the
 // pages are drawn from it alone.
@@ -80,9 +80,10 @@ QString EtiquetaEjemplar(int32_t tipo);
 QString NombreDocumento(const DatosImpresion& datos, int32_t tipo);
 
 // Prints the copies chosen in the print options of the open declaration objDeclaraciones.CSDC,
-// which it reloads first, in the order administration, taxpayer, draft, bank, each as its own job. A failure cancels the job in
-// progress and is shown in the error report. Answers whether every chosen copy was delivered;
-// false at once while another run is in progress.
+// which it reloads first, in the order administration, taxpayer, draft, bank, each as its own job;
+// copies written as PDF files are then told in one message. A failure cancels the job in progress
+// and is shown in the error report. Answers whether every chosen copy was delivered; false at
+// once while another run is in progress.
 bool ImprimirDeclaracion();
 // One copy, as one job on `d`: the main page, then the annex sheets (every copy but the bank's,
 // with two or more establishments); ends the job.

@@ -1,6 +1,7 @@
 // The printer as a page device: every position in millimetres from the top-left corner of the
-// paper, x to the right and y downwards; font name, size in points and weight; text measured and
-// printed in the current font; lines, rectangle outlines and pictures; pages within one job.
+// printable page, x to the right and y downwards; font name, size in points and weight; text
+// measured and printed in the current font; lines, rectangle outlines and pictures; pages within
+// one job.
 //
 // A device is one print job: it starts when the device is made and its pages are delivered by
 // EndJob. A device destroyed before EndJob cancels its job and delivers nothing.

@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "dispatch/ComError.h"
+#include "shell/FormHelpers.h"
 
 namespace {
 constexpr int32_t kPrinterError = 482;
@@ -14,8 +15,24 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kLineWidthMm = 0.2;
 }  // namespace
 
-void RaisePrinterError(const QString& what) {
-    throw dispatch::ComError(kPrinterError, "KIRU", "Printer error: " + what.toStdString());
+void RaisePrinterError(FalloImpresora fallo, const QString& donde) {
+    struct Texto {
+        const char* castellano;
+        const char* euskera;
+    };
+    static constexpr Texto kTextos[] = {
+        {"no se ha podido comenzar el trabajo de impresión en ", "ezin izan da inprimatze-lana hasi hemen: "},
+        {"no se ha podido comenzar una página nueva", "ezin izan da orri berria hasi"},
+        {"no se ha podido entregar el trabajo de impresión", "ezin izan da inprimatze-lana entregatu"},
+        {"no se ha podido crear el fichero en la carpeta ", "ezin izan da fitxategia sortu karpeta honetan: "},
+        {"no se ha podido escribir el fichero en la carpeta ", "ezin izan da fitxategia idatzi karpeta honetan: "},
+        {"no se ha podido dar nombre al fichero ", "ezin izan zaio izena eman fitxategi honi: "}};
+    const Texto& texto = kTextos[static_cast<int>(fallo)];
+    const QString descripcion =
+        GeneralKR::IDI(QStringLiteral("Error de impresora: ") + QString::fromUtf8(texto.castellano),
+                       QStringLiteral("Inprimagailuaren errorea: ") + QString::fromUtf8(texto.euskera)) +
+        donde;
+    throw dispatch::ComError(kPrinterError, "KIRU", descripcion.toStdString());
 }
 
 void QtPageDevice::MapTypefaces() {
@@ -27,14 +44,14 @@ void QtPageDevice::MapTypefaces() {
     (void)mapped;
 }
 
-QtPageDevice::QtPageDevice(QPrinter& printer)
+QtPageDevice::QtPageDevice(QPrinter& printer, Origen origen)
     : printer_(printer), dotsPerMm_(printer.resolution() / kMmPerInch) {
     MapTypefaces();
-    printer_.setFullPage(true);
+    printer_.setFullPage(origen == Origen::Papel);
     if (!painter_.begin(&printer_))
-        RaisePrinterError(QStringLiteral("the print job could not start on ") +
-                          (printer_.outputFileName().isEmpty() ? printer_.printerName()
-                                                               : printer_.outputFileName()));
+        RaisePrinterError(FalloImpresora::Comenzar, printer_.outputFileName().isEmpty()
+                                                        ? printer_.printerName()
+                                                        : printer_.outputFileName());
     QPen pen(Qt::black);
     pen.setWidthF(toDevice(kLineWidthMm));
     painter_.setPen(pen);
@@ -82,10 +99,10 @@ void QtPageDevice::Picture(double x, double y, const QImage& picture) {
 }
 
 void QtPageDevice::NewPage() {
-    if (!printer_.newPage()) RaisePrinterError(QStringLiteral("a new page could not start"));
+    if (!printer_.newPage()) RaisePrinterError(FalloImpresora::PaginaNueva);
     ++page_;
 }
 
 void QtPageDevice::EndJob() {
-    if (!painter_.end()) RaisePrinterError(QStringLiteral("the print job could not be delivered"));
+    if (!painter_.end()) RaisePrinterError(FalloImpresora::Entregar);
 }

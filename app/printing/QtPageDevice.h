@@ -1,6 +1,7 @@
-// The page device over a QPrinter: the whole paper is the page (positions from the paper's
-// top-left corner, as the printed form measures them); "Arial" and "MS Sans Serif" print in
-// Liberation Sans, which has the same metrics as Arial.
+// The page device over a QPrinter: positions from the top-left corner of the printable page, which
+// is the paper's corner on a PDF file (it has no margins) and the corner of the area a printer can
+// print on a printer with margins of its own; "Arial" and "MS Sans Serif" print in Liberation
+// Sans, which has the same metrics as Arial.
 #pragma once
 
 #include <QPainter>
@@ -11,9 +12,13 @@ class QPrinter;
 
 class QtPageDevice : public PageDevice {
 public:
+    // Where the positions are measured from: the paper's corner (a PDF file) or the corner of
+    // the area the printer prints on (a system printer).
+    enum class Origen { Papel, AreaImprimible };
+
     // Starts a job on `printer`, set up beforehand (a system printer or a PDF file); raises error
     // 482 when the job cannot start. The printer must outlive the device.
-    explicit QtPageDevice(QPrinter& printer);
+    QtPageDevice(QPrinter& printer, Origen origen);
     // Cancels the job when it was not ended.
     ~QtPageDevice() override;
 
@@ -43,5 +48,8 @@ private:
     int page_ = 1;
 };
 
-// The printer error raised when a job cannot start, go on or be delivered.
-[[noreturn]] void RaisePrinterError(const QString& what);
+// What a print job failed at.
+enum class FalloImpresora { Comenzar, PaginaNueva, Entregar, CrearFichero, EscribirFichero, NombrarFichero };
+// The printer error (482) raised when a job cannot start, go on or be delivered: its description
+// says what failed in the program's language, followed by `donde` (the printer, folder or file).
+[[noreturn]] void RaisePrinterError(FalloImpresora fallo, const QString& donde = {});

@@ -4,38 +4,42 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QTemporaryFile>
 
+#include "ArchivoParcial.h"
 #include "QtPageDevice.h"
 #include "shell/Desktop.h"
+#include "shell/FormHelpers.h"
 #include "shell/StringTable.h"
+#include "shell/frmKRMsgBox.h"
 
 namespace SalidaImpresion {
 
 namespace {
 
-// "Imprimir - Opciones": the title of the question for the folder.
+// "Imprimir - Opciones": the title of the question for the folder and of the files' message.
 constexpr int kTituloImprimir = 140;
 
-std::function<AbrirTrabajo()>& abrirSeam() {
-    static std::function<AbrirTrabajo()> seam;
+std::function<Salida()>& abrirSeam() {
+    static std::function<Salida()> seam;
     return seam;
 }
 
-// The temporary file and the printer of a PDF job, made before the job starts on them.
-struct ArchivoTemporal {
-    QTemporaryFile temporal;
+// The folder chosen last in this run of the program; empty before the first choice.
+QString& carpetaElegida() {
+    static QString carpeta;
+    return carpeta;
+}
+
+// The file and the printer of a PDF job, made before the job starts on them.
+struct ArchivoPdf {
+    ArchivoParcial archivo;
     QPrinter printer{QPrinter::HighResolution};
 
-    ArchivoTemporal(const QString& carpeta, const QString& documento)
-        : temporal(QDir(carpeta).filePath(QStringLiteral(".kiru-XXXXXX.pdf.part"))) {
-        if (!temporal.open())
-            RaisePrinterError(QStringLiteral("the file could not be created in ") + carpeta);
-        temporal.close();
+    ArchivoPdf(const QString& carpeta, const QString& documento) : archivo(carpeta) {
         const QPrinter& actual = ImpresoraActual();
         printer.setPageLayout(actual.pageLayout());
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporal.fileName());
+        printer.setOutputFileName(archivo.Ruta());
         printer.setDocName(documento);
     }
 };
@@ -48,47 +52,54 @@ bool pdfCompleto(const QString& ruta) {
     return file.read(16).contains("%%EOF");
 }
 
-class PdfPageDevice : private ArchivoTemporal, public QtPageDevice {
+class PdfPageDevice : private ArchivoPdf, public QtPageDevice {
 public:
-    PdfPageDevice(const QString& carpeta, QString documento)
-        : ArchivoTemporal(carpeta, documento), QtPageDevice(printer), carpeta_(carpeta),
-          documento_(std::move(documento)) {}
+    PdfPageDevice(const QString& carpeta, QString documento, std::function<void(const QString&)> alNombrar)
+        : ArchivoPdf(carpeta, documento), QtPageDevice(printer, Origen::Papel), carpeta_(carpeta),
+          documento_(std::move(documento)), alNombrar_(std::move(alNombrar)) {}
 
     void EndJob() override {
         QtPageDevice::EndJob();
-        if (!pdfCompleto(temporal.fileName()))
-            RaisePrinterError(QStringLiteral("the file could not be written in ") + carpeta_);
-        for (int n = 1;; ++n) {
-            const QString nombre = documento_ + (n > 1 ? QStringLiteral(" (%1)").arg(n) : QString()) +
-                                   QStringLiteral(".pdf");
-            const QString destino = QDir(carpeta_).filePath(nombre);
-            if (QFileInfo::exists(destino)) continue;
-            if (!temporal.rename(destino))
-                RaisePrinterError(QStringLiteral("the file could not be named ") + destino);
-            temporal.setAutoRemove(false);
-            return;
-        }
+        if (!pdfCompleto(archivo.Ruta())) RaisePrinterError(FalloImpresora::EscribirFichero, carpeta_);
+        const QString destino = archivo.Nombrar([this](int n) {
+            return documento_ + (n > 1 ? QStringLiteral(" (%1)").arg(n) : QString()) + QStringLiteral(".pdf");
+        });
+        if (alNombrar_) alNombrar_(QFileInfo(destino).fileName());
     }
 
 private:
     QString carpeta_;
     QString documento_;
+    std::function<void(const QString&)> alNombrar_;
 };
 
-AbrirTrabajo enImpresora() {
-    return [](const QString& documento) -> std::unique_ptr<PageDevice> {
-        ImpresoraActual().setDocName(documento);
-        return std::make_unique<QtPageDevice>(ImpresoraActual());
-    };
+Salida enImpresora() {
+    return AbrirTrabajo([](const QString& documento) { return TrabajoImpresora(ImpresoraActual(), documento); });
 }
 
-AbrirTrabajo enArchivos() {
+// Tells the user the files a run wrote and their folder.
+void avisarArchivos(const QString& carpeta, const QStringList& nombres) {
+    const QString lista = QLatin1Char('\n') + nombres.join(QLatin1Char('\n'));
+    GeneralKR::Mensaje(GeneralKR::IDI(QStringLiteral("Ejemplares guardados en ") + carpeta + ':',
+                                      QStringLiteral("Aleak hemen gorde dira: ") + carpeta) +
+                           lista,
+                       GeneralKR::Texto(kTituloImprimir).trimmed(), true);
+}
+
+Salida enArchivos() {
     const QString elegido = ImpresoraActual().outputFileName();
-    const QString carpeta = Desktop::chooseFolder(
-        {GeneralKR::Texto(kTituloImprimir).trimmed(),
-         elegido.isEmpty() ? QDir::homePath() : QFileInfo(elegido).absolutePath()});
+    const QString inicio = !carpetaElegida().isEmpty() ? carpetaElegida()
+                           : elegido.isEmpty()         ? QDir::homePath()
+                                                       : QFileInfo(elegido).absolutePath();
+    const QString carpeta = Desktop::chooseFolder({GeneralKR::Texto(kTituloImprimir).trimmed(), inicio});
     if (carpeta.isEmpty()) return {};
-    return [carpeta](const QString& documento) { return TrabajoPdf(carpeta, documento); };
+    carpetaElegida() = carpeta;
+    BorrarPartesAbandonadas(carpeta);
+    auto escritos = std::make_shared<QStringList>();
+    return {[carpeta, escritos](const QString& documento) {
+                return TrabajoPdf(carpeta, documento, [escritos](const QString& nombre) { escritos->append(nombre); });
+            },
+            [carpeta, escritos] { avisarArchivos(QDir::toNativeSeparators(carpeta), *escritos); }};
 }
 
 }  // namespace
@@ -103,15 +114,23 @@ bool ImprimeEnArchivos() {
     return printer.outputFormat() == QPrinter::PdfFormat || !printer.isValid();
 }
 
-AbrirTrabajo Abrir() {
+Salida Abrir() {
     if (abrirSeam()) return abrirSeam()();
     return ImprimeEnArchivos() ? enArchivos() : enImpresora();
 }
 
-std::unique_ptr<PageDevice> TrabajoPdf(const QString& carpeta, const QString& documento) {
-    return std::make_unique<PdfPageDevice>(carpeta, documento);
+std::unique_ptr<PageDevice> TrabajoImpresora(QPrinter& printer, const QString& documento) {
+    printer.setDocName(documento);
+    return std::make_unique<QtPageDevice>(printer, QtPageDevice::Origen::AreaImprimible);
 }
 
-void setAbrir(std::function<AbrirTrabajo()> replacement) { abrirSeam() = std::move(replacement); }
+std::unique_ptr<PageDevice> TrabajoPdf(const QString& carpeta, const QString& documento,
+                                       std::function<void(const QString& nombre)> alNombrar) {
+    return std::make_unique<PdfPageDevice>(carpeta, documento, std::move(alNombrar));
+}
+
+void setAbrir(std::function<Salida()> replacement) { abrirSeam() = std::move(replacement); }
+
+void OlvidarCarpeta() { carpetaElegida().clear(); }
 
 }  // namespace SalidaImpresion

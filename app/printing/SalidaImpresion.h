@@ -17,19 +17,45 @@ namespace SalidaImpresion {
 // when it cannot start.
 using AbrirTrabajo = std::function<std::unique_ptr<PageDevice>(const QString& documento)>;
 
+// The output of one run: starts its jobs and, once every job was delivered, tells the user where
+// they went (the PDF files written and their folder). Empty when the user cancels the choice of
+// the folder.
+struct Salida {
+    AbrirTrabajo abrir;
+    std::function<void()> terminar;
+
+    Salida() = default;
+    Salida(AbrirTrabajo trabajo, std::function<void()> alTerminar = {})
+        : abrir(std::move(trabajo)), terminar(std::move(alTerminar)) {}
+    explicit operator bool() const { return static_cast<bool>(abrir); }
+    // Run after the last job was delivered.
+    void Terminar() const {
+        if (terminar) terminar();
+    }
+};
+
 // The program's current printer: the system's default printer, as the printer dialog left it.
 QPrinter& ImpresoraActual();
 // Whether the jobs go to PDF files: no printer on the machine, or printing to a file chosen.
 bool ImprimeEnArchivos();
 
-// The output of one run; an empty function when the user cancels the choice of the folder.
-AbrirTrabajo Abrir();
-// Jobs that each write a PDF file `documento`.pdf in `carpeta`: the pages are written to a
-// temporary file there, which takes its name only when the job ends; an existing file is never
-// replaced (the name gets " (2)", " (3)", ... instead).
-std::unique_ptr<PageDevice> TrabajoPdf(const QString& carpeta, const QString& documento);
+// The output of one run. The question for the folder starts in the folder chosen last in this
+// run of the program (at first, in the folder of the file chosen in the printer dialog, else in
+// the home folder); the part files that earlier runs ended half-way left in the chosen folder are
+// removed.
+Salida Abrir();
+// A job on a system printer: positions from the corner of the area it prints on.
+std::unique_ptr<PageDevice> TrabajoImpresora(QPrinter& printer, const QString& documento);
+// Jobs that each write a PDF file `documento`.pdf in `carpeta` (positions from the paper's
+// corner): the pages are written to a file that takes its name only when the job ends
+// (ArchivoParcial); an existing entry at the name, a link too, is never replaced (the name gets
+// " (2)", " (3)", ... instead). `alNombrar` receives the name the file took.
+std::unique_ptr<PageDevice> TrabajoPdf(const QString& carpeta, const QString& documento,
+                                       std::function<void(const QString& nombre)> alNombrar = {});
 
 // Tests replace the output of a run; an empty function restores the printer and the files.
-void setAbrir(std::function<AbrirTrabajo()> replacement);
+void setAbrir(std::function<Salida()> replacement);
+// Tests: the next question for a folder starts as in a new run of the program.
+void OlvidarCarpeta();
 
 }  // namespace SalidaImpresion

@@ -7,13 +7,20 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QTimer>
+#include <csignal>
+#include <sys/stat.h>
 
 #include "PrintTestKit.h"
+#include "printing/ArchivoParcial.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/frmKRImp.h"
 #include "shell/Desktop.h"
+#include "shell/GeneralKR.h"
+#include "shell/cKRFecha.h"
 
 using namespace printtest;
+using shelltest::ModalAnswer;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
@@ -27,18 +34,32 @@ protected:
     testsupport::TempFolder out;
     QString folder = QString::fromStdString(out.path().string());
     int questions = 0;
+    std::vector<QString> startedIn;  // where each question for the folder started
+    // The program's messages shown (each answered with its accept button).
+    std::vector<shelltest::Shown> messages;
+    std::unique_ptr<ModalAnswer> answers;
 
     void SetUp() override {
         PrintTest::SetUp();
         SalidaImpresion::setAbrir({});
         if (!SalidaImpresion::ImprimeEnArchivos()) GTEST_SKIP() << "this machine has a printer";
-        Desktop::setChooseFolder([this](const Desktop::FolderQuestion&) {
+        Desktop::setChooseFolder([this](const Desktop::FolderQuestion& question) {
             ++questions;
+            startedIn.push_back(question.folder);
             return folder;
         });
+        answers = std::make_unique<ModalAnswer>(
+            ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+            [this](QWidget* box) {
+                messages.push_back(shelltest::readMessage(box));
+                shelltest::click(box, "cmdAceptar");
+            },
+            ModalAnswer::Times::every);
     }
     void TearDown() override {
+        answers.reset();
         Desktop::setChooseFolder({});
+        ArchivoParcial::setSinNombrePermitido(true);
         PrintTest::TearDown();
     }
     QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
@@ -62,6 +83,13 @@ TEST_F(PdfOutputTest, EachCopyIsItsOwnFileAndASecondRunNeverOverwritesTheFirst) 
     ASSERT_TRUE(print(false, false, true, false));
     EXPECT_EQ(questions, 2);
     EXPECT_TRUE(files().contains("913_12345678Z_2003-2T_Borrador (2).pdf"));
+    // Each run tells which files it wrote, in the order they were printed.
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].mensaje, "Ejemplares guardados en " + folder +
+                                       ":\n913_12345678Z_2003-2T_Administracion.pdf\n913_12345678Z_2003-2T_Interesado.pdf"
+                                       "\n913_12345678Z_2003-2T_Borrador.pdf\n913_12345678Z_2003-2T_EntidadBancaria.pdf");
+    EXPECT_EQ(messages[1].mensaje,
+              "Ejemplares guardados en " + folder + ":\n913_12345678Z_2003-2T_Borrador (2).pdf");
     QFile again(path("913_12345678Z_2003-2T_Borrador.pdf"));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), first);
@@ -109,13 +137,20 @@ TEST_F(PdfOutputTest, ThePicturesAreEmbeddedAtTheirOwnSize) {
         << list.toStdString();
 }
 
-TEST_F(PdfOutputTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsShownAsPrinted) {
+TEST_F(PdfOutputTest, AFolderThatCannotBeWrittenIsReportedInTheProgramsLanguageAndNothingIsShownAsPrinted) {
     folder = QDir(folder).filePath("missing/deeper");
-    bool printed = true;
-    const QString report = errorReportedBy([&] { printed = print(true, false, false, false); });
-    EXPECT_FALSE(printed);
-    EXPECT_THAT(report.toStdString(), testing::HasSubstr("Printer error"));
+    const std::pair<int16_t, QString> cases[] = {
+        {0, "Error de impresora: no se ha podido crear el fichero en la carpeta "},
+        {1000, "Inprimagailuaren errorea: ezin izan da fitxategia sortu karpeta honetan: "}};
+    for (const auto& [idioma, text] : cases) {
+        GeneralKR::objFecha().IDI(idioma == 0 ? "C" : "E");
+        bool printed = true;
+        const QString report = errorReportedBy([&] { printed = print(true, false, false, false); });
+        EXPECT_FALSE(printed);
+        EXPECT_EQ(report.toStdString(), ("ImprimirKR.ImprimirDeclaracion: " + text + folder).toStdString());
+    }
     EXPECT_FALSE(QDir(folder).exists());
+    EXPECT_THAT(messages, IsEmpty());
 }
 
 // The road through the print options dialog on a machine without a printer.
@@ -139,6 +174,192 @@ TEST_F(PdfOutputTest, AJobCancelledHalfWayLeavesNoFile) {
         job->NewPage();
     }
     EXPECT_THAT(files(), IsEmpty());
+}
+
+// The files a run wrote are told in one message of the program, in its language.
+TEST_F(PdfOutputTest, TheFilesWrittenAreToldInTheProgramsLanguage) {
+    const std::pair<int16_t, QString> cases[] = {
+        {0, "Ejemplares guardados en " + folder + ":"},
+        {1000, "Aleak hemen gorde dira: " + folder}};
+    for (const auto& [idioma, first] : cases) {
+        GeneralKR::objFecha().IDI(idioma == 0 ? "C" : "E");
+        messages.clear();
+        ASSERT_TRUE(print(true, false, false, true));
+        ASSERT_EQ(messages.size(), 1u) << idioma;
+        const QString copy = idioma == 0 ? QString() : QStringLiteral(" (2)");
+        EXPECT_EQ(messages[0].mensaje.toStdString(),
+                  (first + "\n913_12345678Z_2003-2T_Administracion" + copy + ".pdf\n" +
+                   "913_12345678Z_2003-2T_EntidadBancaria" + copy + ".pdf").toStdString());
+        EXPECT_EQ(messages[0].titulo.toStdString(), idioma == 0 ? "Imprimir - Opciones" : "Inprimatu - Aukerak");
+        EXPECT_FALSE(messages[0].conCancelar);
+    }
+}
+
+// The question for the folder starts where the user chose last in this run of the program, the
+// home folder before the first choice.
+TEST_F(PdfOutputTest, TheFolderQuestionStartsInTheFolderChosenLast) {
+    const QString first = folder;
+    const QString second = QDir(folder).filePath("second");
+    ASSERT_TRUE(QDir().mkpath(second));
+    ASSERT_TRUE(print(false, false, true, false));
+    folder = second;
+    ASSERT_TRUE(print(false, false, true, false));
+    ASSERT_TRUE(print(false, false, true, false));
+    EXPECT_THAT(startedIn, ElementsAre(QDir::homePath(), first, second));
+    // A cancelled question changes nothing.
+    folder.clear();
+    EXPECT_FALSE(print(false, false, true, false));
+    folder = first;
+    ASSERT_TRUE(print(false, false, true, false));
+    EXPECT_EQ(startedIn.back(), second);
+}
+
+// The PDF files get the permissions the umask leaves, as any new file of the user.
+TEST_F(PdfOutputTest, ThePdfFilesFollowTheUmask) {
+    const std::pair<mode_t, mode_t> cases[] = {{022, 0644}, {027, 0640}, {002, 0664}};
+    for (const auto& [mask, mode] : cases) {
+        const mode_t before = ::umask(mask);
+        for (bool sinNombre : {true, false}) {
+            ArchivoParcial::setSinNombrePermitido(sinNombre);
+            const QString name = QStringLiteral("mode-%1-%2").arg(mask, 0, 8).arg(sinNombre);
+            const auto job = SalidaImpresion::TrabajoPdf(folder, name);
+            job->SetFont({"Arial", 9, false});
+            job->Text(10, 10, "mode");
+            job->EndJob();
+            struct stat st {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path(name + ".pdf")).constData(), &st), 0) << name.toStdString();
+            EXPECT_EQ(st.st_mode & 07777, mode) << name.toStdString();
+        }
+        ::umask(before);
+    }
+}
+
+// Links at the names of the copies, one pointing nowhere and one at a file of the user: each copy
+// is printed under the next free name and no link's target is touched.
+TEST_F(PdfOutputTest, ALinkAtACopysNameIsNeverFollowedAndTheNextNameIsUsed) {
+    const QByteArray kept = "the user's own file\n";
+    {
+        QFile own(path("own.txt"));
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write(kept);
+    }
+    const QString nowhere = path("nowhere.pdf");
+    ASSERT_TRUE(QFile::link(nowhere, path("913_12345678Z_2003-2T_Administracion.pdf")));
+    ASSERT_TRUE(QFile::link(path("own.txt"), path("913_12345678Z_2003-2T_Interesado.pdf")));
+    ASSERT_TRUE(QFile::link(path("own.txt"), path("913_12345678Z_2003-2T_Interesado (2).pdf")));
+    for (bool sinNombre : {true, false}) {
+        ArchivoParcial::setSinNombrePermitido(sinNombre);
+        messages.clear();
+        ASSERT_TRUE(print(true, true, false, false)) << sinNombre;
+        const QString next = sinNombre ? QStringLiteral(" (2)") : QStringLiteral(" (3)");
+        const QString administracion = "913_12345678Z_2003-2T_Administracion" + next + ".pdf";
+        const QString interesado = QStringLiteral("913_12345678Z_2003-2T_Interesado (%1).pdf").arg(sinNombre ? 3 : 4);
+        for (const QString& copy : {administracion, interesado}) {
+            EXPECT_TRUE(QFileInfo(path(copy)).isFile() && !QFileInfo(path(copy)).isSymLink()) << copy.toStdString();
+            EXPECT_THAT(runTool("pdfinfo", {path(copy)}).toStdString(), testing::ContainsRegex("Pages: +2"));
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].mensaje, "Ejemplares guardados en " + folder + ":\n" +
+                                           administracion + "\n" + interesado);
+    }
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    QFile own(path("own.txt"));
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), kept);
+    EXPECT_EQ(QFileInfo(path("913_12345678Z_2003-2T_Administracion.pdf")).symLinkTarget(), nowhere);
+}
+
+// A print run killed half-way (SIGKILL, in a process of its own) leaves no file to clean once
+// the next run in that folder is over: a file without a name leaves nothing at all; a part file,
+// where the file system has no nameless files, is removed by the next run.
+TEST_F(PdfOutputTest, ARunKilledHalfWayLeavesNoPartFileAfterTheNextRun) {
+    const QRegularExpression part("^\\.kiru-[A-Za-z0-9]{6}\\.pdf\\.part$");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (bool sinNombre : {true, false}) {
+        ArchivoParcial::setSinNombrePermitido(sinNombre);
+        folder = QDir(QString::fromStdString(out.path().string())).filePath(sinNombre ? "nameless" : "parts");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_EXIT(
+            {
+                // Killed at the first pause of the first copy's job, after its header is drawn.
+                Desktop::setChooseFolder([this](const Desktop::FolderQuestion&) {
+                    QTimer::singleShot(0, [] { std::raise(SIGKILL); });
+                    return folder;
+                });
+                print(true, true, false, false);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        const QStringList left = files();
+        if (sinNombre) {
+            EXPECT_THAT(left, IsEmpty());
+        } else {
+            ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+            EXPECT_TRUE(part.match(left[0]).hasMatch()) << left[0].toStdString();
+        }
+        ASSERT_TRUE(print(true, false, false, false));
+        EXPECT_THAT(files(), ElementsAre("913_12345678Z_2003-2T_Administracion.pdf")) << sinNombre;
+    }
+}
+
+// Only the part files that no writer holds any more are removed, and nothing else.
+TEST_F(PdfOutputTest, OnlyAbandonedPartFilesAreRemoved) {
+    ArchivoParcial::setSinNombrePermitido(false);
+    const auto write = [&](const QString& name) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 half");
+    };
+    write(".kiru-Ab12Cd.pdf.part");            // left by a killed run
+    write(".kiru-short.pdf.part");             // not a name the program gives
+    write("kiru-Ab12Cd.pdf.part");             // nor is this
+    write("own.txt");
+    ASSERT_TRUE(QFile::link(path("own.txt"), path(".kiru-Link00.pdf.part")));
+    // A job in progress in the same folder keeps its part file.
+    const auto inProgress = SalidaImpresion::TrabajoPdf(folder, "in progress");
+    inProgress->SetFont({"Arial", 9, false});
+    inProgress->Text(10, 10, "half");
+    QStringList before = files();
+    ASSERT_EQ(before.size(), 6);
+    ASSERT_TRUE(print(false, false, true, false));
+    before.removeOne(".kiru-Ab12Cd.pdf.part");
+    before << "913_12345678Z_2003-2T_Borrador.pdf";
+    before.sort();
+    EXPECT_EQ(files(), before);
+    inProgress->EndJob();
+    EXPECT_TRUE(files().contains("in progress.pdf"));
+    EXPECT_EQ(files().size(), before.size());
+}
+
+// On a printer the form is measured from the corner of the area the printer prints on; a PDF file
+// keeps the paper's corner whatever the margins of the current printer.
+TEST_F(PdfOutputTest, APrinterMeasuresFromItsPrintableAreaAndAPdfFromThePaper) {
+    const QMarginsF margins(15, 20, 10, 10);
+    // A printer whose printable area starts 15 mm in and 20 mm down.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path("printer.pdf"));
+    ASSERT_TRUE(printer.setPageMargins(margins, QPageLayout::Millimeter));
+    // The current printer with the same margins, whose layout the PDF files take.
+    const QPageLayout current = SalidaImpresion::ImpresoraActual().pageLayout();
+    ASSERT_TRUE(SalidaImpresion::ImpresoraActual().setPageMargins(margins, QPageLayout::Millimeter));
+    struct Case {
+        std::unique_ptr<PageDevice> job;
+        QString pdf;
+        double x, y;  // where the text's corner lands on the paper
+    };
+    Case cases[] = {{SalidaImpresion::TrabajoImpresora(printer, "printer"), path("printer.pdf"), 32 + 15, 16 + 20},
+                    {SalidaImpresion::TrabajoPdf(folder, "file"), path("file.pdf"), 32, 16}};
+    for (Case& c : cases) {
+        c.job->SetFont({"Arial", 7, false});
+        c.job->Text(32, 16, "Ardekako");
+        c.job->EndJob();
+    }
+    SalidaImpresion::ImpresoraActual().setPageLayout(current);
+    for (const Case& c : cases) {
+        const Word word = findWord(pdfWords(c.pdf), "Ardekako");
+        EXPECT_NEAR(word.xMin, c.x, 0.5) << c.pdf.toStdString();
+        EXPECT_NEAR(word.yMin, c.y, 0.5) << c.pdf.toStdString();
+    }
 }
 
 }  // namespace

@@ -96,7 +96,9 @@ protected:
 };
 
 TEST_F(PrintFromListTest, PrintCommandWritesEachChosenCopyOfTheSelectedDeclaration) {
-    printTheRoad();
+    const shelltest::Shown told = shelltest::mensajeDe([&] { printTheRoad(); }, "cmdAceptar");
+    EXPECT_EQ(told.mensaje.toStdString(), ("Ejemplares guardados en " + folder + ":\n" +
+                                           kAdministracion + "\n" + kInteresado).toStdString());
     EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2003);
     EXPECT_EQ(GeneralKR::objImprimir().Periodo, 2);
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, csdc);
@@ -127,7 +129,8 @@ TEST_F(PrintFromListTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsPrinte
     ModalAnswer noMessage(ModalAnswer::messageBox(), [](QWidget* box) { shelltest::pressOk(box); });
     const shelltest::Reported report = shelltest::reportOf([&] { printTheRoad(); });
     EXPECT_EQ(report.evento, "ImprimirKR.ImprimirDeclaracion");
-    EXPECT_THAT(report.descripcion.toStdString(), testing::HasSubstr("Printer error"));
+    EXPECT_EQ(report.descripcion.toStdString(),
+              ("Error de impresora: no se ha podido crear el fichero en la carpeta " + missing).toStdString());
     EXPECT_EQ(noMessage.times(), 0);
     EXPECT_THAT(files(), IsEmpty());
     EXPECT_FALSE(QDir(missing).exists());

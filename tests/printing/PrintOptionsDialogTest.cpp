@@ -2,7 +2,12 @@
 // and printing on acceptance.
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -147,6 +152,37 @@ TEST_F(PrintOptionsDialogTest, ThePrinterButtonOpensThePrinterDialogOnTheCurrent
     shelltest::click(dialog.get(), "cmdOpcImp");
     Desktop::setChoosePrinter({});
     EXPECT_EQ(shown, &SalidaImpresion::ImpresoraActual());
+}
+
+// The printer dialog is Qt's own: its texts come from Qt's catalog in the program's language
+// (Spanish, also for the Basque program, since Qt has no Basque catalog); the few texts Qt's
+// catalog has no translation for stay as Qt writes them.
+TEST_F(PrintOptionsDialogTest, ThePrinterDialogShowsQtsTextsInTheProgramsLanguage) {
+    for (const char* language : {"C", "E"}) {
+        QStringList texts;
+        ModalAnswer answer(
+            [](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+            [&](QWidget* printDialog) {
+                for (const auto* button : printDialog->findChildren<QAbstractButton*>())
+                    texts << button->text().remove('&');
+                for (const auto* label : printDialog->findChildren<QLabel*>()) texts << label->text().remove('&');
+                for (const auto* group : printDialog->findChildren<QGroupBox*>()) texts << group->title();
+                for (const auto* tabs : printDialog->findChildren<QTabWidget*>())
+                    for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i).remove('&');
+                qobject_cast<QDialog*>(printDialog)->reject();
+            });
+        open(language);
+        shelltest::click(dialog.get(), "cmdOpcImp");
+        ASSERT_EQ(answer.times(), 1) << language;
+        for (const char* text : {"Imprimir", "Cancelar", "Propiedades", "Nombre:", "Copias", "Opciones",
+                                 "Imprimir todo", "Copias:", "Modo de color", "Escala de grises",
+                                 // none in Qt's Spanish catalog
+                                 "Pages", "Double Sided Printing"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << language << ": " << text;
+        for (const char* english : {"Print", "Cancel", "Properties", "Copies", "Options", "Print all", "Grayscale"})
+            EXPECT_FALSE(texts.contains(QString::fromUtf8(english))) << language << ": " << english;
+        dialog.reset();
+    }
 }
 
 }  // namespace

@@ -33,11 +33,11 @@ TEST_F(PrintRunTest, NoCopyChosenPrintsNothing) {
 TEST_F(PrintRunTest, ASecondRunCannotStartInsideTheFirst) {
     bool inner = true;
     SalidaImpresion::setAbrir([&] {
-        return [&](const QString& documento) -> std::unique_ptr<PageDevice> {
+        return SalidaImpresion::AbrirTrabajo([&](const QString& documento) -> std::unique_ptr<PageDevice> {
             inner = ImprimirKR::ImprimirDeclaracion();
             jobs.push_back({documento, {}, false});
             return std::make_unique<RecordingPageDevice>();
-        };
+        });
     });
     EXPECT_TRUE(print(false, false, true, false));
     EXPECT_FALSE(inner);
@@ -65,7 +65,7 @@ TEST_F(PrintRunTest, AFailureHalfWayCancelsTheJobAndStopsTheRun) {
     int started = 0;
     bool ended = false;
     SalidaImpresion::setAbrir([&] {
-        return [&](const QString&) -> std::unique_ptr<PageDevice> {
+        return SalidaImpresion::AbrirTrabajo([&](const QString&) -> std::unique_ptr<PageDevice> {
             ++started;
             struct Watched : FailingDevice {
                 bool& ended;
@@ -73,7 +73,7 @@ TEST_F(PrintRunTest, AFailureHalfWayCancelsTheJobAndStopsTheRun) {
                 ~Watched() override { ended = Ended(); }
             };
             return std::make_unique<Watched>(ended);
-        };
+        });
     });
     bool printed = true;
     const QString report = errorReportedBy([&] { printed = print(true, true, false, false); });

@@ -195,6 +195,7 @@ private:
 
 void PrintTest::SetUp() {
     ProgramTest::SetUp();
+    SalidaImpresion::OlvidarCarpeta();
     GeneralKR::objFecha().IDI(QStringLiteral("C"));
     cKRDeclarante& dte = GeneralKR::objDeclarante();
     dte.NIF = QStringLiteral("12345678Z");
@@ -216,9 +217,9 @@ void PrintTest::SetUp() {
     opciones.Periodo = 2;
     opciones.FechaPresentacion = QStringLiteral("01/05/2003");
     SalidaImpresion::setAbrir([this] {
-        return [this](const QString& documento) -> std::unique_ptr<PageDevice> {
+        return SalidaImpresion::AbrirTrabajo([this](const QString& documento) -> std::unique_ptr<PageDevice> {
             return std::make_unique<KeptDevice>(jobs, documento);
-        };
+        });
     });
 }
 

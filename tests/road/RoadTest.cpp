@@ -450,8 +450,22 @@ protected:
             dialogo->findChild<QLineEdit*>(QStringLiteral("txtFechaPresentacion"))->setText(QString::fromLatin1(GetParam().presentacion));
             shelltest::click(dialogo, "cmdAceptar");
         });
+        shelltest::Shown aviso;
+        ModalAnswer avisos(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* caja) {
+            aviso = shelltest::readMessage(caja);
+            shelltest::click(caja, "cmdAceptar");
+        });
         pulsar("frmKRListaDeclaraciones", "cmdImpOfi");
         ASSERT_EQ(opciones.times(), 1);
+        // The files written are told in the program's language, in the order of the copies.
+        ASSERT_EQ(avisos.times(), 1);
+        const QString enCarpeta = QString::fromLatin1(GetParam().opcion) == "optCastellano"
+                                      ? "Ejemplares guardados en " + pdfs + ":"
+                                      : "Aleak hemen gorde dira: " + pdfs;
+        QStringList escritos;
+        for (const char* c : {"Administracion", "Interesado", "Borrador", "EntidadBancaria"})
+            escritos << QStringLiteral("913_12345678Z_2003-1T_%1.pdf").arg(QLatin1String(c));
+        EXPECT_EQ(aviso.mensaje.toStdString(), (enCarpeta + "\n" + escritos.join("\n")).toStdString());
         const QStringList copias = {"Administracion", "Borrador", "EntidadBancaria", "Interesado"};
         QStringList esperados;
         for (const QString& c : copias) esperados << QStringLiteral("913_12345678Z_2003-1T_%1.pdf").arg(c);
