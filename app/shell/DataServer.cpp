@@ -1,6 +1,7 @@
 #include "DataServer.h"
 
 #include "Conversions.h"
+#include "FormHelpers.h"
 #include "GeneralKR.h"
 #include "dispatch/ComError.h"
 #include "dispatch/CreateObject.h"
@@ -29,8 +30,9 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo) {
 void setCreadorServidor(CreadorServidor seam) { creador() = std::move(seam); }
 
 void RegistroBorrado() {
-    throw dispatch::ComError(kErrorRegistroBorrado, "KIRU",
-                             "The record was deleted by another copy of the program: nothing was saved");
+    const QString texto = IDI(QStringLiteral("Otra copia del programa ha borrado el registro: no se ha guardado nada"),
+                              QStringLiteral("Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde"));
+    throw dispatch::ComError(kErrorRegistroBorrado, "KIRU", texto.toStdString());
 }
 
 }  // namespace GeneralKR

@@ -582,7 +582,7 @@ TEST_F(VentanaDeclaraciones, ANewDeclarationOfADeclarantAnotherCopyDeletedIsRepo
     EXPECT_EQ(reported.formulario, "frmKRListaDeclaraciones");
     EXPECT_EQ(reported.evento, "frmKRListaDeclaraciones.ImgNueva_Click");
     EXPECT_TRUE(reported.descripcion.startsWith("cNuevaDec.GuardarDeclaracion")) << reported.descripcion.toStdString();
-    EXPECT_TRUE(reported.descripcion.contains("deleted by another copy of the program")) << reported.descripcion.toStdString();
+    EXPECT_TRUE(reported.descripcion.contains("Otra copia del programa ha borrado el registro")) << reported.descripcion.toStdString();
     EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T03_DECLARACIONES"), "0");
     EXPECT_EQ(ventana(), abierta.data());
     EXPECT_TRUE(panelVisible());

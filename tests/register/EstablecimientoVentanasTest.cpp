@@ -781,7 +781,7 @@ TEST_P(SinDeclarante, TheSaveIsReportedAsFailedAndNothingIsStored) {
                                                   " FROM T02_ESTABLECIMIENTOS");
     runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(csde));
 
-    aceptarFalla(frm, QStringLiteral("deleted by another copy of the program"));
+    aceptarFalla(frm, QStringLiteral("Otra copia del programa ha borrado el registro"));
     EXPECT_EQ(querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSES || T02_CIM || T02_DOMICI) FROM T02_ESTABLECIMIENTOS"),
               antes);
 }

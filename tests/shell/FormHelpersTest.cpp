@@ -8,6 +8,8 @@
 #include <QToolBar>
 
 #include "FormTestKit.h"
+#include "dispatch/ComError.h"
+#include "shell/DataServer.h"
 #include "shell/FormHelpers.h"
 #include "shell/GeneralKR.h"
 
@@ -45,6 +47,25 @@ TEST_F(Idioma, AQuarterTextOfTheOtherLanguageOrWithBlanksIsAnError) {
     EXPECT_EQ(GeneralKR::ObtenerPeriodo("1º Trimestre "), "Error");
     GeneralKR::intIdioma = 1000;
     EXPECT_EQ(GeneralKR::ObtenerPeriodo("2º Trimestre"), "Error");
+}
+
+// A save under a row another copy of the program deleted is told in the program's language.
+TEST_F(Idioma, ARecordDeletedByAnotherCopyIsToldInTheProgramsLanguage) {
+    const struct Case {
+        int16_t idioma;
+        const char* texto;
+    } cases[] = {{0, "Otra copia del programa ha borrado el registro: no se ha guardado nada"},
+                 {1000, "Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde"}};
+    for (const Case& c : cases) {
+        GeneralKR::intIdioma = c.idioma;
+        try {
+            GeneralKR::RegistroBorrado();
+            ADD_FAILURE() << "no error raised";
+        } catch (const dispatch::ComError& e) {
+            EXPECT_EQ(e.number(), GeneralKR::kErrorRegistroBorrado);
+            EXPECT_EQ(e.description(), c.texto);
+        }
+    }
 }
 
 TEST(BC, OnlyTheEmptyStringBecomesTheIntegerZero) {
