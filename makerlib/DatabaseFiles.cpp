@@ -191,15 +191,15 @@ int32_t readFormatVersion(const std::string& path, const std::string& table, con
 void copyDatabase(const std::string& from, const TemporaryFile& to) {
     if (!std::filesystem::exists(from)) throw FileProblem("file not found: " + from);
     auto source = open(from, SQLITE_OPEN_READONLY);
+    // Another copy of the program writing the file is waited for as long as any call waits.
+    const storage::OtherCopyWait wait(source.get());
     auto target = open(to.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     Backup backup(target.get(), source.get());
     int rc = SQLITE_OK;
-    do {
-        rc = backup.step(-1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    do rc = backup.step(-1);
+    while (rc == SQLITE_OK);
     backup.finish();
-    if (rc != SQLITE_DONE) throw FileProblem(sqlite3_errstr(rc));
+    throwUnless(rc, SQLITE_DONE);
 }
 
 void replaceContent(const std::string& live, const std::string& copy, const TemporaryFile& previous,

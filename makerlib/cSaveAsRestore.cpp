@@ -56,6 +56,10 @@ template <class F>
 bool cSaveAsRestore::reportingProblems(Text title, Text failure, F&& operation) {
     try {
         return operation();
+    } catch (const venka::FileBusy&) {
+        tell(dispatch::MessageKind::Error, title,
+             venka::text(failure, idioma, venka::text(Text::OtherCopySaving, idioma)));
+        return false;
     } catch (const std::exception& problem) {
         tell(dispatch::MessageKind::Error, title, venka::text(failure, idioma, problem.what()));
         return false;
@@ -121,11 +125,7 @@ bool cSaveAsRestore::restore() {
         // neither slip a change in between nor leave one to be rolled back into it.
         const std::string previous = previousFile();
         const venka::TemporaryFile previousTemporary(previous);
-        try {
-            venka::replaceContent(live, temporary.path(), previousTemporary, previous);
-        } catch (const venka::FileBusy&) {
-            throw venka::FileProblem(venka::text(Text::OtherCopySaving, idioma));
-        }
+        venka::replaceContent(live, temporary.path(), previousTemporary, previous);
         return true;
     });
     if (done) tell(dispatch::MessageKind::Information, Text::RestoreTitle, venka::text(Text::RestoreDone, idioma, chosen));

@@ -178,6 +178,23 @@ TEST_F(RestoreTwoCopiesTest, ACopyThatKeepsSavingPastTheWaitMakesTheRestoreRefus
     }
 }
 
+// A backup waits for a copy that holds the file as long as any call waits, then says why it
+// made no copy instead of waiting for ever.
+TEST_F(RestoreTwoCopiesTest, ABackupWhileAnotherCopyHoldsTheFilePastTheWaitSaysSoAndWritesNothing) {
+    OtherCopy other(data.mdbmod, "BEGIN EXCLUSIVE");  // the lock, no change yet
+    ASSERT_TRUE(other.ready());
+    const std::string target = data.folder.file("otra_copia.mdb");
+
+    EXPECT_FALSE(run(true, target, 0));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("Otra copia del programa está guardando cambios en el archivo de datos"),
+              std::string::npos)
+        << host.messages[0];
+    EXPECT_EQ(waited(), Milliseconds{50});
+    EXPECT_FALSE(std::filesystem::exists(target));
+    ASSERT_TRUE(other.commit());
+}
+
 TEST_F(RestoreTwoCopiesTest, ACopyThatEndsItsSaveWithinTheWaitIsWaitedFor) {
     OtherCopy other(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
     ASSERT_TRUE(other.ready());
