@@ -73,6 +73,12 @@ protected:
         for (const auto& [nif, nombre] : {std::pair{"33333333P", "TERCERO"}, {"11111111H", "PRIMERO"}, {"22222222J", "SEGUNDO"}})
             exchangetest::guardar(mdbmod, nif, nombre);
     }
+    // The program folder's file `nombre` holding `bytes`.
+    void escribirFichero(const QString& nombre, const QByteArray& bytes) const {
+        QFile salida(file(nombre));
+        ASSERT_TRUE(salida.open(QIODevice::WriteOnly));
+        salida.write(bytes);
+    }
     // The export's file window for three declarants, all chosen.
     QWidget* ventanaFichero() {
         tresDeclarantes();
@@ -234,10 +240,7 @@ TEST_F(Ventanas, TheExportsFileDialogTakesANewName) {
 
 // The import's dialog takes only a file that exists.
 TEST_F(Ventanas, TheImportsFileDialogTakesOnlyAnExistingFile) {
-    QFile otro(file("otro.txt"));
-    ASSERT_TRUE(otro.open(QIODevice::WriteOnly));
-    otro.write(lineaValida() + "\r\n");
-    otro.close();
+    escribirFichero("otro.txt", lineaValida() + "\r\n");
     QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
     ASSERT_NE(frm, nullptr);
     int preguntas = 0;
@@ -269,10 +272,7 @@ TEST_F(Ventanas, AfterARunTheFileButtonAndTheAutomaticBoxStayUsable) {
 }
 
 TEST_F(Ventanas, TheImportWindowShowsTheCountersAndTheErrorLog) {
-    QFile entrada(file("Declaran.txt"));
-    ASSERT_TRUE(entrada.open(QIODevice::WriteOnly));
-    entrada.write(lineaValida() + "\r\n\r\n");
-    entrada.close();
+    escribirFichero("Declaran.txt", lineaValida() + "\r\n\r\n");
     QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
     ASSERT_NE(frm, nullptr);
     EXPECT_EQ(frm->windowTitle(), "Importar declarantes");

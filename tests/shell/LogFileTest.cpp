@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "shell/LogFile.h"
 #include "shell/frmKRGestErrores.h"
@@ -19,6 +20,22 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::readFile;
+
+// Something put at a file's name (`at`), leading to `to` where it can.
+struct Planted {
+    const char* what;
+    std::function<void(const fs::path& at, const fs::path& to)> plant;
+};
+// What another user, or a mistake, may leave at a name: links, a second name, a pipe.
+const std::vector<Planted>& plantedByOthers() {
+    static const std::vector<Planted> planted = {
+        {"link to a file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
+        {"link to nothing", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".nuevo", at); }},
+        {"second name of a file", [](const fs::path& at, const fs::path& to) { fs::create_hard_link(to, at); }},
+        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    return planted;
+}
 
 class LogFile : public testing::Test {
 protected:
@@ -35,16 +52,7 @@ protected:
 
 // Each thing planted at the log's name is left as it was, and the log goes to the next name.
 TEST_F(LogFile, WhatLiesAtTheNameIsLeftAloneAndTheLogGoesToTheNextFreeName) {
-    struct Case {
-        const char* what;
-        std::function<void(const fs::path&, const fs::path&)> plant;
-    } cases[] = {
-        {"link to a file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
-        {"link to nothing", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".nuevo", at); }},
-        {"second name of a file", [](const fs::path& at, const fs::path& to) { fs::create_hard_link(to, at); }},
-        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-    };
-    for (const Case& c : cases) {
+    for (const Planted& c : plantedByOthers()) {
         fs::remove(log);
         fs::remove(second);
         c.plant(log, victim);
@@ -86,22 +94,16 @@ TEST_F(LogFile, AFileOfAnotherUserIsLeftAlone) {
 // The program's own file in its folder: whatever lies at the name gives way to a new regular
 // file of this user, and what it led to is left as it was.
 TEST_F(LogFile, TheProgramsOwnFileReplacesWhatLiesAtItsName) {
-    struct Case {
-        const char* what;
-        std::function<void(const fs::path&, const fs::path&)> plant;
-    } cases[] = {
+    std::vector<Planted> cases = {
         {"nothing", [](const fs::path&, const fs::path&) {}},
         {"its own earlier file", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "anterior y larga"; }},
         {"its own read-only file", [](const fs::path& at, const fs::path&) {
              std::ofstream(at) << "anterior";
              fs::permissions(at, fs::perms::owner_read);
          }},
-        {"link to a file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
-        {"link to nothing", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".nuevo", at); }},
-        {"second name of a file", [](const fs::path& at, const fs::path& to) { fs::create_hard_link(to, at); }},
-        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
     };
-    for (const Case& c : cases) {
+    cases.insert(cases.end(), plantedByOthers().begin(), plantedByOthers().end());
+    for (const Planted& c : cases) {
         fs::remove(log);
         c.plant(log, victim);
         {
