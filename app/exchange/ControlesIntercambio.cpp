@@ -96,8 +96,10 @@ QPushButton* BotonFichero(QWidget* padre) {
     return boton;
 }
 
-void CambiarFichero(QLabel* lblFichero, const QString& titulo) {
+void CambiarFichero(QLabel* lblFichero, const QString& titulo, Uso uso) {
     Desktop::FileQuestion pregunta;
+    pregunta.save = uso == Uso::Escritura;
+    pregunta.confirmOverwrite = false;
     pregunta.title = titulo;
     pregunta.fileName = lblFichero->text();
     pregunta.folder = GeneralKR::Directorio(lblFichero->text());

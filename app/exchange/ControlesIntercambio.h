@@ -49,10 +49,13 @@ namespace Intercambio {
 void ColocarAceptarCancelar(QPushButton* aceptar, QPushButton* cancelar, int derecha, int y);
 // The command button cmdModificar, showing the folder picture, that opens the file dialog.
 QPushButton* BotonFichero(QWidget* padre);
+// The file a window asks for: one to read, which must exist, or one to write, which may be new.
+enum class Uso { Lectura, Escritura };
 // Asks for another file with the dialog titled `titulo`, starting at the file `lblFichero` shows;
 // a chosen name with a folder part replaces it (without an extension it gets ".txt" unless a file
-// of that name exists), a cancelled dialog leaves it.
-void CambiarFichero(QLabel* lblFichero, const QString& titulo);
+// of that name exists), a cancelled dialog leaves it. For writing, the dialog does not ask before
+// an existing file: the export asks when it writes.
+void CambiarFichero(QLabel* lblFichero, const QString& titulo, Uso uso);
 // The proposed exchange file: Declaran.txt in the program folder.
 QString FicheroPropuesto();
 }  // namespace Intercambio

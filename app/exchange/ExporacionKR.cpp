@@ -46,7 +46,7 @@ bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
         for (int32_t i = 0; i < total; ++i) {
             cKRExportaciones& exportaciones = GeneralKR::objExportaciones();
             exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]);
-            FormatoDeclarantes::escribir(salida, LineaDeclarante(exportaciones.vBufferDeclarante.array()));
+            FormatoDeclarantes::escribir(salida, salida.fileName(), LineaDeclarante(exportaciones.vBufferDeclarante.array()));
             if (ventana.avance) ventana.avance(i + 1, total);
         }
     });
@@ -83,10 +83,11 @@ Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana) {
     Resultado resultado = Resultado::Fallido;
     informando(ventana.nombre, "exportacion.ExportarDeclarantes", [&] {
         QSaveFile salida(fichero);
-        if (!salida.open(QIODevice::WriteOnly)) FormatoDeclarantes::fallaFichero(fichero, salida.errorString());
+        if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            FormatoDeclarantes::fallaFichero(fichero, FormatoDeclarantes::causa(salida));
         if (ventana.empezar) ventana.empezar();
         if (!ExportarDeclarantesSolo(salida, ventana)) return;
-        if (!salida.commit()) FormatoDeclarantes::fallaFichero(fichero, salida.errorString());
+        if (!salida.commit()) FormatoDeclarantes::fallaFichero(fichero, FormatoDeclarantes::causa(salida));
         resultado = Resultado::Exportado;
     });
     return resultado;

@@ -1,6 +1,7 @@
 #include "FormatoDeclarantes.h"
 
 #include "dispatch/ComError.h"
+#include "shell/FormHelpers.h"
 
 namespace FormatoDeclarantes {
 
@@ -9,8 +10,19 @@ void fallaFichero(const QString& ruta, const QString& causa) {
                              "Error de acceso a la ruta o el archivo " + ruta.toStdString() + ": " + causa.toStdString());
 }
 
-void escribir(QFileDevice& fichero, const QByteArray& bytes) {
-    if (fichero.write(bytes) != bytes.size()) fallaFichero(fichero.fileName(), fichero.errorString());
+QString causa(const QFileDevice& fichero) {
+    if (fichero.error() == QFileDevice::ResourceError)
+        return GeneralKR::IDI(QStringLiteral("no queda espacio en el disco"), QStringLiteral("diskoan ez dago lekurik"));
+    return fichero.errorString();
+}
+
+void escribir(QFileDevice& fichero, const QString& ruta, const QByteArray& bytes) {
+    // A disk that fills up takes part of a write, and says why only at the next one.
+    for (qint64 escritos = 0; escritos < bytes.size();) {
+        const qint64 n = fichero.write(bytes.constData() + escritos, bytes.size() - escritos);
+        if (n <= 0) fallaFichero(ruta, causa(fichero));
+        escritos += n;
+    }
 }
 
 int LectorLineas::leerByte() {

@@ -57,8 +57,11 @@ inline constexpr std::array<Campo, 15> kCampos = {{
 
 // Raises error 75 (path or file access) naming the file and the cause.
 [[noreturn]] void fallaFichero(const QString& ruta, const QString& causa);
-// Writes `bytes` to `fichero`; a short write raises error 75 as fallaFichero does.
-void escribir(QFileDevice& fichero, const QByteArray& bytes);
+// Why the last operation on `fichero` failed, a full disk in the current language.
+QString causa(const QFileDevice& fichero);
+// Writes `bytes` to `fichero`, the file `ruta` (opened unbuffered, so that a failure is met here
+// and its cause known); a write that cannot be completed raises error 75 as fallaFichero does.
+void escribir(QFileDevice& fichero, const QString& ruta, const QByteArray& bytes);
 
 // One line of a file as the reader keeps it: its first 140 bytes, and whether the whole line
 // had the length of a record (140 bytes, blanks after them apart).

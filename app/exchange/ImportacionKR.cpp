@@ -14,6 +14,7 @@
 #include "shell/Conversions.h"
 #include "shell/ErrorReport.h"
 #include "shell/FormHelpers.h"
+#include "shell/LogFile.h"
 #include "shell/Startup.h"
 #include "shell/StringTable.h"
 #include "shell/frmKRMsgBox.h"
@@ -67,10 +68,55 @@ void guardarResumen(const Contadores& cuenta) {
     GeneralKR::objImportaciones().vBufferImportados = std::move(resumen);
 }
 
-void EscribirErrores(const std::vector<int>& errores, int32_t linea, QFile& log, const QString& nif) {
-    for (const int codigo : errores)
-        FormatoDeclarantes::escribir(log, Ansi::aAnsi(LineaError(linea, nif, codigo)) + FormatoDeclarantes::kFinLinea);
-}
+// The import error log of a run. The entries of an incorrect line are written whole or not at
+// all, so that the log holds exactly the lines the run counts as incorrect.
+class RegistroErrores {
+public:
+    RegistroErrores() : ruta_(FicheroErrores()), log_(ruta_) {}
+
+    // Creates or empties the log; whatever lies at its name is never written through.
+    void abrir() {
+        QString motivo;
+        if (!GeneralKR::AbrirFicheroPropio(log_, motivo)) FormatoDeclarantes::fallaFichero(ruta_, motivo);
+    }
+
+    // Writes the entries of the incorrect line `linea`. When they cannot all be written the log
+    // is cut back to the lines before it, and the error raised says what the log then holds.
+    void EscribirErrores(const std::vector<int>& errores, int32_t linea, const QString& nif) {
+        QByteArray entradas;
+        for (const int codigo : errores)
+            entradas += Ansi::aAnsi(LineaError(linea, nif, codigo)) + FormatoDeclarantes::kFinLinea;
+        const qint64 antes = log_.pos();
+        try {
+            FormatoDeclarantes::escribir(log_, ruta_, entradas);
+        } catch (const dispatch::ComError& error) {
+            throw error.withSuffix((QStringLiteral("\n") + estado(log_.resize(antes), linea)).toStdString());
+        }
+        ++lineas_;
+    }
+
+private:
+    // What the log holds after the entries of `linea` failed (`recortado`: they were taken out).
+    QString estado(bool recortado, int32_t linea) const {
+        QString texto =
+            lineas_ == 0 && recortado
+                ? GeneralKR::IDI(QStringLiteral("El fichero de errores ha quedado vacío."),
+                                 QStringLiteral("Errore-fitxategia hutsik geratu da."))
+                : GeneralKR::IDI(QStringLiteral("El fichero de errores recoge las %1 primeras líneas incorrectas."),
+                                 QStringLiteral("Errore-fitxategiak lehenengo %1 lerro okerrak jasotzen ditu."))
+                      .arg(lineas_);
+        if (!recortado)
+            texto += GeneralKR::IDI(QStringLiteral(" Su última línea está incompleta."),
+                                    QStringLiteral(" Azken lerroa osatu gabe dago."));
+        return texto + GeneralKR::IDI(QStringLiteral(" La importación se ha detenido en la línea %1."),
+                                      QStringLiteral(" Inportazioa %1. lerroan gelditu da."))
+                           .arg(linea);
+    }
+
+    const QString ruta_;
+    QFile log_;  // opened by descriptor: it no longer knows its name
+    int32_t lineas_ = 0;  // incorrect lines whose entries are in the log
+};
 
 // The number fields of a valid record as the numbers they hold, so that the data server stores
 // exactly the value that was checked.
@@ -103,7 +149,7 @@ void Almacenar(Variant registro, const QString& nif, bool automatico, Contadores
 }
 
 // The loop over the lines; false when an error stopped it (it is reported).
-bool ImportarDeclarantes(LectorLineas& lector, QFile& log, int32_t total, const Opciones& opciones,
+bool ImportarDeclarantes(LectorLineas& lector, RegistroErrores& log, int32_t total, const Opciones& opciones,
                          Contadores& cuenta) {
     return GeneralKR::AtraparErrores(kFormulario, "Importacion.ImportarDeclarantes", [&] {
         Linea linea;
@@ -114,8 +160,8 @@ bool ImportarDeclarantes(LectorLineas& lector, QFile& log, int32_t total, const 
             if (errores.empty()) {
                 Almacenar(std::move(registro), nif, opciones.automatico, cuenta);
             } else {
+                log.EscribirErrores(errores, numero, nif);
                 ++cuenta.incorrectos;
-                EscribirErrores(errores, numero, log, nif);
             }
             if (opciones.avance) opciones.avance(numero, total);
         }
@@ -133,10 +179,13 @@ int32_t contarLineas(std::istream& entrada) {
 
 std::filesystem::path ruta(const QString& fichero) { return std::filesystem::path(QFile::encodeName(fichero).toStdString()); }
 
-// Whether `fichero` is the error log itself (the same file, whatever its name).
+// Whether `fichero` is the error log itself (the same file, whatever its name). A link at the
+// log's name is no log: the run puts a file of its own in its place.
 bool esElFicheroDeErrores(const std::filesystem::path& fichero) {
+    const std::filesystem::path log = ruta(FicheroErrores());
     std::error_code ec;
-    return std::filesystem::equivalent(fichero, ruta(FicheroErrores()), ec);
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(log, ec)) &&
+           std::filesystem::equivalent(fichero, log, ec);
 }
 
 void avisar(const QString& texto) { GeneralKR::Mensaje(texto, GeneralKR::Texto(16), true); }
@@ -252,13 +301,12 @@ Contadores Import(const QString& fichero, const Opciones& opciones) {
         const int32_t lineas = contarLineas(lectura);
         lectura.clear();
         lectura.seekg(0);
-        QFile log(FicheroErrores());
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate)) FormatoDeclarantes::fallaFichero(log.fileName(), log.errorString());
+        RegistroErrores log;
+        log.abrir();
         if (lineas > 0 && opciones.empezar) opciones.empezar();
         LectorLineas lector(lectura);
         const bool completa = ImportarDeclarantes(lector, log, lineas, opciones, cuenta);
         guardarResumen(cuenta);
-        if (!log.flush()) FormatoDeclarantes::fallaFichero(log.fileName(), log.errorString());
         if (completa) GeneralKR::objDeclarante().Modificado = false;
     });
     return cuenta;

@@ -80,7 +80,7 @@ void frmKRFicheroAExportar::InicializarDatos() {
 
 void frmKRFicheroAExportar::cmdModificar_Click() {
     MousePointer::Reloj reloj;
-    Intercambio::CambiarFichero(lblFichero_, QStringLiteral("Cambiar fichero de salida"));
+    Intercambio::CambiarFichero(lblFichero_, QStringLiteral("Cambiar fichero de salida"), Intercambio::Uso::Escritura);
     colocarControles();
 }
 
@@ -90,7 +90,6 @@ void frmKRFicheroAExportar::cmdAceptar_Click() {
                                   [this] {
                                       botones_->cmdAceptar->hide();
                                       botones_->cmdCancelar->hide();
-                                      cmdModificar_->setEnabled(false);
                                       barra_->mostrar();
                                   },
                                   [this](int32_t hechos, int32_t total) { barra_->avanzar(hechos, total); }};

@@ -127,7 +127,7 @@ void frmKRImpDeclarantes::chkAutomatico_Click() {
 
 void frmKRImpDeclarantes::cmdModificar_Click() {
     MousePointer::Reloj reloj;
-    Intercambio::CambiarFichero(lblFichero_, GeneralKR::Texto(86));
+    Intercambio::CambiarFichero(lblFichero_, GeneralKR::Texto(86), Intercambio::Uso::Lectura);
 }
 
 void frmKRImpDeclarantes::ImportarFichero() {
@@ -143,8 +143,6 @@ void frmKRImpDeclarantes::ImportarFichero() {
     lblFicheroErroresFich_->setVisible(incorrectas);
     lblAviso_->move(lblAviso_->x(), incorrectas ? 256 : 218);
     botones_->terminado(true);
-    cmdModificar_->setEnabled(false);
-    chkAutomatico_->setEnabled(false);
     lblAviso_->show();
 }
 

@@ -13,7 +13,7 @@ constexpr std::array<char16_t, 32> kAlto = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char aByte(uint c) {
-    if (c == u'\r' || c == u'\n') return '?';
+    if (c == u'\r' || c == u'\n' || c == 0) return '?';
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (size_t i = 0; i < kAlto.size(); ++i)
         if (kAlto[i] == c) return static_cast<char>(0x80 + i);

@@ -7,9 +7,9 @@
 
 namespace Ansi {
 
-// One byte per character of `texto`. A character with no Windows-1252 byte, and CR or LF (which
-// would end a line of the file), is written as "?"; a character outside the basic plane (two
-// UTF-16 units) gives one "?".
+// One byte per character of `texto`. A character with no Windows-1252 byte, CR or LF (which
+// would end a line of the file) and NUL (which ends a text where it is read back) is written as
+// "?"; a character outside the basic plane (two UTF-16 units) gives one "?".
 QByteArray aAnsi(const QString& texto);
 // Each byte as its Windows-1252 character; the five bytes that code no character stand for the
 // control characters of the same value, so that every byte reads back as one character.

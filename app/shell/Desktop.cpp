@@ -46,6 +46,7 @@ QString askWithDialog(const FileQuestion& question) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
     dialog.selectFile(question.fileName);
     dialog.resize(820, 480);
     for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {

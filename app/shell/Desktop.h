@@ -17,6 +17,9 @@ using QuitNow = std::function<void(int exitCode)>;
 // A question for a file: to open an existing one or to save under a name.
 struct FileQuestion {
     bool save = false;
+    // Saving: the dialog asks before an existing file is chosen (off where the caller asks when
+    // it writes).
+    bool confirmOverwrite = true;
     QString title;
     QString folder;
     QString fileName;

@@ -1,5 +1,7 @@
 // The main window's commands that hand their work to the maker's library: backup and restore of
 // the user-data file, and the online assistance.
+#include <QDir>
+
 #include "Conversions.h"
 #include "GeneralKR.h"
 #include "MDIKR.h"
@@ -12,7 +14,12 @@ const QString kArchivoDatos = QStringLiteral("KIRUMOD.mdb");
 const QString kArchivoCopia = QStringLiteral("KIRUMod_bak.mdb");
 const QString kFiltro = QStringLiteral("archivos mdb (*.mdb;*.mdb)|*.mdb;mdb");
 
-QString carpetaCopias() { return GeneralKR::CarpetaPrograma() + QStringLiteral("/backups/"); }
+// The program folder's "backups", made when missing so that the file dialogs start there.
+QString carpetaCopias() {
+    const QString carpeta = GeneralKR::CarpetaPrograma() + QStringLiteral("/backups/");
+    QDir().mkpath(carpeta);
+    return carpeta;
+}
 
 struct Copia {
     QString archivoOrigen, archivoDestino, rutaDestino, rutaOrigen;

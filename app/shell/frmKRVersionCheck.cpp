@@ -7,11 +7,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QFile>
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
 #include "Desktop.h"
+#include "LogFile.h"
 #include "toolkit/FormKit.h"
 #include "Startup.h"
 #include "cKRActOnline.h"
@@ -35,11 +36,12 @@ QString escaparAtributo(const QString& texto) {
     return texto.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
 }
 
+// The hand-off page at its fixed name in the program folder, never written through a link.
 bool escribirPagina(const QString& ruta, const QString& URL) {
-    QSaveFile pagina(ruta);
+    QFile pagina(ruta);
+    QString motivo;
     const QByteArray contenido = frmKRVersionCheck::PaginaDescarga(URL).toUtf8();
-    return pagina.open(QIODevice::WriteOnly) && pagina.write(contenido) == contenido.size() &&
-           pagina.commit();
+    return GeneralKR::AbrirFicheroPropio(pagina, motivo) && pagina.write(contenido) == contenido.size();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "ExchangeTestKit.h"
+#include "FullDisk.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/cKRExportaciones.h"
 
@@ -120,6 +121,45 @@ TEST_F(Exportacion, AFileThatCannotBeCreatedGoesToTheErrorReport) {
     ASSERT_EQ(respuestas.vistos.size(), 1u);
     EXPECT_EQ(respuestas.vistos[0].titulo, "frmKRFicheroAExportar");
     EXPECT_EQ(respuestas.vistos[0].evento, "exportacion.ExportarDeclarantes");
+}
+
+// A disk that fills up at the first line, half-way through a line or at the start of one: one
+// report that names the cause, and the previous file as it was.
+TEST_F(Exportacion, AFullDiskIsReportedOnceWithItsCauseAndLeavesThePreviousFile) {
+    elegir({guardar("11111111H", "PRIMERO"), guardar("22222222J", "SEGUNDO"), guardar("33333333P", "TERCERO")});
+    const QString fichero = escribir("Declaran.txt", "ANTERIOR\r\n");
+    for (const int64_t sitio : {0, 142 + 20, 2 * 142}) {
+        Respuestas respuestas({"cmdAceptar"});
+        {
+            const testsupport::FullDisk lleno(folder.toStdString(), sitio);
+            EXPECT_EQ(exportar(fichero), Resultado::Fallido) << sitio;
+            EXPECT_GT(testsupport::FullDisk::refused(), 0) << sitio;
+        }
+        const auto informes = respuestas.de("frmKRGestErrores");
+        ASSERT_EQ(informes.size(), 1u) << sitio;
+        EXPECT_EQ(informes[0].evento, "exportacion.ExportarDeclarantesSolo");
+        EXPECT_EQ(informes[0].texto.toStdString(),
+                  ("Error de acceso a la ruta o el archivo " + fichero + ": no queda espacio en el disco").toStdString());
+        EXPECT_EQ(leer(fichero), "ANTERIOR\r\n") << sitio;
+        EXPECT_EQ(ficheros(), QStringList{"Declaran.txt"}) << sitio;
+    }
+}
+
+// A NUL inside a stored text is written as "?", like a line end, so that the text reads back whole.
+TEST_F(Exportacion, ANulInAStoredTextIsWrittenAsAQuestionMarkAndReadsBackWhole) {
+    guardar("11111111H", "PRIMERO");
+    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_NOMBRE = 'UNO' || char(0) || 'DOS',"
+                                " T01_VIAPUB = char(0) || 'NAGUSIA'");
+    elegirTodos();
+    ASSERT_EQ(exportar(file("nul.txt")), Resultado::Exportado);
+    const QByteArray escrito = leer(file("nul.txt"));
+    ASSERT_EQ(escrito.size(), 142);
+    EXPECT_FALSE(escrito.contains('\0'));
+    EXPECT_EQ(escrito.mid(9, 40), exchangetest::pad("UNO?DOS", 40));
+    EXPECT_EQ(escrito.mid(51, 30), exchangetest::pad("?NAGUSIA", 30));
+
+    EXPECT_EQ(importar(file("nul.txt"), true).sustituidos, 1);
+    EXPECT_EQ(consulta("SELECT rtrim(T01_NOMBRE) || '|' || rtrim(T01_VIAPUB) FROM T01_DECLARANTES"), "UNO?DOS|?NAGUSIA");
 }
 
 TEST_F(Exportacion, ExportImportExportGivesTheSameBytesAndKeepsKeysAndWhatHangsOnThem) {

@@ -101,7 +101,7 @@ TEST(LineaDeclarante, ANameOfExactlyFortyCharactersFillsItsField) {
 
 TEST(LineaDeclarante, CharactersWithoutAByteAndLineEndsAreWrittenAsQuestionMarks) {
     struct Caso {
-        const char* nombre;
+        std::string nombre;
         QByteArray bytes;
     } casos[] = {
         {"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ", "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97"
@@ -110,6 +110,7 @@ TEST(LineaDeclarante, CharactersWithoutAByteAndLineEndsAreWrittenAsQuestionMarks
         {"Łódź", "?\xF3" "d?"},
         {"A😀B", "A?B"},  // one character outside the basic plane, one "?"
         {"UNO\r\nDOS", "UNO??DOS"},
+        {std::string("UNO\0DOS", 7), "UNO?DOS"},  // a NUL, which would end the text where it is read back
     };
     for (const Caso& c : casos) {
         const QByteArray linea = ExporacionKR::LineaDeclarante(buffer(
@@ -129,12 +130,14 @@ TEST(LineaDeclarante, AStoredNumberTooLongForItsFieldIsRefused) {
               dispatch::err::Overflow);
 }
 
-TEST(Ansi, EveryByteButTheLineEndsReadsBackToItself) {
+TEST(Ansi, EveryByteButTheLineEndsAndNulReadsBackToItself) {
     QByteArray todos;
-    for (int b = 0; b < 256; ++b)
+    for (int b = 1; b < 256; ++b)
         if (b != '\r' && b != '\n') todos.append(static_cast<char>(b));
     EXPECT_EQ(Ansi::desdeAnsi(todos).size(), todos.size());
     EXPECT_EQ(Ansi::aAnsi(Ansi::desdeAnsi(todos)), todos);
+    EXPECT_EQ(Ansi::desdeAnsi(QByteArray("\r\n\0", 3)).size(), 3);
+    EXPECT_EQ(Ansi::aAnsi(Ansi::desdeAnsi(QByteArray("\r\n\0", 3))), "???");
 }
 
 // The cut texts of the fifteen fields, in field order.

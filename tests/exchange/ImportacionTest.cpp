@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "ExchangeTestKit.h"
+#include "FullDisk.h"
+#include "shell/Ansi.h"
 #include "exchange/cKRImportaciones.h"
 #include "register/cKRDeclarante.h"
 #include "shell/GeneralKR.h"
@@ -170,6 +173,77 @@ TEST_F(Importacion, TheErrorLogItselfIsRefusedAsTheFileToImport) {
     }
     EXPECT_EQ(log(), (QStringList{QString::fromLatin1(lineaValida()), "Linea 1 - NIF : anterior"}));
     EXPECT_TRUE(declarantes().empty());
+}
+
+// Whatever lies at the log's name is never written through: a link (to a file, to nothing, to
+// the file imported) or a second name of another file gives way to the run's own log, and what it
+// led to is left byte for byte as it was.
+TEST_F(Importacion, TheErrorLogIsNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path rutaLog = program.path() / "Errores.log", ajeno = program.path() / "ajeno.txt";
+    const QByteArray entrada = lineas({lineaValida(), lineaValida("12345678A")});
+    const QString fichero = escribir("dos.txt", entrada);
+    struct Caso {
+        const char* que;
+        std::function<void()> poner;
+    } casos[] = {
+        {"link to a file", [&] { fs::create_symlink(ajeno, rutaLog); }},
+        {"link to nothing", [&] { fs::create_symlink(ajeno.string() + ".nuevo", rutaLog); }},
+        {"link to the file imported", [&] { fs::create_symlink(fichero.toStdString(), rutaLog); }},
+        {"second name of a file", [&] { fs::create_hard_link(ajeno, rutaLog); }},
+    };
+    for (const Caso& c : casos) {
+        fs::remove(rutaLog);
+        escribir("ajeno.txt", "ajeno\r\n");
+        c.poner();
+        Respuestas respuestas;
+        EXPECT_EQ(importar(fichero, true).incorrectos, 1) << c.que;
+        EXPECT_TRUE(respuestas.vistos.empty()) << c.que;
+        EXPECT_EQ(leer(file("ajeno.txt")), "ajeno\r\n") << c.que;
+        EXPECT_EQ(leer(fichero), entrada) << c.que;
+        EXPECT_FALSE(fs::exists(ajeno.string() + ".nuevo")) << c.que;
+        EXPECT_EQ(fs::symlink_status(rutaLog).type(), fs::file_type::regular) << c.que;
+        EXPECT_EQ(log(), QStringList{"Linea 2 - NIF 12345678A: El NIF es erróneo o carece de dígito de control"})
+            << c.que;
+    }
+}
+
+// A disk that fills up while the log is written stops the run with one report that names the
+// cause and says what the log holds; the incorrect lines counted are exactly those in the log.
+TEST_F(Importacion, AFullDiskStopsTheRunWithOneReportAndTheLogHoldsWhatIsCounted) {
+    const QByteArray mala = lineaValida("12345678A");
+    const QString fichero = escribir("malas.txt", lineas({mala, mala, mala}));
+    struct Caso {
+        int32_t idioma;
+        int entradas;  // whole log entries the disk takes (and some bytes more)
+        const char* estado;
+    } casos[] = {
+        {0, 2, "El fichero de errores recoge las 2 primeras líneas incorrectas. La importación se ha detenido en la línea 3."},
+        {0, 0, "El fichero de errores ha quedado vacío. La importación se ha detenido en la línea 1."},
+        {1000, 1, "Errore-fitxategiak lehenengo 1 lerro okerrak jasotzen ditu. Inportazioa 2. lerroan gelditu da."},
+    };
+    for (const Caso& c : casos) {
+        GeneralKR::intIdioma = c.idioma;
+        const int64_t entrada = Ansi::aAnsi(ImportacionKR::LineaError(1, "12345678A", 1)).size() + 2;
+        Respuestas respuestas;
+        ImportacionKR::Contadores cuenta;
+        {
+            const testsupport::FullDisk lleno(folder.toStdString(), c.entradas * entrada + 10);
+            cuenta = importar(fichero);
+            EXPECT_GT(testsupport::FullDisk::refused(), 0) << c.estado;
+        }
+        EXPECT_EQ(de(cuenta), (Cuenta{0, c.entradas, 0, 0, c.entradas})) << c.estado;
+        EXPECT_EQ(resumen(), de(cuenta)) << c.estado;
+        EXPECT_EQ(leer(ImportacionKR::FicheroErrores()).size(), c.entradas * entrada) << c.estado;
+        ASSERT_EQ(respuestas.vistos.size(), 1u) << c.estado;
+        EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRGestErrores");
+        EXPECT_EQ(respuestas.vistos[0].evento, "Importacion.ImportarDeclarantes");
+        const QString causa = c.idioma == 0 ? "no queda espacio en el disco" : "diskoan ez dago lekurik";
+        EXPECT_EQ(respuestas.vistos[0].texto.toStdString(),
+                  ("Error de acceso a la ruta o el archivo " + ImportacionKR::FicheroErrores() + ": " + causa + '\n' +
+                   QString::fromUtf8(c.estado))
+                      .toStdString());
+    }
 }
 
 TEST_F(Importacion, AMissingFileIsToldAndShowsZeroCountersNotThePreviousRuns) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +23,7 @@
 
 using exchangetest::lineaValida;
 using exchangetest::Respuestas;
+using shelltest::ModalAnswer;
 
 namespace {
 
@@ -67,6 +72,44 @@ protected:
     void tresDeclarantes() const {
         for (const auto& [nif, nombre] : {std::pair{"33333333P", "TERCERO"}, {"11111111H", "PRIMERO"}, {"22222222J", "SEGUNDO"}})
             exchangetest::guardar(mdbmod, nif, nombre);
+    }
+    // The program folder's file `nombre` holding `bytes`.
+    void escribirFichero(const QString& nombre, const QByteArray& bytes) const {
+        QFile salida(file(nombre));
+        ASSERT_TRUE(salida.open(QIODevice::WriteOnly));
+        salida.write(bytes);
+    }
+    // The export's file window for three declarants, all chosen.
+    QWidget* ventanaFichero() {
+        tresDeclarantes();
+        QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+        if (!frm) return nullptr;
+        control<QPushButton>(frm, "cmdTodosF")->click();
+        control<QPushButton>(frm, "cmdAceptar")->click();
+        EXPECT_TRUE(cierra(frm));
+        return ventana("frmKRFicheroAExportar");
+    }
+    // The user types `nombre` into the desktop's own file dialog, which cmdModificar of `frm`
+    // opens, and presses its accept button. False when the dialog did not take the name (it is
+    // then cancelled); `preguntas` counts the message boxes it showed.
+    static bool teclearEnElDialogo(QWidget* frm, const QString& nombre, int& preguntas) {
+        Desktop::setChooseFile({});
+        bool tomado = false;
+        ModalAnswer aviso(ModalAnswer::messageBox(), [&](QWidget* box) {
+            ++preguntas;
+            shelltest::pressOk(box);
+        }, ModalAnswer::Times::every);
+        ModalAnswer dialogo([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, [&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(nombre);
+            for (QAbstractButton* boton : d->findChild<QDialogButtonBox*>()->buttons())
+                if (d->findChild<QDialogButtonBox*>()->buttonRole(boton) == QDialogButtonBox::AcceptRole) boton->click();
+            tomado = !d->isVisible();
+            if (!tomado) d->reject();
+        });
+        control<QPushButton>(frm, "cmdModificar")->click();
+        EXPECT_EQ(dialogo.times(), 1);
+        return tomado;
     }
 };
 
@@ -173,11 +216,63 @@ TEST_F(Ventanas, TheFileWindowWritesTheChosenDeclarantsToTheFileChosen) {
     EXPECT_TRUE(usable("mnuUtil"));
 }
 
+// "Cambiar fichero de salida" takes a name that is not there yet (".txt" is added) and asks
+// nothing about an existing one: the export asks when it writes.
+TEST_F(Ventanas, TheExportsFileDialogTakesANewName) {
+    QWidget* fichero = ventanaFichero();
+    ASSERT_NE(fichero, nullptr);
+    int preguntas = 0;
+    EXPECT_TRUE(teclearEnElDialogo(fichero, file("nuevo"), preguntas));
+    EXPECT_EQ(texto(fichero, "lblFichero"), file("nuevo.txt"));
+    EXPECT_EQ(preguntas, 0);
+    {
+        Respuestas respuestas;
+        control<QPushButton>(fichero, "cmdAceptar")->click();
+        EXPECT_TRUE(respuestas.vistos.empty());
+    }
+    EXPECT_TRUE(visible(fichero, "CmdContinuar"));
+    EXPECT_EQ(QFileInfo(file("nuevo.txt")).size(), 3 * 142);
+
+    EXPECT_TRUE(teclearEnElDialogo(fichero, file("nuevo.txt"), preguntas));
+    EXPECT_EQ(preguntas, 0);
+    Desktop::setChooseFile({});
+}
+
+// The import's dialog takes only a file that exists.
+TEST_F(Ventanas, TheImportsFileDialogTakesOnlyAnExistingFile) {
+    escribirFichero("otro.txt", lineaValida() + "\r\n");
+    QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    int preguntas = 0;
+    EXPECT_FALSE(teclearEnElDialogo(frm, file("nuevo"), preguntas));
+    EXPECT_EQ(texto(frm, "lblFichero"), file("Declaran.txt"));
+    EXPECT_TRUE(teclearEnElDialogo(frm, file("otro.txt"), preguntas));
+    EXPECT_EQ(texto(frm, "lblFichero"), file("otro.txt"));
+    Desktop::setChooseFile({});
+}
+
+// Once a run is over, the file buttons and the automatic box are as they were before it.
+TEST_F(Ventanas, AfterARunTheFileButtonAndTheAutomaticBoxStayUsable) {
+    QWidget* fichero = ventanaFichero();
+    ASSERT_NE(fichero, nullptr);
+    control<QPushButton>(fichero, "cmdAceptar")->click();
+    ASSERT_TRUE(visible(fichero, "CmdContinuar"));
+    EXPECT_TRUE(activo(fichero, "cmdModificar"));
+    control<QPushButton>(fichero, "CmdContinuar")->click();
+    ASSERT_TRUE(cierra(fichero));
+
+    QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    Respuestas respuestas;  // each declarant of the file exists: replaced
+    control<QPushButton>(frm, "cmdAceptar")->click();
+    EXPECT_EQ(texto(frm, "lblNumSus"), "3");
+    ASSERT_TRUE(visible(frm, "CmdContinuar"));
+    EXPECT_TRUE(activo(frm, "cmdModificar"));
+    EXPECT_TRUE(activo(frm, "chkAutomatico"));
+}
+
 TEST_F(Ventanas, TheImportWindowShowsTheCountersAndTheErrorLog) {
-    QFile entrada(file("Declaran.txt"));
-    ASSERT_TRUE(entrada.open(QIODevice::WriteOnly));
-    entrada.write(lineaValida() + "\r\n\r\n");
-    entrada.close();
+    escribirFichero("Declaran.txt", lineaValida() + "\r\n\r\n");
     QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
     ASSERT_NE(frm, nullptr);
     EXPECT_EQ(frm->windowTitle(), "Importar declarantes");

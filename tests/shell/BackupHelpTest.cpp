@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -83,6 +84,24 @@ TEST_F(BackupRestore, ARestoredCopyBringsBackItsLanguageAndItsDeclarantsAtOnce) 
     EXPECT_EQ(action("Salir")->toolTip(), QStringLiteral("Salir"));
     EXPECT_EQ(recent(), (QStringList{"22222222J - BEGOÑA|2", "11111111H - ANA|1"}));
     EXPECT_TRUE(quits.empty());
+}
+
+// The desktop's own file dialogs of backup and restore start in the program folder's "backups",
+// made when it is missing.
+TEST_F(BackupRestore, BothDialogsStartInTheBackupsFolderMadeWhenMissing) {
+    openMain();
+    Desktop::setChooseFile({});
+    for (const char* command : {"mnuBackup", "mnuRestore"}) {
+        QDir(file(QStringLiteral("backups"))).removeRecursively();
+        QString started;
+        ModalAnswer dialog([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, [&](QWidget* w) {
+            started = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+            qobject_cast<QFileDialog*>(w)->reject();
+        });
+        action(command)->trigger();
+        EXPECT_EQ(dialog.times(), 1) << command;
+        EXPECT_EQ(started, file(QStringLiteral("backups"))) << command;
+    }
 }
 
 TEST_F(BackupRestore, ARefusedRestoreChangesNothing) {

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "shell/LogFile.h"
 #include "shell/frmKRGestErrores.h"
@@ -18,6 +20,22 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::readFile;
+
+// Something put at a file's name (`at`), leading to `to` where it can.
+struct Planted {
+    const char* what;
+    std::function<void(const fs::path& at, const fs::path& to)> plant;
+};
+// What another user, or a mistake, may leave at a name: links, a second name, a pipe.
+const std::vector<Planted>& plantedByOthers() {
+    static const std::vector<Planted> planted = {
+        {"link to a file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
+        {"link to nothing", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".nuevo", at); }},
+        {"second name of a file", [](const fs::path& at, const fs::path& to) { fs::create_hard_link(to, at); }},
+        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    };
+    return planted;
+}
 
 class LogFile : public testing::Test {
 protected:
@@ -34,16 +52,7 @@ protected:
 
 // Each thing planted at the log's name is left as it was, and the log goes to the next name.
 TEST_F(LogFile, WhatLiesAtTheNameIsLeftAloneAndTheLogGoesToTheNextFreeName) {
-    struct Case {
-        const char* what;
-        std::function<void(const fs::path&, const fs::path&)> plant;
-    } cases[] = {
-        {"link to a file", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to, at); }},
-        {"link to nothing", [](const fs::path& at, const fs::path& to) { fs::create_symlink(to.string() + ".nuevo", at); }},
-        {"second name of a file", [](const fs::path& at, const fs::path& to) { fs::create_hard_link(to, at); }},
-        {"pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-    };
-    for (const Case& c : cases) {
+    for (const Planted& c : plantedByOthers()) {
         fs::remove(log);
         fs::remove(second);
         c.plant(log, victim);
@@ -80,6 +89,44 @@ TEST_F(LogFile, AFileOfAnotherUserIsLeftAlone) {
     ASSERT_EQ(::chown(log.c_str(), 65534, 65534), 0);
     EXPECT_EQ(write().toStdString(), second.string());
     EXPECT_EQ(readFile(log), "de otro");
+}
+
+// The program's own file in its folder: whatever lies at the name gives way to a new regular
+// file of this user, and what it led to is left as it was.
+TEST_F(LogFile, TheProgramsOwnFileReplacesWhatLiesAtItsName) {
+    std::vector<Planted> cases = {
+        {"nothing", [](const fs::path&, const fs::path&) {}},
+        {"its own earlier file", [](const fs::path& at, const fs::path&) { std::ofstream(at) << "anterior y larga"; }},
+        {"its own read-only file", [](const fs::path& at, const fs::path&) {
+             std::ofstream(at) << "anterior";
+             fs::permissions(at, fs::perms::owner_read);
+         }},
+    };
+    cases.insert(cases.end(), plantedByOthers().begin(), plantedByOthers().end());
+    for (const Planted& c : cases) {
+        fs::remove(log);
+        c.plant(log, victim);
+        {
+            QFile propio(QString::fromStdString(log.string()));
+            QString causa;
+            ASSERT_TRUE(GeneralKR::AbrirFicheroPropio(propio, causa)) << c.what << ": " << causa.toStdString();
+            EXPECT_EQ(propio.write("el fichero"), 10) << c.what;
+        }
+        EXPECT_EQ(fs::symlink_status(log).type(), fs::file_type::regular) << c.what;
+        EXPECT_EQ(fs::hard_link_count(log), 1u) << c.what;
+        EXPECT_EQ(readFile(log), "el fichero") << c.what;
+        EXPECT_EQ(readFile(victim), "ajeno") << c.what;
+        EXPECT_FALSE(fs::exists(victim.string() + ".nuevo")) << c.what;
+    }
+}
+
+TEST_F(LogFile, AFolderAtTheProgramsOwnFileIsRefusedWithItsCause) {
+    fs::create_directory(log);
+    QFile propio(QString::fromStdString(log.string()));
+    QString causa;
+    EXPECT_FALSE(GeneralKR::AbrirFicheroPropio(propio, causa));
+    EXPECT_FALSE(causa.isEmpty());
+    EXPECT_TRUE(fs::is_directory(log));
 }
 
 // Through the error report's own function: a link planted at the name it will use.

@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "HttpStub.h"
 #include "ShellTestKit.h"
@@ -150,6 +153,33 @@ TEST_F(VersionCheck, ADifferentVersionShowsBothVersionsAndTheDownload) {
               "<HTML>  <BODY ONLOAD='document.formulario.submit();'>  <FORM NAME='formulario' "
               "action='https://descargas.invalid/kiru' method=post>  </FORM></BODY> </HTML>");
     EXPECT_TRUE(quits.empty());
+}
+
+// The hand-off page is never written through what lies at its name: a link to a file or to
+// nothing, or a second name of another file, gives way to the page, and what it led to is left
+// byte for byte as it was.
+TEST_F(VersionCheck, TheHandOffPageIsNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path pagina = program.path() / "temphtm.HTM", ajeno = program.path() / "ajeno.html";
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"link to a file", [&] { fs::create_symlink(ajeno, pagina); }},
+        {"link to nothing", [&] { fs::create_symlink(ajeno.string() + ".nuevo", pagina); }},
+        {"second name of a file", [&] { fs::create_hard_link(ajeno, pagina); }},
+    };
+    for (const auto& [que, poner] : casos) {
+        fs::remove(pagina);
+        std::ofstream(ajeno) << "ajeno";
+        poner();
+        opened.clear();
+        frmKRVersionCheck::LanzarExplorador(nullptr, QStringLiteral("https://descargas.invalid/kiru"));
+        ASSERT_EQ(opened.size(), 1u) << que;
+        EXPECT_EQ(readFile(file("ajeno.html")), "ajeno") << que;
+        EXPECT_FALSE(fs::exists(ajeno.string() + ".nuevo")) << que;
+        EXPECT_EQ(fs::symlink_status(pagina).type(), fs::file_type::regular) << que;
+        EXPECT_EQ(readFile(file("temphtm.HTM")),
+                  frmKRVersionCheck::PaginaDescarga(QStringLiteral("https://descargas.invalid/kiru")).toUtf8())
+            << que;
+    }
 }
 
 TEST_F(VersionCheck, AClickOnTheDownloadAddressEndsTheProgramAfterTheBrowserStarts) {
