@@ -186,7 +186,10 @@ int16_t DescargarFichero(const QString& url, const QString& fichero) {
 }
 
 int16_t DescargarVersionIni() {
-    if (QFileInfo::exists(rutaVersionIni()) && !QFile::remove(rutaVersionIni()))
+    // Whatever lies at the name goes first, a link to nothing included: the download never
+    // writes where a link leads.
+    const QFileInfo anterior(rutaVersionIni());
+    if ((anterior.exists() || anterior.isSymLink()) && !QFile::remove(rutaVersionIni()))
         throw dispatch::ComError(kErrorAccesoFichero, "KIRU", "Path/File access error");
     return DescargarFichero(consultaActualizacion(), rutaVersionIni());
 }

@@ -110,6 +110,28 @@ TEST_F(VersionCheck, AnEqualVersionShowsNothingAtStart) {
     EXPECT_EQ(readFile(file("version.ini")), versionIni("1.15.1"));
 }
 
+// The downloaded version file is never written where a link at its name leads.
+TEST_F(VersionCheck, TheVersionFileIsNeverWrittenThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path ini = program.path() / "version.ini", ajeno = program.path() / "ajeno.ini";
+    const std::pair<const char*, std::function<void()>> casos[] = {
+        {"link to a file", [&] { fs::create_symlink(ajeno, ini); }},
+        {"link to nothing", [&] { fs::create_symlink(ajeno.string() + ".nuevo", ini); }},
+    };
+    for (const auto& [que, poner] : casos) {
+        fs::remove(ini);
+        std::ofstream(ajeno) << "ajeno";
+        poner();
+        server.answer(versionIni("1.15.1"));
+        check();
+        EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kLeido) << que;
+        EXPECT_EQ(readFile(file("ajeno.ini")), "ajeno") << que;
+        EXPECT_FALSE(fs::exists(ajeno.string() + ".nuevo")) << que;
+        EXPECT_EQ(fs::symlink_status(ini).type(), fs::file_type::regular) << que;
+        EXPECT_EQ(readFile(file("version.ini")), versionIni("1.15.1")) << que;
+    }
+}
+
 TEST_F(VersionCheck, AnEqualVersionShowsTheDialogWithoutDownloadFromPreferences) {
     server.answer(versionIni("1.15.1"));
     ModalAnswer preferences(ModalAnswer::named("frmKRPreferencias"), [this](QWidget* d) {
