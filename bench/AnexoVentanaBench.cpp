@@ -24,14 +24,14 @@
 #include <string>
 #include <utility>
 
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRDeclaraciones.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRDeclaraciones.h"
 #include "declarations/frmKRDetDeclaracion.h"
 #include "dataserver/contract/BufferSlots.h"
 #include "dispatch/CreateObject.h"
-#include "register/cKRDeclarante.h"
-#include "shell/DataServer.h"
-#include "shell/GeneralKR.h"
+#include "records/cKRDeclarante.h"
+#include "common/DataServer.h"
+#include "common/GeneralKR.h"
 #include "shell/Startup.h"
 #include "support/AnnexWindow.h"
 #include "support/Fixtures.h"

@@ -11,7 +11,7 @@
 
 #include "dispatch/CreateObject.h"
 #include "exchange/ImportacionKR.h"
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 #include "shell/Startup.h"
 #include "support/Fixtures.h"
 #include "support/LargeRegister.h"

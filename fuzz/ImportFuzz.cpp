@@ -7,11 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "shell/Ansi.h"
+#include "common/Ansi.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/ImportacionKR.h"
-#include "shell/Conversions.h"
+#include "common/Conversions.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "declarations/cKRDeclaraciones.h"
-#include "register/cKRDeclarante.h"
-#include "shell/FormHelpers.h"
-#include "shell/Importes.h"
-#include "shell/StringTable.h"
-#include "toolkit/FormKit.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRDeclarante.h"
+#include "common/FormHelpers.h"
+#include "common/Importes.h"
+#include "common/StringTable.h"
+#include "common/FormKit.h"
 
 namespace VistaDeclaracion {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "declarations/ProductosEscalados.h"
+#include "records/ProductosEscalados.h"
 
 class QGridLayout;
 class QLabel;

@@ -11,16 +11,16 @@
 #include <QVBoxLayout>
 
 #include "declarations/VistaDeclaracion.h"
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRDeclaraciones.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRDeclaraciones.h"
 #include "declarations/frmKRDetDeclaracion.h"
 #include "declarations/frmKRListaDeclaraciones.h"
-#include "shell/FormHelpers.h"
-#include "shell/Images.h"
-#include "shell/StringTable.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "common/FormHelpers.h"
+#include "common/Images.h"
+#include "common/StringTable.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
 namespace {

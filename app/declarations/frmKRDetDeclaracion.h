@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "declarations/ProductosEscalados.h"
+#include "records/ProductosEscalados.h"
 #include "toolkit/Ventanas.h"
 
 class ListaConCabeceras;

@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "shell/Desktop.h"
-#include "shell/FormHelpers.h"
-#include "shell/Images.h"
-#include "shell/StringTable.h"
+#include "common/Desktop.h"
+#include "common/FormHelpers.h"
+#include "common/Images.h"
+#include "common/StringTable.h"
 #include "shell/Startup.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 
 namespace {
 QFrame* forma(QWidget* padre, const char* nombre, const QColor& color) {

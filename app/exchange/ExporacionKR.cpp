@@ -3,14 +3,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "shell/Ansi.h"
+#include "common/Ansi.h"
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/cKRExportaciones.h"
-#include "shell/Conversions.h"
-#include "shell/ErrorReport.h"
-#include "shell/StringTable.h"
-#include "shell/frmKRGestErrores.h"
-#include "shell/frmKRMsgBox.h"
+#include "common/Conversions.h"
+#include "common/ErrorReport.h"
+#include "common/StringTable.h"
+#include "common/frmKRGestErrores.h"
+#include "common/frmKRMsgBox.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;

@@ -1,7 +1,7 @@
 #include "FormatoDeclarantes.h"
 
 #include "dispatch/ComError.h"
-#include "shell/FormHelpers.h"
+#include "common/FormHelpers.h"
 
 namespace FormatoDeclarantes {
 

@@ -8,16 +8,16 @@
 #include <fstream>
 #include <limits>
 
-#include "shell/Ansi.h"
+#include "common/Ansi.h"
 #include "exchange/cKRImportaciones.h"
-#include "register/cKRDeclarante.h"
-#include "shell/Conversions.h"
-#include "shell/ErrorReport.h"
-#include "shell/FormHelpers.h"
-#include "shell/LogFile.h"
+#include "records/cKRDeclarante.h"
+#include "common/Conversions.h"
+#include "common/ErrorReport.h"
+#include "common/FormHelpers.h"
+#include "common/LogFile.h"
 #include "shell/Startup.h"
-#include "shell/StringTable.h"
-#include "shell/frmKRMsgBox.h"
+#include "common/StringTable.h"
+#include "common/frmKRMsgBox.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;

@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 
-#include "shell/FormHelpers.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "common/FormHelpers.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
 VentanaIntercambio::VentanaIntercambio(const char* nombre) {

@@ -1,7 +1,7 @@
 #include "cKRExportaciones.h"
 
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
 
 namespace GeneralKR {
 cKRExportaciones& objExportaciones() {

@@ -1,7 +1,7 @@
 #include "cKRImportaciones.h"
 
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
 
 namespace GeneralKR {
 cKRImportaciones& objImportaciones() {

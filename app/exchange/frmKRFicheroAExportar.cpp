@@ -6,12 +6,12 @@
 
 #include "exchange/ControlesIntercambio.h"
 #include "exchange/ExporacionKR.h"
-#include "register/cKRDeclarante.h"
-#include "shell/FormHelpers.h"
-#include "shell/StringTable.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "records/cKRDeclarante.h"
+#include "common/FormHelpers.h"
+#include "common/StringTable.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
 namespace {

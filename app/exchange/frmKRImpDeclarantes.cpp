@@ -7,13 +7,13 @@
 
 #include "exchange/ControlesIntercambio.h"
 #include "exchange/ImportacionKR.h"
-#include "register/cKRDeclarante.h"
-#include "shell/FormHelpers.h"
-#include "shell/StringTable.h"
-#include "shell/frmKRMsgBox.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "records/cKRDeclarante.h"
+#include "common/FormHelpers.h"
+#include "common/StringTable.h"
+#include "common/frmKRMsgBox.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
 namespace {

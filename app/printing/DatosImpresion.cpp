@@ -3,17 +3,17 @@
 #include <QRegularExpression>
 
 #include "ImprimirKR.h"
-#include "cKRImprimir.h"
-#include "declarations/cKRDeclaraciones.h"
+#include "records/cKRImprimir.h"
+#include "records/cKRDeclaraciones.h"
 #include "dataserver/contract/BufferSlots.h"
-#include "register/cKRDeclarante.h"
-#include "shell/Conversions.h"
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
-#include "shell/GeneralKR.h"
-#include "shell/Importes.h"
-#include "shell/PickLists.h"
-#include "shell/cKRFecha.h"
+#include "records/cKRDeclarante.h"
+#include "common/Conversions.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
+#include "common/Importes.h"
+#include "common/PickLists.h"
+#include "common/cKRFecha.h"
 
 namespace ImprimirKR {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
-#include "shell/Images.h"
+#include "common/Images.h"
 
 namespace ImprimirKR::dibujo {
 

@@ -5,9 +5,9 @@
 
 #include "Dibujo.h"
 #include "SalidaImpresion.h"
-#include "cKRImprimir.h"
-#include "shell/ErrorReport.h"
-#include "shell/FormHelpers.h"
+#include "records/cKRImprimir.h"
+#include "common/ErrorReport.h"
+#include "common/FormHelpers.h"
 
 namespace ImprimirKR {
 

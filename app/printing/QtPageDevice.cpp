@@ -6,7 +6,7 @@
 #include <QPrinter>
 
 #include "dispatch/ComError.h"
-#include "shell/FormHelpers.h"
+#include "common/FormHelpers.h"
 
 namespace {
 constexpr int32_t kPrinterError = 482;

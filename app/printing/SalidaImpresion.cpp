@@ -7,10 +7,10 @@
 
 #include "ArchivoParcial.h"
 #include "QtPageDevice.h"
-#include "shell/Desktop.h"
-#include "shell/FormHelpers.h"
-#include "shell/StringTable.h"
-#include "shell/frmKRMsgBox.h"
+#include "common/Desktop.h"
+#include "common/FormHelpers.h"
+#include "common/StringTable.h"
+#include "common/frmKRMsgBox.h"
 
 namespace SalidaImpresion {
 

@@ -12,15 +12,15 @@
 
 #include "ImprimirKR.h"
 #include "SalidaImpresion.h"
-#include "cKRImprimir.h"
-#include "shell/Desktop.h"
-#include "shell/FormHelpers.h"
-#include "shell/GeneralKR.h"
-#include "shell/Images.h"
-#include "shell/StringTable.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "records/cKRImprimir.h"
+#include "common/Desktop.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
+#include "common/Images.h"
+#include "common/StringTable.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 
 namespace {
 

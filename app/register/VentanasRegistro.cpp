@@ -7,17 +7,17 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "cKRDeclarante.h"
+#include "records/cKRDeclarante.h"
 #include "dataserver/contract/BufferSlots.h"
-#include "shell/Conversions.h"
-#include "shell/FormBinder.h"
-#include "shell/FormHelpers.h"
-#include "shell/KeyFilters.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
-#include "shell/StringTable.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
+#include "common/Conversions.h"
+#include "common/FormBinder.h"
+#include "common/FormHelpers.h"
+#include "common/KeyFilters.h"
+#include "common/ListViews.h"
+#include "common/PickLists.h"
+#include "common/StringTable.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
 
 namespace VentanasRegistro {
 

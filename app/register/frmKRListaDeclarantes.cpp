@@ -14,23 +14,23 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "cKRDeclarante.h"
-#include "cKRListaDeclarantes.h"
+#include "records/cKRDeclarante.h"
+#include "records/cKRListaDeclarantes.h"
 #include "declarations/frmKRListaDeclaraciones.h"
-#include "shell/KeyFilters.h"
-#include "shell/Conversions.h"
-#include "shell/FormHelpers.h"
-#include "shell/GeneralKR.h"
-#include "toolkit/FormKit.h"
-#include "shell/Images.h"
-#include "shell/ListViews.h"
+#include "common/KeyFilters.h"
+#include "common/Conversions.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
+#include "common/FormKit.h"
+#include "common/Images.h"
+#include "common/ListViews.h"
 #include "toolkit/ListaConCabeceras.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 #include "toolkit/Ventanas.h"
-#include "shell/PickLists.h"
-#include "shell/StringTable.h"
-#include "shell/frmKRMsgBox.h"
+#include "common/PickLists.h"
+#include "common/StringTable.h"
+#include "common/frmKRMsgBox.h"
 
 namespace {
 

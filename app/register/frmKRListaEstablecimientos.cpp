@@ -7,21 +7,21 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "cKRDeclarante.h"
-#include "cKREstablecimientos.h"
+#include "records/cKRDeclarante.h"
+#include "records/cKREstablecimientos.h"
 #include "declarations/frmKRListaDeclaraciones.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
-#include "shell/KeyFilters.h"
-#include "shell/FormHelpers.h"
-#include "shell/GeneralKR.h"
-#include "shell/Images.h"
-#include "shell/StringTable.h"
-#include "shell/frmKRMsgBox.h"
-#include "toolkit/FormKit.h"
+#include "common/KeyFilters.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
+#include "common/Images.h"
+#include "common/StringTable.h"
+#include "common/frmKRMsgBox.h"
+#include "common/FormKit.h"
 #include "toolkit/ListaConCabeceras.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 #include "toolkit/Ventanas.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <QUrl>
 #include <memory>
 
-#include "Ansi.h"
-#include "Clock.h"
-#include "GeneralKR.h"
-#include "StringTable.h"
+#include "common/Ansi.h"
+#include "common/Clock.h"
+#include "common/GeneralKR.h"
+#include "common/StringTable.h"
 #include "Startup.h"
 #include "VersionRecord.h"
 #include "cKRActOnline.h"

@@ -4,11 +4,11 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include "FormHelpers.h"
-#include "GeneralKR.h"
-#include "Images.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
+#include "common/Images.h"
 #include "Startup.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 
 namespace GeneralKR {
 

@@ -2,8 +2,8 @@
 // the user-data file, and the online assistance.
 #include <QDir>
 
-#include "Conversions.h"
-#include "GeneralKR.h"
+#include "common/Conversions.h"
+#include "common/GeneralKR.h"
 #include "MDIKR.h"
 #include "Startup.h"
 #include "dispatch/CreateObject.h"

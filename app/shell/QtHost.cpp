@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QMessageBox>
 
-#include "Desktop.h"
+#include "common/Desktop.h"
 
 void QtHost::setBusyPointer(bool busy) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;

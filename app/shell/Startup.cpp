@@ -8,15 +8,15 @@
 #include <exception>
 
 #include "ActualizacionOnlineKR.h"
-#include "Conversions.h"
-#include "DataServer.h"
-#include "Desktop.h"
-#include "FormHelpers.h"
-#include "GeneralKR.h"
+#include "common/Conversions.h"
+#include "common/DataServer.h"
+#include "common/Desktop.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
 #include "MDIKR.h"
 #include "TemporalesCopia.h"
 #include "cKRActOnline.h"
-#include "cKRFecha.h"
+#include "common/cKRFecha.h"
 #include "dispatch/Host.h"
 #include "frmKRInicio.h"
 

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "Conversions.h"
-#include "GeneralKR.h"
+#include "common/Conversions.h"
+#include "common/GeneralKR.h"
 #include "dispatch/CreateObject.h"
 
 namespace GeneralKR {

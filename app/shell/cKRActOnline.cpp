@@ -1,7 +1,7 @@
 #include "cKRActOnline.h"
 
-#include "Conversions.h"
-#include "DataServer.h"
+#include "common/Conversions.h"
+#include "common/DataServer.h"
 
 void cKRActOnline::ObtenerURLAct() {
     URLAct = toQString(GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Referencia)

@@ -6,11 +6,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "toolkit/FormKit.h"
-#include "GeneralKR.h"
-#include "Images.h"
-#include "toolkit/MousePointer.h"
-#include "StringTable.h"
+#include "common/FormKit.h"
+#include "common/GeneralKR.h"
+#include "common/Images.h"
+#include "common/MousePointer.h"
+#include "common/StringTable.h"
 
 namespace {
 

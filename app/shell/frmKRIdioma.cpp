@@ -8,14 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Images.h"
-#include "KeyFilters.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
+#include "common/Images.h"
+#include "common/KeyFilters.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
 #include "toolkit/Ventanas.h"
 #include "Startup.h"
 #include "cKRActOnline.h"
-#include "cKRFecha.h"
+#include "common/cKRFecha.h"
 
 frmKRIdioma::frmKRIdioma(QWidget* parent) : QDialog(parent) {
     FormKit::setUpWindow(this, "frmKRIdioma",

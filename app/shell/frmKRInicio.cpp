@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
-#include "Clock.h"
-#include "Images.h"
-#include "toolkit/FormKit.h"
-#include "GeneralKR.h"
+#include "common/Clock.h"
+#include "common/Images.h"
+#include "common/FormKit.h"
+#include "common/GeneralKR.h"
 #include "Startup.h"
-#include "StringTable.h"
+#include "common/StringTable.h"
 #include "cKRActOnline.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
 #include "toolkit/Ventanas.h"
 #include "Startup.h"
-#include "StringTable.h"
+#include "common/StringTable.h"
 #include "cKRActOnline.h"
-#include "cKRFecha.h"
+#include "common/cKRFecha.h"
 #include "dispatch/Host.h"
 
 namespace {

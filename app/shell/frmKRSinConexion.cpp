@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "StringTable.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/StringTable.h"
 #include "cKRActOnline.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
-#include "Desktop.h"
-#include "LogFile.h"
-#include "toolkit/FormKit.h"
+#include "common/Desktop.h"
+#include "common/LogFile.h"
+#include "common/FormKit.h"
 #include "Startup.h"
 #include "cKRActOnline.h"
 

@@ -5,10 +5,10 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "FormKit.h"
-#include "Manejadores.h"
-#include "shell/Images.h"
-#include "shell/ListViews.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/Images.h"
+#include "common/ListViews.h"
 
 namespace {
 constexpr int kAltoCabecera = 20;

@@ -9,13 +9,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "FormKit.h"
-#include "Manejadores.h"
-#include "shell/FormHelpers.h"
-#include "shell/Images.h"
-#include "shell/KeyFilters.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/FormHelpers.h"
+#include "common/Images.h"
+#include "common/KeyFilters.h"
+#include "common/ListViews.h"
+#include "common/PickLists.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "dispatch/ComError.h"
-#include "shell/KeyFilters.h"
-#include "shell/Importes.h"
-#include "toolkit/FormKit.h"
+#include "common/KeyFilters.h"
+#include "common/Importes.h"
+#include "common/FormKit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QMdiSubWindow>
 #include <QWidget>
 
-#include "FormKit.h"
-#include "shell/FormHelpers.h"
+#include "common/FormKit.h"
+#include "common/FormHelpers.h"
 
 namespace Ventanas {
 

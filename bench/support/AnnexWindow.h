@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRDeclaraciones.h"
-#include "shell/GeneralKR.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRDeclaraciones.h"
+#include "common/GeneralKR.h"
 
 namespace benchsupport {
 

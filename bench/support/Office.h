@@ -13,10 +13,10 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "declarations/cKRAnexos.h"
+#include "records/cKRAnexos.h"
 #include "declarations/frmKRDetDeclaracion.h"
-#include "register/cKRDeclarante.h"
-#include "shell/GeneralKR.h"
+#include "records/cKRDeclarante.h"
+#include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/QtHost.h"
 #include "shell/cKRActOnline.h"

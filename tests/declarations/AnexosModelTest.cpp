@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "DeclaracionesTestKit.h"
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRDeclaraciones.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRDeclaraciones.h"
 #include "support/Fixtures.h"
 
 using declaraciones::ValoresProducto;

@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "DeclaracionesTestKit.h"
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRDeclaraciones.h"
-#include "declarations/cKRNuevaDec.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRNuevaDec.h"
 #include "support/Fixtures.h"
 
 using declaraciones::ValoresProducto;

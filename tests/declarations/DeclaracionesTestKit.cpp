@@ -5,13 +5,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRDeclaraciones.h"
-#include "declarations/cKRListaDeclaraciones.h"
-#include "declarations/cKRNuevaDec.h"
-#include "register/cKRDeclarante.h"
-#include "shell/GeneralKR.h"
-#include "shell/frmKRListaErrores.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRListaDeclaraciones.h"
+#include "records/cKRNuevaDec.h"
+#include "records/cKRDeclarante.h"
+#include "common/GeneralKR.h"
+#include "common/frmKRListaErrores.h"
 #include "support/Records.h"
 
 namespace decltest {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "register/cKRDeclarante.h"
-#include "shell/GeneralKR.h"
+#include "records/cKRDeclarante.h"
+#include "common/GeneralKR.h"
 
 namespace decltest {
 

@@ -3,9 +3,9 @@
 #include <QLocale>
 
 #include "DeclaracionesTestKit.h"
-#include "declarations/cKRDeclaraciones.h"
-#include "declarations/cKRListaDeclaraciones.h"
-#include "shell/Importes.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRListaDeclaraciones.h"
+#include "common/Importes.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QHeaderView>
 
 #include "DeclaracionesTestKit.h"
-#include "declarations/cKRListaDeclaraciones.h"
-#include "declarations/cKRNuevaDec.h"
+#include "records/cKRListaDeclaraciones.h"
+#include "records/cKRNuevaDec.h"
 #include "support/Fixtures.h"
 
 using decltest::Aviso;

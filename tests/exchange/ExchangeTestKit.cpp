@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "shell/Ansi.h"
+#include "common/Ansi.h"
 #include "dispatch/CreateObject.h"
-#include "shell/DataServer.h"
-#include "shell/GeneralKR.h"
+#include "common/DataServer.h"
+#include "common/GeneralKR.h"
 #include "support/Records.h"
 
 namespace exchangetest {

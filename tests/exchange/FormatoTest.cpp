@@ -6,11 +6,11 @@
 
 #include "ExchangeTestKit.h"
 #include "dispatch/ComError.h"
-#include "shell/Ansi.h"
+#include "common/Ansi.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/ImportacionKR.h"
-#include "shell/Conversions.h"
+#include "common/Conversions.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;

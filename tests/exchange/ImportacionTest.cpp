@@ -7,10 +7,10 @@
 
 #include "ExchangeTestKit.h"
 #include "FullDisk.h"
-#include "shell/Ansi.h"
+#include "common/Ansi.h"
 #include "exchange/cKRImportaciones.h"
-#include "register/cKRDeclarante.h"
-#include "shell/GeneralKR.h"
+#include "records/cKRDeclarante.h"
+#include "common/GeneralKR.h"
 
 using exchangetest::con;
 using exchangetest::lineaValida;

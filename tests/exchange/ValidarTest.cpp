@@ -4,7 +4,7 @@
 
 #include "ExchangeTestKit.h"
 #include "exchange/ImportacionKR.h"
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 
 using exchangetest::con;
 using exchangetest::lineaValida;

@@ -18,7 +18,7 @@
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
 #include "exchange/cKRExportaciones.h"
-#include "shell/Images.h"
+#include "common/Images.h"
 #include "shell/cKRActOnline.h"
 
 using exchangetest::lineaValida;

@@ -2,9 +2,9 @@
 #include <gmock/gmock.h>
 
 #include "PrintTestKit.h"
-#include "printing/cKRImprimir.h"
-#include "register/cKRDeclarante.h"
-#include "shell/cKRFecha.h"
+#include "records/cKRImprimir.h"
+#include "records/cKRDeclarante.h"
+#include "common/cKRFecha.h"
 
 using namespace printtest;
 using testing::ElementsAreArray;

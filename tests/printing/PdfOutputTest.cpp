@@ -15,9 +15,9 @@
 #include "printing/ArchivoParcial.h"
 #include "printing/SalidaImpresion.h"
 #include "printing/frmKRImp.h"
-#include "shell/Desktop.h"
-#include "shell/GeneralKR.h"
-#include "shell/cKRFecha.h"
+#include "common/Desktop.h"
+#include "common/GeneralKR.h"
+#include "common/cKRFecha.h"
 
 using namespace printtest;
 using shelltest::ModalAnswer;

@@ -16,10 +16,10 @@
 
 #include "PrintTestKit.h"
 #include "printing/SalidaImpresion.h"
-#include "printing/cKRImprimir.h"
+#include "records/cKRImprimir.h"
 #include "printing/frmKRImp.h"
-#include "shell/Desktop.h"
-#include "shell/cKRFecha.h"
+#include "common/Desktop.h"
+#include "common/cKRFecha.h"
 
 using namespace printtest;
 using shelltest::ModalAnswer;

@@ -6,8 +6,8 @@
 
 #include "ShellTestKit.h"
 #include "printing/ImprimirKR.h"
-#include "printing/cKRImprimir.h"
-#include "shell/cKRFecha.h"
+#include "records/cKRImprimir.h"
+#include "common/cKRFecha.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "declarations/cKRDeclaraciones.h"
+#include "records/cKRDeclaraciones.h"
 #include "printing/SalidaImpresion.h"
-#include "printing/cKRImprimir.h"
-#include "register/cKRDeclarante.h"
-#include "shell/cKRFecha.h"
+#include "records/cKRImprimir.h"
+#include "records/cKRDeclarante.h"
+#include "common/cKRFecha.h"
 
 namespace printtest {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "dispatch/ComError.h"
-#include "shell/FormBinder.h"
+#include "common/FormBinder.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,12 +21,12 @@
 
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
-#include "register/cKRDeclarante.h"
+#include "records/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
-#include "shell/GeneralKR.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
-#include "shell/StringTable.h"
+#include "common/GeneralKR.h"
+#include "common/ListViews.h"
+#include "common/PickLists.h"
+#include "common/StringTable.h"
 #include "shell/cKRActOnline.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "register/cKRDeclarante.h"
-#include "shell/FormBinder.h"
-#include "shell/GeneralKR.h"
+#include "records/cKRDeclarante.h"
+#include "common/FormBinder.h"
+#include "common/GeneralKR.h"
 #include "support/Fixtures.h"
 #include "ValidationKit.h"
 

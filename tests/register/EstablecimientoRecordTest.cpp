@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "register/cKRDeclarante.h"
+#include "records/cKRDeclarante.h"
 #include "dataserver/contract/BufferSlots.h"
-#include "register/cKREstablecimientos.h"
-#include "shell/FormBinder.h"
-#include "shell/GeneralKR.h"
+#include "records/cKREstablecimientos.h"
+#include "common/FormBinder.h"
+#include "common/GeneralKR.h"
 #include "support/Fixtures.h"
 #include "support/Records.h"
 #include "ValidationKit.h"

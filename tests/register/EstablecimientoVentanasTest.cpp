@@ -21,14 +21,14 @@
 #include "MainWindowTestKit.h"
 #include "support/Records.h"
 #include "declarations/frmKRListaDeclaraciones.h"
-#include "register/cKRDeclarante.h"
-#include "register/cKREstablecimientos.h"
+#include "records/cKRDeclarante.h"
+#include "records/cKREstablecimientos.h"
 #include "register/frmKRListaEstablecimientos.h"
-#include "shell/FormBinder.h"
-#include "shell/GeneralKR.h"
-#include "shell/PickLists.h"
+#include "common/FormBinder.h"
+#include "common/GeneralKR.h"
+#include "common/PickLists.h"
 #include "shell/cKRActOnline.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 
 using shelltest::reportOf;
 using shelltest::ModalAnswer;

@@ -17,12 +17,12 @@
 
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
-#include "declarations/cKRListaDeclaraciones.h"
-#include "register/cKRDeclarante.h"
-#include "register/cKRListaDeclarantes.h"
-#include "shell/GeneralKR.h"
-#include "shell/Images.h"
-#include "shell/StringTable.h"
+#include "records/cKRListaDeclaraciones.h"
+#include "records/cKRDeclarante.h"
+#include "records/cKRListaDeclarantes.h"
+#include "common/GeneralKR.h"
+#include "common/Images.h"
+#include "common/StringTable.h"
 #include "shell/cKRActOnline.h"
 
 using registertest::Shown;

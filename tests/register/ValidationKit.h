@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ShellTestKit.h"
-#include "shell/frmKRListaErrores.h"
+#include "common/frmKRListaErrores.h"
 
 namespace registertest {
 

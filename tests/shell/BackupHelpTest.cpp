@@ -12,8 +12,8 @@
 
 #include "MainWindowTestKit.h"
 #include "shell/Ayuda.h"
-#include "shell/GeneralKR.h"
-#include "shell/cKRFecha.h"
+#include "common/GeneralKR.h"
+#include "common/cKRFecha.h"
 
 using shelltest::ModalAnswer;
 

@@ -13,8 +13,8 @@
 
 #include "FormTestKit.h"
 #include "ShellTestKit.h"
-#include "shell/ErrorReport.h"
-#include "shell/frmKRGestErrores.h"
+#include "common/ErrorReport.h"
+#include "common/frmKRGestErrores.h"
 #include "support/Fixtures.h"
 
 namespace {

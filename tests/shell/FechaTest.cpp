@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 
 #include "ShellTestKit.h"
-#include "shell/TraduccionesQt.h"
-#include "shell/GeneralKR.h"
-#include "shell/cKRFecha.h"
+#include "common/TraduccionesQt.h"
+#include "common/GeneralKR.h"
+#include "common/cKRFecha.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 
 #include "FormTestKit.h"
-#include "shell/FormBinder.h"
-#include "toolkit/FormKit.h"
+#include "common/FormBinder.h"
+#include "common/FormKit.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "FormTestKit.h"
 #include "dispatch/ComError.h"
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
-#include "shell/GeneralKR.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QLocale>
 
-#include "shell/Importes.h"
+#include "common/Importes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "shell/KeyFilters.h"
+#include "common/KeyFilters.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QTextDocumentFragment>
 
 #include "ShellTestKit.h"
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/cKRActOnline.h"
-#include "shell/cKRFecha.h"
+#include "common/cKRFecha.h"
 #include "shell/frmKRIdioma.h"
 #include "shell/frmKRPreferencias.h"
 

@@ -5,8 +5,8 @@
 #include <QTreeWidget>
 
 #include "FormTestKit.h"
-#include "toolkit/FormKit.h"
-#include "shell/ListViews.h"
+#include "common/FormKit.h"
+#include "common/ListViews.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "shell/LogFile.h"
-#include "shell/frmKRGestErrores.h"
+#include "common/LogFile.h"
+#include "common/frmKRGestErrores.h"
 #include "support/Fixtures.h"
 
 namespace fs = std::filesystem;

@@ -12,9 +12,9 @@
 #include <QToolButton>
 
 #include "MainWindowTestKit.h"
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 #include "shell/cKRActOnline.h"
-#include "shell/cKRFecha.h"
+#include "common/cKRFecha.h"
 
 using shelltest::ModalAnswer;
 

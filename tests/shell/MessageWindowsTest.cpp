@@ -8,9 +8,9 @@
 
 #include "FormTestKit.h"
 #include "ShellTestKit.h"
-#include "shell/GeneralKR.h"
-#include "shell/frmKRListaErrores.h"
-#include "shell/frmKRMsgBox.h"
+#include "common/GeneralKR.h"
+#include "common/frmKRListaErrores.h"
+#include "common/frmKRMsgBox.h"
 
 namespace {
 

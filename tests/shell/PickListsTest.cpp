@@ -5,13 +5,13 @@
 #include <QTreeWidget>
 
 #include "FormTestKit.h"
-#include "shell/FormBinder.h"
-#include "toolkit/FormKit.h"
-#include "shell/GeneralKR.h"
-#include "shell/ListViews.h"
-#include "shell/PickLists.h"
+#include "common/FormBinder.h"
+#include "common/FormKit.h"
+#include "common/GeneralKR.h"
+#include "common/ListViews.h"
+#include "common/PickLists.h"
 #include "dispatch/CreateObject.h"
-#include "shell/DataServer.h"
+#include "common/DataServer.h"
 #include "support/Fixtures.h"
 
 namespace {

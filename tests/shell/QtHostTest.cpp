@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "shell/Desktop.h"
+#include "common/Desktop.h"
 #include "shell/QtHost.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/Rounding.h"
+#include "common/Rounding.h"
 
 namespace {
 

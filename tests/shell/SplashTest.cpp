@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "ShellTestKit.h"
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/cKRActOnline.h"
 #include "shell/frmKRInicio.h"

@@ -10,14 +10,14 @@
 #include "ShellTestKit.h"
 #include "dispatch/CreateObject.h"
 #include "shell/ActualizacionOnlineKR.h"
-#include "shell/DataServer.h"
-#include "shell/Desktop.h"
-#include "shell/GeneralKR.h"
+#include "common/DataServer.h"
+#include "common/Desktop.h"
+#include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/Startup.h"
 #include "shell/VersionRecord.h"
 #include "shell/cKRActOnline.h"
-#include "shell/cKRFecha.h"
+#include "common/cKRFecha.h"
 #include "support/Fixtures.h"
 
 using shelltest::ModalAnswer;

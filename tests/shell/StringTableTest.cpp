@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "shell/GeneralKR.h"
-#include "shell/StringTable.h"
+#include "common/GeneralKR.h"
+#include "common/StringTable.h"
 
 namespace {
 

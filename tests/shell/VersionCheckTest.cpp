@@ -16,7 +16,7 @@
 #include "HttpStub.h"
 #include "ShellTestKit.h"
 #include "shell/ActualizacionOnlineKR.h"
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/Startup.h"
 #include "shell/cKRActOnline.h"

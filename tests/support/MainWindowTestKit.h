@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "shell/Desktop.h"
+#include "common/Desktop.h"
 #include "shell/MDIKR.h"
 #include "shell/QtHost.h"
 #include "support/Fixtures.h"

@@ -1,6 +1,6 @@
 #include "ProgramFolder.h"
 
-#include "shell/GeneralKR.h"
+#include "common/GeneralKR.h"
 #include "shell/Startup.h"
 
 namespace testsupport {

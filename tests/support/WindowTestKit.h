@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 
 #include "ShellTestKit.h"
-#include "shell/ListViews.h"
+#include "common/ListViews.h"
 #include "toolkit/Valbox.h"
 
 namespace registertest {

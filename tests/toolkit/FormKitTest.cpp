@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "ShellTestKit.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 
 namespace {
 

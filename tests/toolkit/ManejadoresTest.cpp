@@ -9,7 +9,7 @@
 
 #include "ShellTestKit.h"
 #include "dispatch/ComError.h"
-#include "toolkit/Manejadores.h"
+#include "common/Manejadores.h"
 
 namespace {
 

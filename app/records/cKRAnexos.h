@@ -32,7 +32,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "declarations/ProductosEscalados.h"
+#include "records/ProductosEscalados.h"
 #include "dispatch/Variant.h"
 
 namespace anexos {

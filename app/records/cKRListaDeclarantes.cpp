@@ -1,7 +1,7 @@
 #include "cKRListaDeclarantes.h"
 
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
 
 namespace GeneralKR {
 cKRListaDeclarantes& objListaDeclarantes() {

@@ -1,12 +1,12 @@
 #include "cKRListaDeclaraciones.h"
 
 #include "dataserver/contract/BufferSlots.h"
-#include "declarations/ProductosEscalados.h"
-#include "declarations/cKRDeclaraciones.h"
-#include "register/cKRDeclarante.h"
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
-#include "shell/Importes.h"
+#include "records/ProductosEscalados.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRDeclarante.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
+#include "common/Importes.h"
 
 using dispatch::Variant;
 

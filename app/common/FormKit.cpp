@@ -19,8 +19,8 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "shell/Images.h"
-#include "shell/KeyFilters.h"
+#include "common/Images.h"
+#include "common/KeyFilters.h"
 
 namespace FormKit {
 

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "declarations/cKRDeclaraciones.h"
-#include "register/cKRDeclarante.h"
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
-#include "shell/Importes.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRDeclarante.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
+#include "common/Importes.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;

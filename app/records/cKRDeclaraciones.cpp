@@ -1,9 +1,9 @@
 #include "cKRDeclaraciones.h"
 
-#include "declarations/cKRAnexos.h"
-#include "declarations/cKRNuevaDec.h"
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
+#include "records/cKRAnexos.h"
+#include "records/cKRNuevaDec.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
 
 using dispatch::Variant;
 using declaraciones::Productos;

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-#include "shell/Clock.h"
-#include "shell/GeneralKR.h"
-#include "shell/cKRFecha.h"
+#include "common/Clock.h"
+#include "common/GeneralKR.h"
+#include "common/cKRFecha.h"
 
 namespace GeneralKR {
 cKRImprimir& objImprimir() {

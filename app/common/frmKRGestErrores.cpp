@@ -18,9 +18,9 @@
 
 #include "FormHelpers.h"
 #include "LogFile.h"
-#include "toolkit/FormKit.h"
-#include "toolkit/Manejadores.h"
-#include "toolkit/MousePointer.h"
+#include "common/FormKit.h"
+#include "common/Manejadores.h"
+#include "common/MousePointer.h"
 
 namespace {
 

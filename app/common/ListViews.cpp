@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 #include "dispatch/ComError.h"
 
 namespace ListViews {

@@ -2,13 +2,13 @@
 
 #include <QWidget>
 
-#include "shell/Conversions.h"
-#include "shell/DataServer.h"
-#include "shell/FormBinder.h"
-#include "shell/FormHelpers.h"
-#include "shell/GeneralKR.h"
-#include "shell/PickLists.h"
-#include "shell/ValidationErrors.h"
+#include "common/Conversions.h"
+#include "common/DataServer.h"
+#include "common/FormBinder.h"
+#include "common/FormHelpers.h"
+#include "common/GeneralKR.h"
+#include "common/PickLists.h"
+#include "common/ValidationErrors.h"
 #include "dataserver/contract/BufferSlots.h"
 
 using dispatch::Variant;

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "declarations/ProductosEscalados.h"
+#include "records/ProductosEscalados.h"
 #include "dispatch/Variant.h"
 
 namespace declaracion {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "FormHelpers.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 #include "ListViews.h"
-#include "toolkit/MousePointer.h"
+#include "common/MousePointer.h"
 #include "StringTable.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "dataserver/contract/BufferSlots.h"
-#include "register/cKRDeclarante.h"
-#include "shell/Conversions.h"
-#include "shell/DataServer.h"
-#include "shell/FormBinder.h"
-#include "shell/FormHelpers.h"
-#include "shell/ValidationErrors.h"
+#include "records/cKRDeclarante.h"
+#include "common/Conversions.h"
+#include "common/DataServer.h"
+#include "common/FormBinder.h"
+#include "common/FormHelpers.h"
+#include "common/ValidationErrors.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;

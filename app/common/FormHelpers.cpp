@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 #include <QTimer>
 #include "GeneralKR.h"
 #include "StringTable.h"

@@ -7,7 +7,7 @@
 #include "DataServer.h"
 #include "FormBinder.h"
 #include "FormHelpers.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 #include "GeneralKR.h"
 #include "ListViews.h"
 

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "FormHelpers.h"
-#include "toolkit/FormKit.h"
+#include "common/FormKit.h"
 #include "GeneralKR.h"
-#include "toolkit/MousePointer.h"
+#include "common/MousePointer.h"
 #include "StringTable.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "Conversions.h"
 #include "FormHelpers.h"
-#include "toolkit/Manejadores.h"
+#include "common/Manejadores.h"
 
 namespace GeneralKR {
 

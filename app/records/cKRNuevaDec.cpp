@@ -5,19 +5,19 @@
 #include <algorithm>
 
 #include "dataserver/contract/BufferSlots.h"
-#include "declarations/ProductosEscalados.h"
-#include "declarations/cKRDeclaraciones.h"
-#include "declarations/cKRListaDeclaraciones.h"
-#include "register/cKRDeclarante.h"
-#include "shell/Conversions.h"
-#include "shell/DataServer.h"
-#include "shell/FormHelpers.h"
-#include "toolkit/FormKit.h"
-#include "shell/GeneralKR.h"
-#include "shell/ListViews.h"
-#include "shell/StringTable.h"
-#include "shell/ValidationErrors.h"
-#include "shell/frmKRMsgBox.h"
+#include "records/ProductosEscalados.h"
+#include "records/cKRDeclaraciones.h"
+#include "records/cKRListaDeclaraciones.h"
+#include "records/cKRDeclarante.h"
+#include "common/Conversions.h"
+#include "common/DataServer.h"
+#include "common/FormHelpers.h"
+#include "common/FormKit.h"
+#include "common/GeneralKR.h"
+#include "common/ListViews.h"
+#include "common/StringTable.h"
+#include "common/ValidationErrors.h"
+#include "common/frmKRMsgBox.h"
 
 using dispatch::Variant;
 

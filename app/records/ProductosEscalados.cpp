@@ -1,6 +1,6 @@
 #include "ProductosEscalados.h"
 
-#include "shell/Importes.h"
+#include "common/Importes.h"
 
 using dispatch::Variant;
 

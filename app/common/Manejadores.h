@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "shell/ErrorReport.h"
+#include "common/ErrorReport.h"
 
 namespace Manejadores {
 

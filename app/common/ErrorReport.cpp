@@ -1,7 +1,7 @@
 #include "ErrorReport.h"
 
 #include "FormHelpers.h"
-#include "toolkit/MousePointer.h"
+#include "common/MousePointer.h"
 #include "frmKRGestErrores.h"
 
 namespace GeneralKR {
