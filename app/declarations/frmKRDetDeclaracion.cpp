@@ -23,7 +23,7 @@
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
 #include "common/Images.h"
-#include "shell/Startup.h"
+#include "common/Rutas.h"
 #include "common/StringTable.h"
 #include "common/frmKRMsgBox.h"
 #include "common/FormKit.h"

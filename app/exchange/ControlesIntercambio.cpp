@@ -10,7 +10,7 @@
 #include "common/FormHelpers.h"
 #include "common/Images.h"
 #include "common/StringTable.h"
-#include "shell/Startup.h"
+#include "common/Rutas.h"
 #include "common/FormKit.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "common/ErrorReport.h"
 #include "common/FormHelpers.h"
 #include "common/LogFile.h"
-#include "shell/Startup.h"
+#include "common/Rutas.h"
 #include "common/StringTable.h"
 #include "common/frmKRMsgBox.h"
 

@@ -24,11 +24,6 @@ namespace GeneralKR {
 
 namespace {
 
-QString& carpetaElegida() {
-    static QString carpeta;
-    return carpeta;
-}
-
 // The named lock other programs (an installer) may look for. It is never waited on and its
 // result is not examined: a second copy of the program starts and runs normally.
 void CrearMutex() {
@@ -42,28 +37,6 @@ const std::string kLinea = "\r\n";
 constexpr int32_t kErrorInterno = 51;
 
 }  // namespace
-
-QString CarpetaPrograma() {
-    return carpetaElegida().isEmpty() ? QCoreApplication::applicationDirPath() : carpetaElegida();
-}
-
-void setCarpetaPrograma(const QString& carpeta) { carpetaElegida() = carpeta; }
-
-QString RutaDatos(const QString& carpetaPrograma) {
-    const qsizetype p = carpetaPrograma.indexOf(QLatin1String("cliente"), 0, Qt::CaseInsensitive);
-    if (p < 0) return carpetaPrograma + QStringLiteral("/Tablas/");
-    // The text before the character that precedes the match (normally the "/" before it).
-    if (p < 1) throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall);
-    return carpetaPrograma.left(p - 1) + QStringLiteral("/Tablas/");
-}
-
-void InicializarTodo() {
-    ConContexto("General.InicializarTodo", [] {
-        strRutaBD = RutaDatos(CarpetaPrograma());
-        strMdbMod = strRutaBD + QStringLiteral("KIRUMOD.mdb");
-        strMdbLec = strRutaBD + QStringLiteral("KIRULEC.mdb");
-    });
-}
 
 void Traspaso() {
     bool terminar = false;
