@@ -21,7 +21,6 @@
 #include "records/cKRListaDeclaraciones.h"
 #include "records/cKRNuevaDec.h"
 #include "records/cKRImprimir.h"
-#include "printing/frmKRImp.h"
 #include "register/VentanasRegistro.h"
 #include "records/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
@@ -502,8 +501,7 @@ void frmKRListaDeclaraciones::cmdImpOfi_Click() {
     opciones.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
     opciones.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
     GeneralKR::objDeclaraciones().CSDC = claveDe(fila);
-    frmKRImp opcionesImpresion(this);
-    opcionesImpresion.exec();
+    Ventanas::Abrir(QStringLiteral("MostrarOpcionesImpresion"), this);
     lsvDeclaraciones_->setFocus();
 }
 

@@ -155,3 +155,8 @@ void frmKRImp::cmdOpcImp_Click() {
     const MousePointer::Reloj reloj;
     Desktop::choosePrinter(SalidaImpresion::ImpresoraActual());
 }
+
+void MostrarOpcionesImpresion(QWidget* desde) {
+    frmKRImp opcionesImpresion(desde);
+    opcionesImpresion.exec();
+}

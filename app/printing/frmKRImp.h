@@ -39,3 +39,6 @@ private:
     QPushButton* cmdCancelar_;
     QToolButton* picAceptar_;
 };
+
+// The print options as a modal dialog over `desde`, for the declaration of GeneralKR::objImprimir.
+void MostrarOpcionesImpresion(QWidget* desde);

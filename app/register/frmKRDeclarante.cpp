@@ -22,7 +22,6 @@
 #include "VentanasRegistro.h"
 #include "records/cKRDeclarante.h"
 #include "records/cKRListaDeclaraciones.h"
-#include "declarations/frmKRListaDeclaraciones.h"
 #include "dispatch/ComError.h"
 #include "common/FormBinder.h"
 #include "common/FormHelpers.h"
@@ -57,6 +56,9 @@ QLineEdit* anchoMinimo(QLineEdit* box, int caracteres) {
 
 // A number as text, empty when 0.
 QString numeroOVacio(int valor) { return valor == 0 ? QString() : QString::number(valor); }
+
+// Back to the declarations list the editor was opened from (a window of the declarations).
+void AListaDeclaraciones() { Ventanas::Abrir(QStringLiteral("MostrarListaDeclaraciones")); }
 
 }  // namespace
 
@@ -336,7 +338,7 @@ void frmKRDeclarante::cmdCancelar_Click() {
             // The stored record replaces the edits.
             GeneralKR::objListaDeclaraciones().CSDC = 0;
             dec.CargarDeclarante(dec.CSDE);
-            MostrarListaDeclaraciones();
+            AListaDeclaraciones();
             QApplication::processEvents();
             Ventanas::Descargar(this);
         }
@@ -351,7 +353,7 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
         if (dec.Procedencia == declarante::DesdeMenu) {
             Manejadores::Ejecutar(*this, "Form_Unload", [] { GeneralKR::Habilitar_menu(); });
         } else if (dec.Procedencia == declarante::DesdeDeclaraciones) {
-            Manejadores::Ejecutar(*this, "Form_Unload", [] { Ventanas::Volver(MostrarListaDeclaraciones); });
+            Manejadores::Ejecutar(*this, "Form_Unload", [] { Ventanas::Volver(AListaDeclaraciones); });
         }
         MousePointer::setDefault();
     }

@@ -30,7 +30,6 @@
 #include "toolkit/SelectorCodigo.h"
 #include "toolkit/Ventanas.h"
 #include "records/cKRAnexos.h"
-#include "declarations/frmKRDetDeclaracion.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ const QString kClaveProvinciaPropia = QLatin1Char('c') + QString::number(General
 // annex lines it has not saved yet (objAnexos.Procedencia = 7).
 void VolverAAnexos() {
     GeneralKR::objAnexos().Procedencia = anexos::DesdeEstablecimiento;
-    MostrarDetalleDeclaracion();
+    Ventanas::Abrir(QStringLiteral("MostrarDetalleDeclaracion"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "records/cKRDeclarante.h"
 #include "records/cKRListaDeclarantes.h"
-#include "declarations/frmKRListaDeclaraciones.h"
 #include "common/KeyFilters.h"
 #include "common/Conversions.h"
 #include "common/FormHelpers.h"
@@ -192,7 +191,7 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
             declarante.Modo = declarante::Existente;
             declarante.InicializaDatos();
             Ventanas::Descargar(this);
-            MostrarDeclaracionesDelDeclarante();
+            Ventanas::Abrir(QStringLiteral("MostrarDeclaracionesDelDeclarante"));
             return;
         }
         const QString titulo = windowTitle();

@@ -9,7 +9,6 @@
 
 #include "records/cKRDeclarante.h"
 #include "records/cKREstablecimientos.h"
-#include "declarations/frmKRListaDeclaraciones.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
 #include "common/KeyFilters.h"
@@ -228,7 +227,7 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
     Ventanas::Descargar(this);
-    MostrarListaDeclaraciones();  // its declaration reselected
+    Ventanas::Abrir(QStringLiteral("MostrarListaDeclaraciones"));  // its declaration reselected
 }
 
 // Enter opens the current row when it is selected.

@@ -18,6 +18,7 @@
 #include "common/FormKit.h"
 #include "common/Images.h"
 #include "Startup.h"
+#include "VentanasPrograma.h"
 #include "common/StringTable.h"
 #include "cKRActOnline.h"
 #include "frmKRAbout.h"
@@ -75,6 +76,7 @@ MDIKR::MDIKR() {
     crearBarra();
     resize(1000, 700);
     cargada = this;
+    GeneralKR::ConectarVentanas();
     Ventanas::registrar(this);
     try {
         AñadirCaptions();

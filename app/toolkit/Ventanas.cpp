@@ -3,14 +3,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <map>
 
 #include "common/FormKit.h"
 #include "common/FormHelpers.h"
+#include "dispatch/ComError.h"
 
 namespace Ventanas {
 
 namespace {
 Principal* registrada = nullptr;
+
+std::map<QString, Apertura>& aperturas() {
+    static std::map<QString, Apertura> conectadas;
+    return conectadas;
+}
 }  // namespace
 
 Principal* principal() { return registrada; }
@@ -63,6 +70,18 @@ bool Terminando() { return registrada && registrada->descargando(); }
 void Volver(const std::function<void()>& volver) {
     if (!Terminando()) volver();
 }
+
+void Conectar(const QString& nombre, Apertura abrir) { aperturas()[nombre] = std::move(abrir); }
+
+void Abrir(const QString& nombre, QWidget* desde) {
+    const auto apertura = aperturas().find(nombre);
+    if (apertura == aperturas().end())
+        throw dispatch::runtimeError(dispatch::err::InvalidProcedureCall)
+            .withContext("Ventanas.Abrir " + nombre.toStdString() + "\r\n");
+    apertura->second(desde);
+}
+
+bool Conectado(const QString& nombre) { return aperturas().count(nombre) != 0; }
 
 void AnadirCaptionsPrincipal() {
     if (registrada) registrada->anadirCaptions();

@@ -60,6 +60,15 @@ bool Terminando();
 // A window's way back to the window that opened it, run from its unload: `volver` runs unless
 // the program is ending.
 void Volver(const std::function<void()>& volver);
+// A window of another subsystem, opened by the name of the procedure that shows it (such as
+// "MostrarListaDeclaraciones"), so that a window need not include the window it opens. The
+// program's top connects each name to its procedure; `desde` is the window that opens it.
+using Apertura = std::function<void(QWidget* desde)>;
+void Conectar(const QString& nombre, Apertura abrir);
+// Runs the procedure connected to `nombre`; a name connected to none raises error 5.
+void Abrir(const QString& nombre, QWidget* desde = nullptr);
+// True when `nombre` is connected to a procedure.
+bool Conectado(const QString& nombre);
 // Re-captions the main window, when there is one.
 void AnadirCaptionsPrincipal();
 // Brings the main window to the front, when there is one.
