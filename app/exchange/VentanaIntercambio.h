@@ -1,6 +1,6 @@
 // The frame the three exchange windows share: a child window of the main window, centred in it
 // when first shown, that runs its Form_Activate each time it becomes the active window and its
-// Form_Unload once however it is closed, each as a handler of the window (toolkit/Manejadores.h).
+// Form_Unload once however it is closed, each as a handler of the window (common/Manejadores.h).
 #pragma once
 
 #include <QWidget>
