@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr double kGoalMb = 150;  // the whole program with the office's register open
+
 // Opens the chooser and the annex window of `d` beside it; false when either does not open.
 bool chooserAndAnnex(const benchsupport::Declaracion& d) {
     benchsupport::closeWindows();
@@ -39,8 +41,10 @@ int main(int argc, char** argv) {
             std::cerr << "the chooser and the annex window of " << lineas << " lines did not both open\n";
             return 1;
         }
+        const double pico = benchsupport::peakResidentMb();
         std::cout << "Peak resident memory with the chooser and the annex window of " << lineas
-                  << " lines open: " << benchsupport::peakResidentMb() << " MB\n";
+                  << " lines open: " << pico << " MB (goal under " << kGoalMb << " MB: "
+                  << (pico < kGoalMb ? "met" : "NOT met") << ")\n";
     }
     benchsupport::closeWindows();
     return 0;
