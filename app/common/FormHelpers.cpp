@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 
 #include "common/FormKit.h"
@@ -141,8 +142,12 @@ void PosicionaFormulario(QWidget* frm, int32_t lngAncho, int32_t lngAlto) {
         const QRect marco = principal->frameGeometry();
         const QPoint origen = ventana->isWindow() ? marco.topLeft() : QPoint();
         const QSize propio = ventana->frameGeometry().size();
-        ventana->move(origen.x() + marco.width() / 2 - propio.width() / 2,
-                      origen.y() + marco.height() / 2 - alturaBarra(*principal) - propio.height() / 2);
+        QPoint destino(origen.x() + marco.width() / 2 - propio.width() / 2,
+                       origen.y() + marco.height() / 2 - alturaBarra(*principal) - propio.height() / 2);
+        // A subwindow larger than the area opens with its title bar and left edge in view; the
+        // area's scroll bars reach the rest.
+        if (hija) destino = QPoint(std::max(0, destino.x()), std::max(0, destino.y()));
+        ventana->move(destino);
     });
 }
 

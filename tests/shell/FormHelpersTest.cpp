@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
+#include <algorithm>
 
 #include "FormTestKit.h"
 #include "dispatch/ComError.h"
@@ -173,6 +174,30 @@ TEST_F(PosicionaFormulario, AChildWindowIsSizedAndPlacedAsItsSubwindowInTheMdiAr
     EXPECT_EQ(hija->size(), QSize(300, 100));
     EXPECT_EQ(hija->pos(),
               QPoint(marco.width() / 2 - 150, marco.height() / 2 - barra->height() - 50));
+}
+
+// A subwindow larger than the area opens with its top-left corner in the area, never above or to
+// the left of it where neither its title bar nor the scroll bars' start show it; a smaller one is
+// still centred.
+TEST_F(PosicionaFormulario, ASubwindowLargerThanTheAreaKeepsItsTopLeftCornerInTheArea) {
+    struct Caso {
+        int ancho, alto;  // twips
+    };
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    auto* formulario = new QWidget;
+    QMdiSubWindow* hija = area->addSubWindow(formulario);
+    hija->show();
+    const QRect marco = principal.frameGeometry();
+    for (const Caso& c : {Caso{4500, 3000}, Caso{15000, 3000}, Caso{4500, 12000}, Caso{15000, 12000}}) {
+        GeneralKR::PosicionaFormulario(formulario, c.ancho, c.alto);
+        const QPoint centrada(marco.width() / 2 - hija->width() / 2,
+                              marco.height() / 2 - barra->height() - hija->height() / 2);
+        EXPECT_EQ(hija->pos(), QPoint(std::max(0, centrada.x()), std::max(0, centrada.y())))
+            << c.ancho << "x" << c.alto;
+        EXPECT_GE(hija->x(), 0) << c.ancho << "x" << c.alto;
+        EXPECT_GE(hija->y(), 0) << c.ancho << "x" << c.alto;
+    }
 }
 
 }  // namespace
