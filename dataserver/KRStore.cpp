@@ -1,5 +1,8 @@
 #include "KRStore.h"
 
+#include <sqlite3.h>
+
+#include "contract/Rechazos.h"
 #include "dispatch/Host.h"
 
 namespace KRStore {
@@ -24,6 +27,18 @@ bool hasEstablishment(int32_t cses) {
 
 bool hasDeclaration(int32_t csdc) {
     return number("SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_CSDC = ?", {csdc}) > 0;
+}
+
+void checkStillAsLoaded(bool found, const storage::Params& stored, const storage::Params& loaded) {
+    if (!found)
+        throw dispatch::ComError(KRRechazo::YaNoExiste, "svrKIRU", "The record is no longer in the file");
+    if (stored != loaded)
+        throw dispatch::ComError(KRRechazo::CambiadoPorOtraCopia, "svrKIRU",
+                                 "Another copy of the program changed the record since it was loaded");
+}
+
+int32_t causaDeUnGuardadoFallido(const dispatch::ComError& error) {
+    return error.number() == storage::engineErrorNumber(SQLITE_BUSY) ? KRRechazo::Anexos::OtraCopiaOcupada : KRRechazo::Anexos::ErrorAlGuardar;
 }
 
 int32_t number(std::string_view query, const storage::Params& params) {

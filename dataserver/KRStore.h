@@ -61,6 +61,14 @@ bool hasDeclarant(int32_t csde);
 bool hasEstablishment(int32_t cses);
 bool hasDeclaration(int32_t csdc);
 
+// Raises the refusal of a save whose window loaded a record another copy of the program has since
+// deleted (`found` false) or changed (`stored` is not `loaded`, the row images' non-key values).
+void checkStillAsLoaded(bool found, const storage::Params& stored, const storage::Params& loaded);
+
+// The cause (KRRechazo::Anexos) of a save that an error stopped: another copy that kept the file
+// past the wait, or any other error.
+int32_t causaDeUnGuardadoFallido(const dispatch::ComError& error);
+
 // The first value of a query on the current file as a 32-bit integer: a count, or the highest
 // key of a table (Null, from an empty table, raises 94).
 int32_t number(std::string_view query, const storage::Params& params = {});

@@ -6,6 +6,7 @@
 #include "cKRT02.h"
 #include "cKRT03.h"
 #include "cKRT04.h"
+#include "contract/Rechazos.h"
 
 using dispatch::Args;
 using dispatch::Variant;
@@ -56,23 +57,40 @@ Variant cKRAnexos::ActualizarTiposAnexos(const Args& args) {
 // that fails gives False and a recomputation that fails raises, and either leaves the lines,
 // sums, total and rates as they were. A declaration that another copy of the program deleted,
 // or a new line's establishment that it deleted, fails the merge.
+//
+// Two optional by-reference arguments let a window save without undoing another copy's work:
+// the fourth, the lines the window loaded (Null: none), refuses the merge unless the stored lines
+// are still those, and after a save holds the stored lines as this save left them, for the next
+// save to be compared with; the fifth receives why a False answer was given (KRRechazo::Anexos).
 Variant cKRAnexos::GuardarAnexos(const Args& args) {
-    args.expect(3);
+    args.expect(3, 5);
     cKRT04 lines = linesOf(args[2]);
     cKRT03 declaration;
     declaration.datT03_CSDC = lines.datT04_CSDC;
-    return KRStore::onUserData([&] {
+    const Variant cargadas = args.optional(3);
+    const int32_t cause = KRStore::onUserData([&] {
         std::optional<storage::Transaction> transaction;
         try {
             transaction.emplace(KRGeneral::conexion().current());
-        } catch (const dispatch::ComError&) {
-            return false;  // the merge could not even start: reported like a failed merge
+        } catch (const dispatch::ComError& error) {
+            return KRStore::causaDeUnGuardadoFallido(error);  // the merge could not even start
         }
-        if (!lines.GuardarAnexos(args[0])) return false;  // rolled back
+        const int32_t merged = lines.Fusionar(args[0], cargadas);
+        if (merged != KRRechazo::Anexos::Guardado) return merged;  // rolled back
         declaration.GuardarDeclaracion(args[1]);
-        transaction->commit();
-        return true;
+        Variant stored = cargadas.isEmpty() ? Variant() : lines.CargarAnexos();
+        try {
+            transaction->commit();
+        } catch (const dispatch::ComError& error) {  // rolled back
+            const int32_t cause = KRStore::causaDeUnGuardadoFallido(error);
+            if (cause != KRRechazo::Anexos::OtraCopiaOcupada) throw;
+            return cause;
+        }
+        if (!cargadas.isEmpty()) args[3] = std::move(stored);
+        return KRRechazo::Anexos::Guardado;
     });
+    if (args.size() > 4) args[4] = cause;
+    return cause == KRRechazo::Anexos::Guardado;
 }
 
 Variant cKRAnexos::cargarEstablecimientos(const Args& args) {

@@ -37,16 +37,31 @@ void copySlots(const Slot& slot, cKRT01& row) {
 }
 
 // Saves a declarant buffer read through `slot`: an empty key inserts a new row and gives its
-// key, any other key updates that row (if there is one) and gives the key back.
-int32_t save(const Slot& slot) {
+// key, any other key updates that row (if there is one) and gives the key back. With `loaded`,
+// the record as the window loaded it, an update first checks, in its own transaction, that the
+// stored row is still that record: otherwise it raises KRRechazo::YaNoExiste or
+// CambiadoPorOtraCopia and writes nothing.
+int32_t save(const Slot& slot, const Slot* loaded = nullptr) {
     cKRT01 row;
     copySlots(slot, row);
     const bool isNew = KRStore::isNewKey(slot(D::CSDE));
     if (!isNew) row.datT01_CSDE = slot(D::CSDE).toLong();
+    cKRT01 asLoaded;
+    if (loaded) copySlots(*loaded, asLoaded);
     return KRStore::onUserData([&] {
         if (isNew) return KRStore::insertReadingNewKey([&] { row.Insertar(); }, cKRT01::maxCSDE);
-        row.Modificar();
-        return row.datT01_CSDE;
+        if (!loaded) {
+            row.Modificar();
+            return row.datT01_CSDE;
+        }
+        return KRStore::inOneTransaction([&] {
+            cKRT01 stored;
+            stored.datT01_CSDE = row.datT01_CSDE;
+            const bool found = stored.Seleccionar();
+            KRStore::checkStillAsLoaded(found, stored.nonKeyValues(), asLoaded.nonKeyValues());
+            row.Modificar();
+            return row.datT01_CSDE;
+        });
     });
 }
 
@@ -82,10 +97,16 @@ Variant cKRDeclarante::CargarDeclarante(const Args& args) {
     return {};
 }
 
+// A second argument, the declarant buffer as the window loaded it, makes the update refuse to
+// overwrite another copy's change (see save).
 Variant cKRDeclarante::GuardarDeclarante(const Args& args) {
-    args.expect(1);
+    args.expect(1, 2);
     const VariantArray& buffer = args[0].array();
-    return save([&](int32_t slot) -> const Variant& { return buffer.at(slot); });
+    if (args.size() < 2 || args[1].isEmpty())
+        return save([&](int32_t slot) -> const Variant& { return buffer.at(slot); });
+    const VariantArray& loaded = args[1].array();
+    const Slot asLoaded = [&](int32_t slot) -> const Variant& { return loaded.at(slot); };
+    return save([&](int32_t slot) -> const Variant& { return buffer.at(slot); }, &asLoaded);
 }
 
 Variant cKRDeclarante::ImportarDte(const Args& args) {

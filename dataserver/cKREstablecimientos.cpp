@@ -1,5 +1,7 @@
 #include "cKREstablecimientos.h"
 
+#include <optional>
+
 #include "KRStore.h"
 #include "cKRT02.h"
 #include "cKRT04.h"
@@ -34,12 +36,10 @@ Variant cKREstablecimientos::CIMRepetido(const Args& args) {
     return KRStore::onUserData("cEstablecimientos.CIMRepetido ", [&] { return row.CIMRepetido(); });
 }
 
-// A new establishment gives its key and a stored one 0. A save whose declarant another copy of
-// the program deleted writes nothing and answers False: as a key, the 0 that no row has; after
-// an update, a Boolean, which tells it from the 0 of an update done.
-Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
-    args.expect(1);
-    const VariantArray& buffer = args[0].array();
+namespace {
+
+// The row image of an establishment buffer (its key only when the buffer has one).
+cKRT02 rowOf(const VariantArray& buffer) {
     cKRT02 row;
     row.datT02_CSDE(buffer.at(E::CSDE));
     row.datT02_CIM = buffer.at(E::CIM).toString();
@@ -47,11 +47,35 @@ Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
     row.datT02_CODPRO = buffer.at(E::Provincia).toByte();
     row.datT02_CODMUN = buffer.at(E::Municipio).toByte();
     row.datT02_NOMMUN = buffer.at(E::NombreMunicipio).toString();
+    if (!KRStore::isNewKey(buffer.at(E::CSES))) row.datT02_CSES(buffer.at(E::CSES));
+    return row;
+}
+
+}  // namespace
+
+// A new establishment gives its key and a stored one 0. A save whose declarant another copy of
+// the program deleted writes nothing and answers False: as a key, the 0 that no row has; after
+// an update, a Boolean, which tells it from the 0 of an update done. A second argument, the
+// buffer as the window loaded it, makes an update check in the same transaction that the stored
+// row is still that one: otherwise it raises KRRechazo::YaNoExiste or CambiadoPorOtraCopia and
+// writes nothing.
+Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
+    args.expect(1, 2);
+    const VariantArray& buffer = args[0].array();
+    cKRT02 row = rowOf(buffer);
     const bool isNew = KRStore::isNewKey(buffer.at(E::CSES));
-    if (!isNew) row.datT02_CSES(buffer.at(E::CSES));
+    const Variant loaded = args.optional(1);
+    const std::optional<cKRT02> asLoaded =
+        loaded.isEmpty() ? std::nullopt : std::optional<cKRT02>(rowOf(loaded.array()));
     return KRStore::onUserData([&]() -> Variant {
         if (isNew) return row.Insertar();
         return KRStore::inOneTransaction([&]() -> Variant {
+            if (asLoaded) {
+                cKRT02 stored;
+                stored.datT02_CSES(row.datT02_CSES());
+                const bool found = stored.Seleccionar();
+                KRStore::checkStillAsLoaded(found, stored.nonKeyValues(), asLoaded->nonKeyValues());
+            }
             if (!row.TieneDeclarante()) return false;
             row.Modificar();
             return int32_t{0};

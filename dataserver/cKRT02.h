@@ -46,10 +46,11 @@ public:
     // exists, with that establishment's CIM, address, province and municipality name, without
     // repeated rows, by CIM and product (Null when none).
     dispatch::Variant cargarEstablecimientos(int32_t lngNumCSDC);
+    // The six non-key columns in the table's column order (declarant first).
+    storage::Params nonKeyValues() const;
 
 private:
     static int32_t decimal(const dispatch::Variant& text);
-    storage::Params nonKeyValues() const;
 
     int32_t csde_ = 0;
     int32_t cses_ = 0;

@@ -8,6 +8,7 @@
 
 #include "KRStore.h"
 #include "contract/BufferSlots.h"
+#include "contract/Rechazos.h"
 
 using dispatch::Variant;
 using dispatch::VariantArray;
@@ -90,6 +91,26 @@ private:
     bool comparable_ = true;
 };
 
+// Whether the stored lines are the lines a window loaded: the same keys, each with the same
+// declaration, establishment, product and values. Null on either side stands for no lines.
+bool sameLines(const Variant& stored, const Variant& loaded) {
+    if (stored.isNull() || loaded.isNull()) return stored.isNull() && loaded.isNull();
+    if (!loaded.isArray()) return false;
+    const VariantArray& mine = stored.array();
+    const VariantArray& theirs = loaded.array();
+    if (theirs.dimensions() != 2 || theirs.ubound(2) != mine.ubound(2) || theirs.lbound(1) > A::CSAN || theirs.ubound(1) < A::Cuota) return false;
+    const auto loadedRows = rowsByKey(theirs);
+    if (static_cast<int32_t>(loadedRows.size()) != mine.ubound(2)) return false;
+    for (int32_t row = 1; row <= mine.ubound(2); ++row) {
+        const auto key = keyOf(mine, row);
+        const auto match = key ? loadedRows.find(*key) : loadedRows.end();
+        if (match == loadedRows.end()) return false;
+        for (int32_t column = A::CSAN; column <= A::Cuota; ++column)
+            if (!(mine.at(column, row) == theirs.at(column, match->second))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // The columns in the order of the annex table's columns (KRBuffer::Anexo).
@@ -142,10 +163,12 @@ void cKRT04::setFromRow(const VariantArray& table, int32_t row) {
     datT04_CUOTA = table.at(A::Cuota, row).toDouble();
 }
 
-bool cKRT04::merge(const Variant& vBuffer) {
+int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas) {
+    namespace R = KRRechazo::Anexos;
     const VariantArray& table = vBuffer.array();
-    if (!KRStore::hasDeclaration(datT04_CSDC)) return false;
+    if (!KRStore::hasDeclaration(datT04_CSDC)) return R::DeclaracionBorrada;
     const Variant stored = CargarAnexos();
+    if (!cargadas.isEmpty() && !sameLines(stored, cargadas)) return R::CambiadoPorOtraCopia;
     const VariantArray noLines(0, A::Columnas - 1, 0, 0);
     const VariantArray& old = stored.isNull() ? noLines : stored.array();
 
@@ -162,7 +185,7 @@ bool cKRT04::merge(const Variant& vBuffer) {
         setFromRow(table, row);
         if (!lines.has(table, row)) {
             if (!establishments.contains(datT04_CSES)) {
-                if (!KRStore::hasEstablishment(datT04_CSES)) return false;
+                if (!KRStore::hasEstablishment(datT04_CSES)) return R::EstablecimientoBorrado;
                 establishments.insert(datT04_CSES);
             }
             InsertarProducto();
@@ -170,14 +193,16 @@ bool cKRT04::merge(const Variant& vBuffer) {
             GuardarProducto();
         }
     }
-    return true;
+    return R::Guardado;
 }
 
-bool cKRT04::GuardarAnexos(const Variant& vBuffer) {
+bool cKRT04::GuardarAnexos(const Variant& vBuffer) { return Fusionar(vBuffer, Variant()) == KRRechazo::Anexos::Guardado; }
+
+int32_t cKRT04::Fusionar(const Variant& vBuffer, const Variant& cargadas) {
     try {
-        return merge(vBuffer);
-    } catch (const dispatch::ComError&) {
-        return false;
+        return merge(vBuffer, cargadas);
+    } catch (const dispatch::ComError& error) {
+        return KRStore::causaDeUnGuardadoFallido(error);
     }
 }
 

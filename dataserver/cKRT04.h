@@ -38,6 +38,10 @@ public:
     // inserted. False when anything fails, or when the declaration or a new line's establishment
     // is not in the file; the caller undoes what ran.
     bool GuardarAnexos(const dispatch::Variant& vBuffer);
+    // The same merge, refused unless the stored lines are still `cargadas`, the lines the
+    // window loaded (Null: none); `cargadas` Empty skips that comparison. The answer is one of
+    // KRRechazo::Anexos (Guardado when merged); the caller undoes what ran on any other.
+    int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas);
     // Deletes every line of the image's declaration.
     bool BorrarAnexos();
     // True when no line of any declaration names the image's establishment.
@@ -47,10 +51,11 @@ private:
     // Sets the image's establishment, product and values from the columns KRBuffer::Anexo::CSES
     // to Cuota of `row` of an annex table.
     void setFromRow(const dispatch::VariantArray& table, int32_t row);
-    // False as soon as the declaration, or the establishment of a line to insert, is not in the
-    // file: a new line goes only under rows that are there. Lines already stored are updated
-    // whatever became of their establishment.
-    bool merge(const dispatch::Variant& vBuffer);
+    // Refused as soon as the declaration, or the establishment of a line to insert, is not in
+    // the file: a new line goes only under rows that are there; and before anything is written
+    // when the stored lines are not the loaded ones. Lines already stored are updated whatever
+    // became of their establishment.
+    int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas);
 
     uint8_t codpro_ = 0;
 };

@@ -35,4 +35,17 @@ void RegistroBorrado() {
     throw dispatch::ComError(kErrorRegistroBorrado, "KIRU", texto.toStdString());
 }
 
+void RegistroCambiado() {
+    const QString texto = IDI(QStringLiteral("Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: "
+                                             "no se ha guardado nada"),
+                              QStringLiteral("Programaren beste kopia batek erregistroa aldatu du leiho hau ireki zenetik: "
+                                             "ez da ezer gorde"));
+    throw dispatch::ComError(kErrorRegistroCambiado, "KIRU", texto.toStdString());
+}
+
+void LanzarRechazo(const dispatch::ComError& error) {
+    if (error.number() == KRRechazo::YaNoExiste) RegistroBorrado();
+    if (error.number() == KRRechazo::CambiadoPorOtraCopia) RegistroCambiado();
+}
+
 }  // namespace GeneralKR

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "dataserver/contract/Rechazos.h"
+#include "dispatch/ComError.h"
 #include "dispatch/Object.h"
 
 namespace GeneralKR {
@@ -31,5 +33,26 @@ void setCreadorServidor(CreadorServidor creador);
 // window reports it and keeps what the user typed.
 inline constexpr int32_t kErrorRegistroBorrado = 3019;
 [[noreturn]] void RegistroBorrado();
+
+// Raised when the data server refused a save because another copy of the program changed the
+// record since the window loaded it: nothing was saved, and the window keeps what was typed.
+inline constexpr int32_t kErrorRegistroCambiado = KRRechazo::CambiadoPorOtraCopia;
+[[noreturn]] void RegistroCambiado();
+
+// Raises RegistroBorrado or RegistroCambiado when `error` is the data server's refusal of that
+// kind; returns otherwise.
+void LanzarRechazo(const dispatch::ComError& error);
+
+// Runs a save on the data server; its refusal because another copy deleted or changed the record
+// comes out as RegistroBorrado or RegistroCambiado, in the program's language.
+template <class F>
+decltype(auto) SinPisarOtraCopia(F&& save) {
+    try {
+        return save();
+    } catch (const dispatch::ComError& error) {
+        LanzarRechazo(error);
+        throw;
+    }
+}
 
 }  // namespace GeneralKR

@@ -20,6 +20,7 @@
 #include "records/cKREstablecimientos.h"
 #include "register/VentanasRegistro.h"
 #include "register/frmKREstablecimiento.h"
+#include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
 #include "common/Images.h"
@@ -334,18 +335,47 @@ bool frmKRDetDeclaracion::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- commands ------------------------------------------------------------------------------------------------
 
-// A failed save keeps the table in memory and the annex marked changed, so it can be tried again.
+// A failed save keeps the table in memory and the annex marked changed, so it can be tried again;
+// the message says why it failed.
 void frmKRDetDeclaracion::cmdGuardarDeclaracion_Click() {
     cKRAnexos& anexos = objAnexos();
     anexos.GuardarAnexo();
     if (!anexos.Modificado) return;
-    if (anexos.GuardarDeclaracion()) {
+    int32_t causa = KRRechazo::Anexos::Guardado;
+    if (anexos.GuardarDeclaracion(&causa)) {
         anexos.Modificado = false;
         PresentaBotonGuardar();
     } else {
-        QMessageBox aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, GeneralKR::Texto(89), QMessageBox::Ok,
+        QMessageBox aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, MotivoDelFallo(causa), QMessageBox::Ok,
                           this);
         aviso.exec();
+    }
+}
+
+QString frmKRDetDeclaracion::MotivoDelFallo(int32_t causa) {
+    namespace R = KRRechazo::Anexos;
+    using GeneralKR::IDI;
+    switch (causa) {
+        case R::CambiadoPorOtraCopia:
+            return IDI(QStringLiteral("Otra copia del programa ha cambiado las líneas de esta declaración desde que se "
+                                      "abrió esta ventana: no se ha guardado nada"),
+                       QStringLiteral("Programaren beste kopia batek aitorpen honen lerroak aldatu ditu leiho hau ireki "
+                                      "zenetik: ez da ezer gorde"));
+        case R::DeclaracionBorrada:
+            return IDI(QStringLiteral("Otra copia del programa ha borrado esta declaración: no se ha guardado nada"),
+                       QStringLiteral("Programaren beste kopia batek aitorpen hau ezabatu du: ez da ezer gorde"));
+        case R::EstablecimientoBorrado:
+            return IDI(QStringLiteral("Otra copia del programa ha borrado un establecimiento de estas líneas: no se ha "
+                                      "guardado nada"),
+                       QStringLiteral("Programaren beste kopia batek lerro hauetako establezimendu bat ezabatu du: ez "
+                                      "da ezer gorde"));
+        case R::OtraCopiaOcupada:
+            return IDI(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo "
+                                      "de nuevo dentro de un momento"),
+                       QStringLiteral("Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu "
+                                      "berriro une batean"));
+        default:
+            return GeneralKR::Texto(89);
     }
 }
 

@@ -65,6 +65,8 @@ private:
     void ConfirmarCasillaActiva();
     // Message 90; true when the user chooses to drop the changes.
     bool PerderCambios();
+    // The message of a save the data server refused, by its cause (KRRechazo::Anexos).
+    static QString MotivoDelFallo(int32_t causa);
     // Unloads the window on a command's way out.
     void Salir();
 

@@ -107,6 +107,7 @@ QHash<int32_t, QString> cKRAnexos::ProductosPorEstablecimiento() const {
 void cKRAnexos::CargarAnexos() {
     GeneralKR::ConContexto("cKRAnexos.CargarAnexos", [&] {
         BufferAnexos = servidor("cKRAnexos")->call("CargarAnexos", GeneralKR::objDeclaraciones().CSDC);
+        LineasCargadas = BufferAnexos;
     });
 }
 
@@ -218,11 +219,19 @@ void cKRAnexos::ActualizarTipos() {
     CalcularCuotas();
 }
 
-bool cKRAnexos::GuardarDeclaracion() {
-    return servidor("cKRAnexos")
-        ->call("GuardarAnexos", Variant(BufferAnexos), declaraciones::VectorDeTasas(TasasVigentes()),
-               GeneralKR::objDeclaraciones().CSDC)
-        .toBool();
+bool cKRAnexos::GuardarDeclaracion(int32_t* causa) {
+    Variant lineas = LineasCargadas;
+    Variant motivo;
+    const bool guardado = servidor("cKRAnexos")
+                              ->call("GuardarAnexos", Variant(BufferAnexos),
+                                     declaraciones::VectorDeTasas(TasasVigentes()), GeneralKR::objDeclaraciones().CSDC,
+                                     lineas, motivo)
+                              .toBool();
+    if (guardado) LineasCargadas = std::move(lineas);
+    if (causa) *causa = guardado           ? KRRechazo::Anexos::Guardado
+                        : motivo.isEmpty() ? KRRechazo::Anexos::ErrorAlGuardar
+                                           : motivo.toLong();
+    return guardado;
 }
 
 declaraciones::Tasas cKRAnexos::TasasVigentes() const {

@@ -25,7 +25,7 @@
 //     changed; when Modificado and DiferenciasDeTipo, ActualizarTipos and DiferenciasDeTipo =
 //     false; CalcularCuotas after a base (TotalCuotas for the establishment's total).
 //   Save: GuardarAnexo; when Modificado, GuardarDeclaracion, and Modificado = false when it
-//     returned true.
+//     returned true; when it returned false, the window tells its cause.
 #pragma once
 
 #include <QHash>
@@ -52,6 +52,10 @@ public:
     // province code, municipality code, municipality name; rows from 1), or Null.
     dispatch::Variant BufferEstDecl;
     dispatch::Variant BufferAnexos;
+    // The stored lines as CargarAnexos read them or the last save left them (Empty before the
+    // first load): a save sends them, so that the data server refuses to undo what another copy
+    // of the program saved, deleted or restored in between.
+    dispatch::Variant LineasCargadas;
     // The rates to apply and to store with the declaration: six whole millionths, element k - 1
     // the rate of product k.
     dispatch::Variant vBufferTasas;
@@ -95,9 +99,11 @@ public:
     // next merge cannot write back an amount at the old rate.
     void ActualizarTipos();
     // Sends the table and the rates to the data server, which merges the lines and recomputes the
-    // declaration. False when the merge failed; the in-memory table and Modificado stay as they
-    // were whatever the outcome (a failed save can be tried again with the same table).
-    bool GuardarDeclaracion();
+    // declaration. False when the merge failed, with its cause (KRRechazo::Anexos) in `causa`
+    // when given: among them, stored lines that are no longer LineasCargadas. The in-memory table
+    // and Modificado stay as they were whatever the outcome (a failed save can be tried again
+    // with the same table).
+    bool GuardarDeclaracion(int32_t* causa = nullptr);
 
 private:
     // The first line of the current establishment and product `n`, 0 when there is none.

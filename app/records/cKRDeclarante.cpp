@@ -81,6 +81,7 @@ void cKRDeclarante::InicializaDatos() {
             CargarDeclarante(CSDE);
         } else if (Modo == declarante::Nuevo) {
             CSDE = 0;
+            Cargado = Variant();
             NIF = Nombre = Domicilio = Letra = Mano = Escal = Piso = Munici = QString();
             Siglas = QStringLiteral("CL");
             Numero = CPost = TelNum = 0;
@@ -111,6 +112,7 @@ void cKRDeclarante::CargarDeclarante(int32_t csde) {
         Munici = texto(slot.at(D::NombreMunicipio));
         Telepre = slot.at(D::TelefonoPrefijo).toInteger();
         TelNum = slot.at(D::TelefonoNumero).toLong();
+        Cargado = std::move(buffer);
     });
 }
 
@@ -135,10 +137,20 @@ int32_t cKRDeclarante::GuardarDeclarante() {
         slot.at(D::TelefonoPrefijo) = Telepre;
         slot.at(D::TelefonoNumero) = TelNum;
         Variant buffer(std::move(slot));
-        const int32_t key = servidor("cKRDeclarante")->call("GuardarDeclarante", buffer).toLong();
+        const int32_t key = GeneralKR::SinPisarOtraCopia([&] {
+            if (Modo == declarante::Nuevo) return servidor("cKRDeclarante")->call("GuardarDeclarante", buffer).toLong();
+            return servidor("cKRDeclarante")->call("GuardarDeclarante", buffer, CargadoDe(CSDE)).toLong();
+        });
+        buffer.array().at(D::CSDE) = key;
+        Cargado = std::move(buffer);
         Modificado = false;
         return key;
     });
+}
+
+Variant cKRDeclarante::CargadoDe(int32_t csde) const {
+    const bool delRegistro = Cargado.isArray() && Cargado.array().at(KRBuffer::Declarante::CSDE) == Variant(csde);
+    return delRegistro ? Cargado : Variant();
 }
 
 int32_t cKRDeclarante::NifRepetido(const QString& strNif) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "dispatch/Variant.h"
+
 namespace declarante {
 // Modo: how InicializaDatos sets the record up and how GuardarDeclarante stores it.
 inline constexpr int32_t Existente = 0;  // load by key, store as an update
@@ -40,12 +42,18 @@ public:
     int32_t TelNum = 0;
     int16_t Telepre = 0;
     int32_t Procedencia = 0;
+    // The declarant buffer as last loaded or saved (Empty for a record not yet stored): a save
+    // sends it, so that the data server refuses to overwrite what another copy of the program
+    // changed in between.
+    dispatch::Variant Cargado;
 
     // Sets the record up according to Modo: reload the stored record (0), a blank record (2).
     void InicializaDatos();
     // Loads the stored declarant `csde` into the fields (CSDE and Modificado are not touched).
     void CargarDeclarante(int32_t csde);
-    // Stores the record (an insert when Modo is 2) and returns its key; CSDE is not changed.
+    // Stores the record (an insert when Modo is 2) and returns its key; CSDE is not changed. An
+    // update of a record another copy of the program deleted or changed since it was loaded
+    // raises RegistroBorrado or RegistroCambiado and stores nothing.
     int32_t GuardarDeclarante();
     // The key of the stored declarant holding `strNif`, 0 when there is none.
     int32_t NifRepetido(const QString& strNif);
@@ -54,6 +62,10 @@ public:
     void EliminarDeclarante();
     bool TieneDeclaraciones();
     bool TieneEstablecimientos();
+
+private:
+    // Cargado when it is the record `csde`, else Empty.
+    dispatch::Variant CargadoDe(int32_t csde) const;
 };
 
 namespace GeneralKR {

@@ -109,6 +109,7 @@ void cKREstablecimientos::InicializarDatos() {
     if (Modo == establecimiento::Nuevo) {
         CIM = Domicilio = Munici = CIMGuardado = QString();
         Provin = CMuni = 0;
+        Cargado = Variant();
     } else {
         CargarEstablecimiento();
     }
@@ -138,6 +139,7 @@ void cKREstablecimientos::CargarEstablecimiento() {
         Provin = provin;
         CMuni = cmuni;
         Munici = munici;
+        Cargado = std::move(buffer);
     });
 }
 
@@ -152,11 +154,17 @@ void cKREstablecimientos::GuardaEstablecimiento() {
         slot.at(Slot::Municipio) = CMuni;
         slot.at(Slot::NombreMunicipio) = toVariant(Munici);
         Variant buffer(std::move(slot));
-        const Variant key = servidor()->call("GuardaEstablecimiento", buffer);
+        const bool cargadoEsEste = Cargado.isArray() && Cargado.array().at(Slot::CSES).toLong() == CSES;
+        const Variant key = GeneralKR::SinPisarOtraCopia([&] {
+            if (Modo == establecimiento::Nuevo) return servidor()->call("GuardaEstablecimiento", buffer);
+            return servidor()->call("GuardaEstablecimiento", buffer, cargadoEsEste ? Cargado : Variant());
+        });
         // False: as the new key, the 0 no row has; after an update, a Boolean (a done update gives 0).
         if (Modo == establecimiento::Nuevo ? key.toLong() == 0 : key.type() == dispatch::VarType::Boolean)
             GeneralKR::RegistroBorrado();
         if (Modo == establecimiento::Nuevo) CSES = key.toLong();
+        buffer.array().at(Slot::CSES) = CSES;
+        Cargado = std::move(buffer);
         CIMGuardado = CIM;
         Modificado = false;
     });

@@ -49,7 +49,9 @@ public:
     void PrepararEdicion(int32_t procedencia, int32_t lngCSES);
     // Runs the six checks; on errors shows the validation-error list and answers false.
     bool ValidarDatos();
-    // Stores the record (an insert when Modo is 2, which gives CSES its new key).
+    // Stores the record (an insert when Modo is 2, which gives CSES its new key). An update of a
+    // record another copy of the program deleted or changed since it was loaded raises
+    // RegistroBorrado or RegistroCambiado and stores nothing.
     void GuardaEstablecimiento();
     // True when no annex line of any declaration names the establishment `lngNumCSES`.
     bool EstablecimientosSinAnexos(int32_t lngNumCSES);
@@ -58,6 +60,9 @@ private:
     // The CIM as it was loaded or last stored: a stored record is checked for a repeated code
     // only when its code changed.
     QString CIMGuardado;
+    // The establishment buffer as last loaded or stored (Empty for a record not yet stored): an
+    // update sends it, so that the data server refuses to overwrite another copy's change.
+    dispatch::Variant Cargado;
 
     bool CIMRepetido();
     bool ComprobarFormatoCIM() const;

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <sqlite3.h>
+
 #include <set>
 
 #include "DeclaracionesTestKit.h"
@@ -102,6 +104,15 @@ protected:
 
     // The stored annex lines of a declaration: "CSES product exempt base rate amount", by CIM and product.
     std::string lineas(int32_t csdc) const { return testsupport::storedLines(mdbmod, csdc); }
+    // A declaration of 2002/1 with establishment A0000001 and no line, open in the annex window
+    // with the base of product 1 typed as 125.00; its key.
+    int32_t abrirConUnaBase() {
+        const int32_t csdc = insertarDeclaracion(2002, 1);
+        insertarEstablecimiento("A0000001");
+        abrirAnexo(csdc);
+        teclear("cnuBaseImp1", "125");
+        return csdc;
+    }
     // A column of the stored declaration as a whole number.
     std::string declarada(int32_t csdc, const std::string& columna) const {
         return consulta("SELECT CAST(" + columna + " AS INTEGER) FROM T03_DECLARACIONES WHERE T03_CSDC = " +
@@ -441,18 +452,19 @@ TEST_F(AnexoVentanas, AFailedSaveKeepsTheChangesForAnotherTry) {
 }
 
 // Another copy of the program deleted the declaration (as it does: its lines first), or the
-// establishment of a line typed here, while the annex window was open: Save says the save
-// failed, as for any failed merge, and stores no line; the changes stay for another try.
+// establishment of a line typed here, while the annex window was open: Save says what the other
+// copy did and that nothing was saved, and stores no line; the changes stay for another try.
 struct CasoPadreBorrado {
     const char* que;
     const char* borrar;  // %1: the declaration's key, %2: the establishment's
+    const char* mensaje;
 };
 
 void PrintTo(const CasoPadreBorrado& c, std::ostream* out) { *out << c.que; }
 
 class PadreBorrado : public AnexoVentanas, public testing::WithParamInterface<CasoPadreBorrado> {};
 
-TEST_P(PadreBorrado, SavingUnderARowAnotherCopyDeletedSaysTheSaveFailedAndStoresNoLine) {
+TEST_P(PadreBorrado, SavingUnderARowAnotherCopyDeletedSaysWhatItDidAndStoresNoLine) {
     const CasoPadreBorrado c = GetParam();
     const int32_t csdc = insertarDeclaracion(2002, 1);
     const int32_t cses = insertarEstablecimiento("A0000001");
@@ -460,10 +472,8 @@ TEST_P(PadreBorrado, SavingUnderARowAnotherCopyDeletedSaysTheSaveFailedAndStores
     teclear("cnuBaseImp1", "125");
     sql(QString::fromLatin1(c.borrar).arg(csdc).arg(cses).toStdString());
     {
-        ModalAnswer aviso(ModalAnswer::messageBox(), [](QWidget* box) {
-            EXPECT_EQ(shelltest::pressOk(box),
-                      "Se han producido errores durante la grabación de los cambios en la declaración");
-        });
+        ModalAnswer aviso(ModalAnswer::messageBox(),
+                          [&c](QWidget* box) { EXPECT_EQ(shelltest::pressOk(box), QString::fromUtf8(c.mensaje)); });
         pulsar("cmdGuardarDeclaracion");
         EXPECT_EQ(aviso.times(), 1) << c.que;
     }
@@ -474,10 +484,99 @@ TEST_P(PadreBorrado, SavingUnderARowAnotherCopyDeletedSaysTheSaveFailedAndStores
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, PadreBorrado,
-    testing::Values(CasoPadreBorrado{"declaration", "DELETE FROM T04_ANEXOS WHERE T04_CSDC = %1;"
-                                                    "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = %1"},
-                    CasoPadreBorrado{"establishment", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %2"}),
+    testing::Values(CasoPadreBorrado{"declaration",
+                                     "DELETE FROM T04_ANEXOS WHERE T04_CSDC = %1;"
+                                     "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = %1",
+                                     "Otra copia del programa ha borrado esta declaración: no se ha guardado nada"},
+                    CasoPadreBorrado{"establishment", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %2",
+                                     "Otra copia del programa ha borrado un establecimiento de estas líneas: no se ha "
+                                     "guardado nada"}),
     [](const auto& info) { return std::string(info.param.que); });
+
+const QString kOtraCopiaCambio = QStringLiteral(
+    "Otra copia del programa ha cambiado las líneas de esta declaración desde que se abrió esta ventana: no se ha "
+    "guardado nada");
+
+// Save with the other copy's work on screen: the message, once; nothing of this window stored; the
+// value typed still in its box and the annex still marked changed.
+#define EXPECT_SAVE_REFUSED(mensaje)                                                                         \
+    do {                                                                                                    \
+        ModalAnswer aviso(ModalAnswer::messageBox(),                                                         \
+                          [](QWidget* box) { EXPECT_EQ(shelltest::pressOk(box), mensaje); });                \
+        pulsar("cmdGuardarDeclaracion");                                                                     \
+        EXPECT_EQ(aviso.times(), 1);                                                                         \
+        EXPECT_TRUE(GeneralKR::objAnexos().Modificado);                                                      \
+    } while (false)
+
+// Two copies have the annex window of one declaration open. The other copy saves a new line of
+// establishment B (product 1, 500.00); this window, loaded before, then saves a change to A's
+// line: the other copy's line is not deleted and this change is not stored.
+TEST_F(AnexoVentanas, ASaveDoesNotDeleteALineAnotherCopySavedSinceTheWindowOpened) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t a = insertarEstablecimiento("A0000001");
+    const int32_t b = insertarEstablecimiento("B0000002");
+    insertarLinea(csdc, a, 2, 0, 20000, 24040, 481);
+    abrirAnexo(csdc);
+    insertarLinea(csdc, b, 1, 0, 50000, 24040, 1202);  // the other copy's save
+    teclear("cnuBaseImp2", "300");
+    EXPECT_SAVE_REFUSED(kOtraCopiaCambio);
+    EXPECT_EQ(lineas(csdc), "A0000001 2 0 20000 24040 481 | B0000002 1 0 50000 24040 1202");
+    EXPECT_EQ(control<Valbox>("cnuBaseImp2")->centesimas(), 30000);
+}
+
+// Another copy restored a backup made on another machine, where the declaration with this key is
+// another company's with other lines: this window's save, loaded before the restore, is refused
+// and the restored lines stay exactly as restored.
+TEST_F(AnexoVentanas, ASaveAfterAnotherCopyRestoredABackupLeavesTheRestoredLines) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t a = insertarEstablecimiento("A0000001");
+    insertarLinea(csdc, a, 1, 0, 100000, 24040, 2404);
+    testsupport::TempFolder otraMaquina;
+    const std::string copia = otraMaquina.file("KIRUMod_bak.mdb");
+    sql("VACUUM INTO '" + copia + "'");
+    testsupport::runSql(copia, "UPDATE T04_ANEXOS SET T04_BASIMP = 700000, T04_CUOTA = 16828;"
+                               "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP,"
+                               " T04_TIPIMP, T04_CUOTA) VALUES (" + std::to_string(csdc) + ", " + std::to_string(a) +
+                                   ", 3, 0, 1700, 6010, 10)");
+    const std::string restauradas = testsupport::storedLines(copia, csdc);
+
+    abrirAnexo(csdc);
+    testsupport::copyContent(copia, mdbmod);  // the other copy's restore
+    teclear("cnuBaseImp1", "125");
+    EXPECT_SAVE_REFUSED(kOtraCopiaCambio);
+    EXPECT_EQ(lineas(csdc), restauradas);
+    EXPECT_EQ(lineas(csdc), "A0000001 1 0 700000 24040 16828 | A0000001 3 0 1700 6010 10");
+}
+
+// Another copy keeps the file locked past the wait (10 s): Save says so and stores nothing; once
+// the other copy is done, Save stores the change.
+TEST_F(AnexoVentanas, ASaveThatMeetsAnotherCopyBusyPastTheWaitSaysToTryAgain) {
+    const int32_t csdc = abrirConUnaBase();
+    sqlite3* otraCopia = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(mdbmod.c_str(), &otraCopia, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otraCopia, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_SAVE_REFUSED(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. "
+                                       "Inténtelo de nuevo dentro de un momento"));
+    sqlite3_exec(otraCopia, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otraCopia);
+    EXPECT_EQ(lineas(csdc), "");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
+    EXPECT_EQ(lineas(csdc), "A0000001 1 0 12500 24040 301");
+}
+
+// With no other copy in between, the window saves, and saves again, each change.
+TEST_F(AnexoVentanas, TheWindowSavesAgainAfterItsOwnSave) {
+    const int32_t csdc = abrirConUnaBase();
+    pulsar("cmdGuardarDeclaracion");
+    ASSERT_FALSE(GeneralKR::objAnexos().Modificado);
+    teclear("cnuExento1", "10");
+    teclear("cnuBaseImp2", "50");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
+    // 125.00 x 0.024040 = 3.005 -> 3.01; 50.00 x 0.024040 = 1.202 -> 1.20
+    EXPECT_EQ(lineas(csdc), "A0000001 1 1000 12500 24040 301 | A0000001 2 0 5000 24040 120");
+}
 
 // Rates of the period changed after the declaration was made: the first change, an exempt value
 // only, moves the annex onto the new rates, and Save stores them with the amounts they give.

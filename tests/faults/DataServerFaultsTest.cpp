@@ -111,6 +111,12 @@ Variant annexTable() {
 const Operation kOperations[] = {
     {"GuardarDeclarante_insert", [](auto& store) { return store("cKRDeclarante")->call("GuardarDeclarante", declarant(Variant())); }},
     {"GuardarDeclarante_update", [](auto& store) { return store("cKRDeclarante")->call("GuardarDeclarante", declarant(2)); }},
+    {"GuardarDeclarante_update_as_loaded",
+     [](auto& store) {
+         Variant loaded;
+         store("cKRDeclarante")->call("CargarDeclarante", 2, loaded);
+         return store("cKRDeclarante")->call("GuardarDeclarante", declarant(2), loaded);
+     }},
     {"ImportarDte",
      [](auto& store) {
          const Variant source = declarant("");
@@ -123,6 +129,12 @@ const Operation kOperations[] = {
      [](auto& store) { return store("cKREstablecimientos")->call("GuardaEstablecimiento", establishment(Variant())); }},
     {"GuardaEstablecimiento_update",
      [](auto& store) { return store("cKREstablecimientos")->call("GuardaEstablecimiento", establishment("5")); }},
+    {"GuardaEstablecimiento_update_as_loaded",
+     [](auto& store) {
+         Variant loaded;
+         store("cKREstablecimientos")->call("CargarEstablecimiento", 5, loaded);
+         return store("cKREstablecimientos")->call("GuardaEstablecimiento", establishment("5"), loaded);
+     }},
     {"EliminarEstablecimiento", [](auto& store) { return store("cKREstablecimientos")->call("EliminarEstablecimiento", 6); }},
     {"GuardarDeclaraciones",
      [](auto& store) {
@@ -135,6 +147,13 @@ const Operation kOperations[] = {
      }},
     {"EliminarDeclaraciones", [](auto& store) { return store("cKRDeclaraciones")->call("EliminarDeclaraciones", 2); }},
     {"GuardarAnexos", [](auto& store) { return store("cKRAnexos")->call("GuardarAnexos", annexTable(), rates(), 1); }, true},
+    {"GuardarAnexos_as_loaded",
+     [](auto& store) {
+         Variant loaded = store("cKRAnexos")->call("CargarAnexos", 1);
+         Variant cause;
+         return store("cKRAnexos")->call("GuardarAnexos", annexTable(), rates(), 1, loaded, cause);
+     },
+     true},
     {"ActualizarTiposAnexos", [](auto& store) { return store("cKRAnexos")->call("ActualizarTiposAnexos", rates(), 1); }},
     {"ModificarIdioma", [](auto& store) { return store("cKRDatosGeneral")->call("ModificarIdioma", "E"); }},
     {"GuardarActOnline", [](auto& store) { return store("cKRDatosGeneral")->call("GuardarActOnline", int16_t{1}); }},

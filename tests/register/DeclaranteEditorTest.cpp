@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "MainWindowTestKit.h"
+#include "toolkit/Ventanas.h"
 #include "WindowTestKit.h"
 #include "records/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
@@ -549,3 +550,73 @@ TEST_F(DeclaranteEditor, AfterAPickNoOtherBoxKeepsAHighlightedText) {
             EXPECT_FALSE(box->hasSelectedText()) << box->objectName().toStdString();
         }
 }
+
+namespace {
+
+// A stored declarant open in the editor, reached as from the declarations list.
+class DeclaranteGuardado : public DeclaranteEditor {
+protected:
+    int32_t csde = 0;
+
+    void SetUp() override {
+        DeclaranteEditor::SetUp();
+        testsupport::runSql(mdbmod,
+                            "INSERT INTO T01_DECLARANTES VALUES (7, '12345678Z', 'GASOLINERA URBELTZ', 'CL', 'NAGUSIA',"
+                            " 12, '', '', '', '', 20, 20800, 3, 'URBELTZ', 943, 111111)");
+        csde = 7;
+        dec.CSDE = csde;
+        dec.Procedencia = declarante::DesdeDeclaraciones;
+        dec.Modo = declarante::Existente;
+        dec.InicializaDatos();
+        Ventanas::MostrarHija(new frmKRDeclarante);
+        editor = principal->findChild<frmKRDeclarante*>(QStringLiteral("frmKRDeclarante"));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->isVisible(); }));
+    }
+    std::string storedRow() const {
+        return testsupport::querySingle(mdbmod, "SELECT T01_NOMBRE || ' ' || T01_TELENUM FROM T01_DECLARANTES"
+                                                " WHERE T01_CSDE = 7");
+    }
+};
+
+// Another copy of the program changed the telephone, or deleted the declarant, while the editor
+// was open: OK stores nothing, the error report says why, and the editor keeps what was typed.
+TEST_F(DeclaranteGuardado, OkOverAnotherCopysChangeOrDeleteSavesNothingAndSaysWhy) {
+    const struct {
+        const char* otraCopia;
+        const char* causa;
+        const char* queda;
+    } cases[] = {
+        {"UPDATE T01_DECLARANTES SET T01_TELENUM = 222222 WHERE T01_CSDE = 7",
+         "Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: no se ha guardado nada",
+         "GASOLINERA URBELTZ 222222"},
+        {"DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 7",
+         "Otra copia del programa ha borrado el registro: no se ha guardado nada", "<no row>"},
+    };
+    for (const auto& c : cases) {
+        control("txtNombre")->selectAll();
+        teclear("txtNombre", "gasolinera berria");
+        testsupport::runSql(mdbmod, c.otraCopia);
+        const shelltest::Reported reported =
+            shelltest::reportOf([&] { control<QPushButton>("cmdAceptar")->click(); });
+        EXPECT_EQ(reported.formulario, "frmKRDeclarante");
+        EXPECT_EQ(reported.evento, "frmKRDeclarante.cmdAceptar_Click");
+        EXPECT_TRUE(reported.descripcion.contains(QString::fromUtf8(c.causa))) << reported.descripcion.toStdString();
+        EXPECT_EQ(storedRow(), c.queda);
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(text("txtNombre"), "GASOLINERA BERRIA");
+        EXPECT_TRUE(dec.Modificado);
+        ASSERT_TRUE(shelltest::activate(principal));  // back from the error window
+    }
+}
+
+TEST_F(DeclaranteGuardado, OkWithNobodyElseInBetweenStoresTheChange) {
+    control("txtNombre")->selectAll();
+    teclear("txtNombre", "gasolinera berria");
+    control<QPushButton>("cmdAceptar")->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedRow(), "GASOLINERA BERRIA 111111");
+}
+
+}  // namespace

@@ -852,3 +852,55 @@ TEST_F(Establecimientos, TheCaptionsInBothLanguagesAreExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another copy of the program changed or deleted the establishment while it was open in the
+// editor: Accept reports that nothing was saved and why, the editor keeps what was typed, and the
+// other copy's work stays as it left it.
+struct OtraCopia {
+    const char* que;
+    const char* sql;  // %1: the establishment's key
+    const char* causa;
+    const char* queda;  // the stored code and address afterwards
+};
+
+void PrintTo(const OtraCopia& c, std::ostream* out) { *out << c.que; }
+
+class EstablecimientoDeOtraCopia : public Establecimientos, public testing::WithParamInterface<OtraCopia> {};
+
+TEST_P(EstablecimientoDeOtraCopia, AcceptSavesNothingAndSaysAnotherCopyChangedTheRecord) {
+    const OtraCopia c = GetParam();
+    const int32_t guardado = store(kZubialde);
+    QWidget* frm = abrir(guardado);
+    ASSERT_NE(frm, nullptr);
+    registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
+    runSql(mdbmod, QString::fromLatin1(c.sql).arg(guardado).toStdString());
+
+    aceptarFalla(frm, QString::fromUtf8(c.causa));
+    EXPECT_EQ(stored(guardado, "T02_CIM || ' ' || T02_DOMICI"), c.queda);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EstablecimientoDeOtraCopia,
+    testing::Values(OtraCopia{"changed", "UPDATE T02_ESTABLECIMIENTOS SET T02_DOMICI = 'KALE BERRIA 9' WHERE T02_CSES = %1",
+                              "Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: no se "
+                              "ha guardado nada",
+                              "48VM999L KALE BERRIA 9"},
+                    OtraCopia{"deleted", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %1",
+                              "Otra copia del programa ha borrado el registro: no se ha guardado nada", "<no row>"}),
+    [](const auto& info) { return std::string(info.param.que); });
+
+// A stored establishment saved twice from the editor, with no other copy in between: both saves go
+// through (the record the editor compares with is the one it saved last).
+TEST_F(Establecimientos, AStoredRecordSavedAgainAfterItsOwnSaveGoesThrough) {
+    const int32_t guardado = store(kZubialde);
+    est.PrepararEdicion(establecimiento::DesdeLista, guardado);
+    est.Domicilio = QStringLiteral("PLAZA 2");
+    est.GuardaEstablecimiento();
+    est.Domicilio = QStringLiteral("PLAZA 3");
+    est.GuardaEstablecimiento();
+    EXPECT_EQ(stored(guardado, "T02_DOMICI"), "PLAZA 3");
+}
+
+}  // namespace

@@ -76,6 +76,16 @@ void runSql(const std::string& path, const std::string& sql) {
     connection.exec(sql);
 }
 
+void copyContent(const std::string& from, const std::string& to) {
+    Connection source(from, SQLITE_OPEN_READONLY);
+    Connection target(to, SQLITE_OPEN_READWRITE);
+    sqlite3_backup* backup = sqlite3_backup_init(target.db, "main", source.db, "main");
+    if (!backup) throw std::runtime_error("cannot copy into " + to);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) throw std::runtime_error("copy into " + to + " failed");
+}
+
 std::string querySingle(const std::string& path, const std::string& sql) {
     Connection connection(path, SQLITE_OPEN_READONLY);
     sqlite3_stmt* stmt = nullptr;

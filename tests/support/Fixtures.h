@@ -61,6 +61,9 @@ void buildDatabase(const std::string& path, const std::vector<std::string>& scri
 void runSql(const std::string& path, const std::string& sql);
 // The first value of a query on a database file, as text ("NULL" for a database Null).
 std::string querySingle(const std::string& path, const std::string& sql);
+// Writes the whole content of the data file `from` over the data file `to` in one transaction of
+// the engine's backup interface, as another copy of the program restoring a backup does.
+void copyContent(const std::string& from, const std::string& to);
 
 // A database file read back whole through the VFS `vfs` (the default one when none is named),
 // opened read-write so that a change left half done is rolled back first: the result of its
