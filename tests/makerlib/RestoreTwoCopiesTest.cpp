@@ -4,10 +4,7 @@
 // and a copy that is saving makes the restore wait, or refuse with its own message and change
 // nothing when it keeps the file past the wait.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <numeric>
@@ -16,77 +13,15 @@
 #include "cSaveAsRestore.h"
 #include "dataserver/wait/OtherCopyWait.h"
 #include "support/Fixtures.h"
+#include "support/OtherCopy.h"
 
 using storage::Milliseconds;
 using testsupport::contentOf;
+using testsupport::OtherCopy;
 using testsupport::querySingle;
 using testsupport::readFile;
 
 namespace {
-
-// The other copy: a child process with a connection of its own to `path`, which runs `sql`
-// (leaving a transaction open) and then commits when told, or is killed.
-class OtherCopy {
-public:
-    OtherCopy(const std::string& path, const std::string& sql) {
-        int toChild[2], toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork");
-        if (pid_ == 0) {
-            close(toChild[1]);  // so that the parent's closing its end is seen
-            close(toParent[0]);
-            runChild(path, sql, toChild[0], toParent[1]);
-        }
-        close(toChild[0]);
-        close(toParent[1]);
-        orders_ = toChild[1];
-        answers_ = toParent[0];
-        ready_ = answer() == 'r';
-    }
-    ~OtherCopy() {
-        close(orders_);  // the child rolls back and ends
-        close(answers_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-    OtherCopy(const OtherCopy&) = delete;
-    OtherCopy& operator=(const OtherCopy&) = delete;
-
-    // Whether its statements ran, leaving their transaction open.
-    bool ready() const { return ready_; }
-    // Commits, and answers whether the commit succeeded.
-    bool commit() { return write(orders_, "c", 1) == 1 && answer() == 'c'; }
-    // Kills it as a crash or a power cut would end it.
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-private:
-    [[noreturn]] static void runChild(const std::string& path, const std::string& sql, int orders, int answers) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        const char ready = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 'r' : 'e';
-        if (write(answers, &ready, 1) != 1) _exit(1);
-        char order = 0;
-        while (read(orders, &order, 1) == 1) {
-            const char done = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 'c' : 'e';
-            if (write(answers, &done, 1) != 1) break;
-        }
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    char answer() const {
-        char byte = 0;
-        return read(answers_, &byte, 1) == 1 ? byte : 0;
-    }
-
-    pid_t pid_ = 0;
-    int orders_ = -1, answers_ = -1;
-    bool ready_ = false;
-};
 
 constexpr const char* kCount = "SELECT COUNT(*) FROM T01_DECLARANTES";
 
