@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
@@ -144,6 +145,45 @@ TEST_F(RestoreTwoCopiesTest, ACopyThatEndsItsSaveWithinTheWaitIsWaitedFor) {
     // The file kept is the one it replaced: with the other copy's save, which came after the
     // restore had first copied the live file aside.
     EXPECT_EQ(querySingle(previous, kCount), "401");
+}
+
+// The busy pointer shows while a backup or a restore works, also while it waits for another
+// copy, and is gone whenever the user is asked for the file or told the outcome.
+TEST_F(RestoreTwoCopiesTest, TheBusyPointerShowsWhileTheWorkRunsAndNeverDuringItsQuestions) {
+    const char* const kSaving = "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1";
+    const struct {
+        const char* what;
+        bool backup;
+        const char* sql;
+        bool endsWithinTheWait;
+    } cases[] = {
+        {"a backup waiting for a copy that lets the file go", true, "BEGIN EXCLUSIVE", true},
+        {"a backup refused after the wait", true, "BEGIN EXCLUSIVE", false},
+        {"a restore waiting for a copy that ends its save", false, kSaving, true},
+        {"a restore refused after the wait", false, kSaving, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        OtherCopy other(data.mdbmod, c.sql);
+        ASSERT_TRUE(other.ready()) << c.what;
+        std::vector<int> busyWhileWaiting;
+        bool ended = false;
+        onSleep = [&] {
+            busyWhileWaiting.push_back(host.busy);
+            if (c.endsWithinTheWait && !ended) ended = other.commit();
+        };
+        host.messages.clear();
+        host.busyAtQuestions.clear();
+
+        const std::string file = c.backup ? data.folder.file("copia" + std::to_string(++n) + ".mdb") : backupFile;
+        EXPECT_EQ(run(c.backup, file, 0), c.endsWithinTheWait) << c.what;
+        EXPECT_FALSE(busyWhileWaiting.empty()) << c.what;
+        EXPECT_EQ(std::count(busyWhileWaiting.begin(), busyWhileWaiting.end(), 1),
+                  static_cast<std::ptrdiff_t>(busyWhileWaiting.size()))
+            << c.what;
+        EXPECT_EQ(host.busyAtQuestions, (std::vector<int>{0, 0})) << c.what;  // the file, the outcome
+        EXPECT_EQ(host.busy, 0) << c.what;
+    }
 }
 
 }  // namespace
