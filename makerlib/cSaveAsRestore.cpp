@@ -55,6 +55,9 @@ void cSaveAsRestore::tell(dispatch::MessageKind kind, Text title, const std::str
 template <class F>
 bool cSaveAsRestore::reportingProblems(Text title, Text failure, F&& operation) {
     try {
+        // The busy pointer while the work runs (a copy of a large file takes a while); it is gone
+        // before any message about the outcome.
+        const dispatch::BusyPointer busy;
         return operation();
     } catch (const venka::FileBusy&) {
         tell(dispatch::MessageKind::Error, title,

@@ -42,7 +42,8 @@ public:
 private:
     bool backup();
     bool restore();
-    // Runs `operation`; a problem is told to the user with the text `failure` and answers False.
+    // Runs `operation` under the busy pointer; a problem is told to the user with the text
+    // `failure` (the pointer no longer busy) and answers False.
     template <class F>
     bool reportingProblems(venka::Text title, venka::Text failure, F&& operation);
     void tell(dispatch::MessageKind kind, venka::Text title, const std::string& message);

@@ -283,7 +283,11 @@ void MDIKR::AbrirDeclarante(const QString& csde) {
     declarante.InicializaDatos();
     MostrarDeclaracionesDelDeclarante();
 }
-void MDIKR::mnuExport_Click() { Ventanas::MostrarHija(new frmKRExpDeclarantes); }
+// The export window loads every declarant as it opens: the busy pointer meanwhile.
+void MDIKR::mnuExport_Click() {
+    MousePointer::Reloj reloj;
+    Ventanas::MostrarHija(new frmKRExpDeclarantes);
+}
 
 void MDIKR::mnuImportDec_Click() {
     MousePointer::Reloj reloj;

@@ -4,6 +4,7 @@
 #include <semaphore.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <exception>
 
@@ -35,6 +36,38 @@ void CrearMutex() {
 const std::string kLinea = "\r\n";
 // The classic "Internal error", for a failure that is no automation error.
 constexpr int32_t kErrorInterno = 51;
+
+// The engine's errors as the data server raises them (3000 + the engine's result code) when the
+// user-data file cannot be written: the file is read-only, or another copy of the program held
+// it past the wait.
+constexpr int32_t kErrorSoloLectura = 3008;
+constexpr int32_t kErrorBloqueado = 3005;
+
+// The cause of a start-up error in the program's language, naming the data file and what to do;
+// empty for an error that has no such cause.
+QString CausaArranque(int32_t numero) {
+    QString causa;
+    if (numero == kErrorSoloLectura)
+        causa = IDI(QStringLiteral("No se puede escribir en el archivo de datos %1. Compruebe sus "
+                                   "permisos y vuelva a iniciar el programa."),
+                    QStringLiteral("Ezin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak "
+                                   "eta abiarazi berriro programa."));
+    else if (numero == kErrorBloqueado)
+        causa = IDI(QStringLiteral("Otra copia del programa está usando el archivo de datos %1. "
+                                   "Espere a que termine y vuelva a intentarlo."),
+                    QStringLiteral("Programaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
+                                   "da. Itxaron amaitu arte eta saiatu berriro."));
+    return causa.isEmpty() ? causa : causa.arg(QDir::toNativeSeparators(strMdbMod));
+}
+
+// The start-up error as it is shown: the same number, with the cause in the program's language
+// when there is one.
+dispatch::ComError ErrorArranque(const dispatch::ComError& error) {
+    const QString causa = CausaArranque(error.number());
+    if (causa.isEmpty()) return error;
+    return dispatch::ComError(error.number(), error.source(), causa.toStdString(), error.helpFile(),
+                              error.helpContext());
+}
 
 }  // namespace
 
@@ -98,7 +131,7 @@ int Arranque() {
     try {
         Main();
     } catch (const dispatch::ComError& error) {
-        MostrarErrorEjecucion(error);
+        MostrarErrorEjecucion(ErrorArranque(error));
         return 1;
     } catch (const std::exception& error) {
         MostrarErrorEjecucion(dispatch::ComError(kErrorInterno, "KIRU", error.what()));

@@ -128,6 +128,30 @@ TEST_F(Ventanas, TheChooserListsEveryDeclarantByNifAndNothingIsChosen) {
     EXPECT_FALSE(usable("mnuUtil"));
 }
 
+// Opening the export window loads every declarant: the busy pointer meanwhile, the normal one
+// after, also when the load fails (its error report shows with the normal pointer).
+TEST_F(Ventanas, TheExportWindowLoadsItsDeclarantsUnderTheBusyPointer) {
+    tresDeclarantes();
+    ASSERT_TRUE(openActiveMain());
+    for (const bool falla : {false, true}) {
+        std::vector<int> punteros;  // the override cursor's shape at each load (-1: none)
+        exchangetest::Interceptor::instalar([&](std::string_view member) {
+            if (member != "ObtenerDeclarantes") return;
+            const QCursor* puntero = QApplication::overrideCursor();
+            punteros.push_back(puntero ? puntero->shape() : -1);
+            if (falla) throw dispatch::ComError(3005, "SQLite", "database is locked");
+        });
+        Respuestas respuestas;
+        QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+        ASSERT_NE(frm, nullptr) << falla;
+        EXPECT_EQ(punteros, std::vector<int>{Qt::WaitCursor}) << falla;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << falla;
+        EXPECT_EQ(respuestas.de(QStringLiteral("frmKRGestErrores")).size(), falla ? 1u : 0u);
+        control<QPushButton>(frm, "cmdCancelar")->click();
+        EXPECT_TRUE(cierra(frm)) << falla;
+    }
+}
+
 TEST_F(Ventanas, MovingOneKeepsBothListsByNifAndSelectsTheNextRow) {
     tresDeclarantes();
     QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");

@@ -4,11 +4,9 @@
 // and a copy that is saving makes the restore wait, or refuse with its own message and change
 // nothing when it keeps the file past the wait.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
@@ -16,77 +14,15 @@
 #include "cSaveAsRestore.h"
 #include "dataserver/wait/OtherCopyWait.h"
 #include "support/Fixtures.h"
+#include "support/OtherCopy.h"
 
 using storage::Milliseconds;
 using testsupport::contentOf;
+using testsupport::OtherCopy;
 using testsupport::querySingle;
 using testsupport::readFile;
 
 namespace {
-
-// The other copy: a child process with a connection of its own to `path`, which runs `sql`
-// (leaving a transaction open) and then commits when told, or is killed.
-class OtherCopy {
-public:
-    OtherCopy(const std::string& path, const std::string& sql) {
-        int toChild[2], toParent[2];
-        if (pipe(toChild) != 0 || pipe(toParent) != 0) throw std::runtime_error("pipe");
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork");
-        if (pid_ == 0) {
-            close(toChild[1]);  // so that the parent's closing its end is seen
-            close(toParent[0]);
-            runChild(path, sql, toChild[0], toParent[1]);
-        }
-        close(toChild[0]);
-        close(toParent[1]);
-        orders_ = toChild[1];
-        answers_ = toParent[0];
-        ready_ = answer() == 'r';
-    }
-    ~OtherCopy() {
-        close(orders_);  // the child rolls back and ends
-        close(answers_);
-        if (pid_ > 0) waitpid(pid_, nullptr, 0);
-    }
-    OtherCopy(const OtherCopy&) = delete;
-    OtherCopy& operator=(const OtherCopy&) = delete;
-
-    // Whether its statements ran, leaving their transaction open.
-    bool ready() const { return ready_; }
-    // Commits, and answers whether the commit succeeded.
-    bool commit() { return write(orders_, "c", 1) == 1 && answer() == 'c'; }
-    // Kills it as a crash or a power cut would end it.
-    void kill() {
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-private:
-    [[noreturn]] static void runChild(const std::string& path, const std::string& sql, int orders, int answers) {
-        sqlite3* db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        const char ready = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK ? 'r' : 'e';
-        if (write(answers, &ready, 1) != 1) _exit(1);
-        char order = 0;
-        while (read(orders, &order, 1) == 1) {
-            const char done = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? 'c' : 'e';
-            if (write(answers, &done, 1) != 1) break;
-        }
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        _exit(0);
-    }
-    char answer() const {
-        char byte = 0;
-        return read(answers_, &byte, 1) == 1 ? byte : 0;
-    }
-
-    pid_t pid_ = 0;
-    int orders_ = -1, answers_ = -1;
-    bool ready_ = false;
-};
 
 constexpr const char* kCount = "SELECT COUNT(*) FROM T01_DECLARANTES";
 
@@ -209,6 +145,45 @@ TEST_F(RestoreTwoCopiesTest, ACopyThatEndsItsSaveWithinTheWaitIsWaitedFor) {
     // The file kept is the one it replaced: with the other copy's save, which came after the
     // restore had first copied the live file aside.
     EXPECT_EQ(querySingle(previous, kCount), "401");
+}
+
+// The busy pointer shows while a backup or a restore works, also while it waits for another
+// copy, and is gone whenever the user is asked for the file or told the outcome.
+TEST_F(RestoreTwoCopiesTest, TheBusyPointerShowsWhileTheWorkRunsAndNeverDuringItsQuestions) {
+    const char* const kSaving = "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1";
+    const struct {
+        const char* what;
+        bool backup;
+        const char* sql;
+        bool endsWithinTheWait;
+    } cases[] = {
+        {"a backup waiting for a copy that lets the file go", true, "BEGIN EXCLUSIVE", true},
+        {"a backup refused after the wait", true, "BEGIN EXCLUSIVE", false},
+        {"a restore waiting for a copy that ends its save", false, kSaving, true},
+        {"a restore refused after the wait", false, kSaving, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        OtherCopy other(data.mdbmod, c.sql);
+        ASSERT_TRUE(other.ready()) << c.what;
+        std::vector<int> busyWhileWaiting;
+        bool ended = false;
+        onSleep = [&] {
+            busyWhileWaiting.push_back(host.busy);
+            if (c.endsWithinTheWait && !ended) ended = other.commit();
+        };
+        host.messages.clear();
+        host.busyAtQuestions.clear();
+
+        const std::string file = c.backup ? data.folder.file("copia" + std::to_string(++n) + ".mdb") : backupFile;
+        EXPECT_EQ(run(c.backup, file, 0), c.endsWithinTheWait) << c.what;
+        EXPECT_FALSE(busyWhileWaiting.empty()) << c.what;
+        EXPECT_EQ(std::count(busyWhileWaiting.begin(), busyWhileWaiting.end(), 1),
+                  static_cast<std::ptrdiff_t>(busyWhileWaiting.size()))
+            << c.what;
+        EXPECT_EQ(host.busyAtQuestions, (std::vector<int>{0, 0})) << c.what;  // the file, the outcome
+        EXPECT_EQ(host.busy, 0) << c.what;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,10 @@
 #include "shell/cKRActOnline.h"
 #include "common/cKRFecha.h"
 #include "support/Fixtures.h"
+#include "support/OtherCopy.h"
+#include "cKRDatosGeneral.h"
+#include "cKRTraspaso.h"
+#include "dataserver/wait/OtherCopyWait.h"
 
 using shelltest::ModalAnswer;
 
@@ -364,6 +368,113 @@ TEST_F(Startup, MainShowsTheSplashAndThenTheMainWindow) {
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == QLatin1String("frmKRInicio")) << "splash left loaded";
     EXPECT_TRUE(quits.empty());
+}
+
+// ---- a user-data file the program cannot write ----------------------------------------------
+
+// What the start-up error says when the data file cannot be written, by error number and language
+// (%1: the data file).
+struct CausaCase {
+    int32_t number;
+    const char* engineText;
+    int idioma;
+    const char* message;
+};
+
+const CausaCase kCausas[] = {
+    {3008, "attempt to write a readonly database", 0,
+     "Run-time error '3008':\r\n\r\nNo se puede escribir en el archivo de datos %1. Compruebe sus "
+     "permisos y vuelva a iniciar el programa."},
+    {3008, "attempt to write a readonly database", 1000,
+     "Run-time error '3008':\r\n\r\nEzin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak "
+     "eta abiarazi berriro programa."},
+    {3005, "database is locked", 0,
+     "Run-time error '3005':\r\n\r\nOtra copia del programa está usando el archivo de datos %1. "
+     "Espere a que termine y vuelva a intentarlo."},
+    {3005, "database is locked", 1000,
+     "Run-time error '3005':\r\n\r\nProgramaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
+     "da. Itxaron amaitu arte eta saiatu berriro."},
+};
+
+// Runs the start-up, which fails; answers the run-time error message it showed (one only).
+std::string mensajeDeArranqueFallido() {
+    QString message;
+    ModalAnswer answer(ModalAnswer::messageBox(), [&](QWidget* box) {
+        message = shelltest::pressOk(box);
+    });
+    EXPECT_NE(GeneralKR::Arranque(), 0);
+    EXPECT_EQ(answer.times(), 1);
+    EXPECT_EQ(MDIKR::actual(), nullptr);
+    return message.toStdString();
+}
+
+// The data server reports that the file is read-only or held by another copy: the run-time
+// error keeps its number, and its cause names the file and what to do in the program's language.
+TEST_F(Transfer, AFileThatCannotBeWrittenStopsStartUpSayingWhyAndWhatToDo) {
+    copyProgramFile();
+    const std::string before = testsupport::contentOf(mdbmod);
+    for (const CausaCase& c : kCausas) {
+        failure = dispatch::ComError(c.number, "SQLite", c.engineText);
+        GeneralKR::intIdioma = c.idioma;
+        EXPECT_EQ(mensajeDeArranqueFallido(),
+                  QString::fromUtf8(c.message).arg(QString::fromStdString(mdbmod)).toStdString())
+            << c.number << " " << c.idioma;
+    }
+    EXPECT_EQ(testsupport::contentOf(mdbmod), before);
+}
+
+// Any other start-up error keeps its own description.
+TEST_F(Transfer, AnyOtherStartUpErrorKeepsItsDescription) {
+    copyProgramFile();
+    failure = dispatch::ComError(3021, "svrKIRU.cKRTraspaso", "No current record.");
+    EXPECT_EQ(mensajeDeArranqueFallido(),
+              "Run-time error '3021':\r\n\r\nMDIKR.TraspasoNo current record.\r\n");
+}
+
+// Another copy of the program, a process of its own, holds the user-data file past the wait. The
+// data server's classes of start-up are linked into this program, so that the wait is shortened
+// and takes no time.
+class AnotherCopyHoldsTheFile : public Startup {
+protected:
+    std::vector<storage::Milliseconds> sleeps;
+
+    void SetUp() override {
+        Startup::SetUp();
+        saved_ = storage::waitSettings();
+        storage::waitSettings() = {storage::Milliseconds{50},
+                                   [this](storage::Milliseconds pause) { sleeps.push_back(pause); }};
+        GeneralKR::setCreadorServidor([](const std::string& progId) -> dispatch::ObjectPtr {
+            if (progId == "svrKIRU.cKRDatosGeneral") return std::make_shared<cKRDatosGeneral>();
+            if (progId == "svrKIRU.cKRTraspaso") return std::make_shared<cKRTraspaso>();
+            return dispatch::CreateObject(progId);
+        });
+    }
+    void TearDown() override {
+        storage::waitSettings() = saved_;
+        Startup::TearDown();
+    }
+
+private:
+    storage::WaitSettings saved_;
+};
+
+TEST_F(AnotherCopyHoldsTheFile, StartUpStopsSayingAnotherCopyIsBusyAndChangesNothing) {
+    copyProgramFile();
+    const std::string before = testsupport::contentOf(mdbmod);
+    for (const CausaCase& c : kCausas) {
+        if (c.number != 3005) continue;
+        sleeps.clear();
+        {
+            testsupport::OtherCopy other(mdbmod, "BEGIN EXCLUSIVE");
+            ASSERT_TRUE(other.ready());
+            GeneralKR::intIdioma = c.idioma;
+            EXPECT_EQ(mensajeDeArranqueFallido(),
+                      QString::fromUtf8(c.message).arg(QString::fromStdString(mdbmod)).toStdString())
+                << c.idioma;
+        }
+        EXPECT_FALSE(sleeps.empty()) << "the start-up did not wait for the other copy";
+    }
+    EXPECT_EQ(testsupport::contentOf(mdbmod), before);
 }
 
 }  // namespace
