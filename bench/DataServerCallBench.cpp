@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "dispatch/CreateObject.h"
@@ -25,11 +26,20 @@ struct BareFile : benchsupport::Bare {
     BareFile() : Bare(data().mdblec) {}
 };
 
+// A value bound to a statement: a number with a fraction, or a whole number read from the file.
+using Param = std::variant<double, sqlite3_int64>;
+
 // The floor of one statement: prepare, bind, step every row, finalize.
 template <class Row>
-void bareQuery(sqlite3* db, const char* sql, const std::vector<double>& params, Row row) {
+void bareQuery(sqlite3* db, const char* sql, const std::vector<Param>& params, Row row) {
     benchsupport::Prepared statement(db, sql);
-    for (size_t i = 0; i < params.size(); ++i) sqlite3_bind_double(statement.stmt, static_cast<int>(i) + 1, params[i]);
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        if (const auto* whole = std::get_if<sqlite3_int64>(&params[i]))
+            sqlite3_bind_int64(statement.stmt, index, *whole);
+        else
+            sqlite3_bind_double(statement.stmt, index, std::get<double>(params[i]));
+    }
     statement.each(row);
 }
 
@@ -39,13 +49,13 @@ void CargarTipImp_Floor(benchmark::State& state) {
     for (auto _ : state) {
         BareFile file;
         const double key = std::stod(std::to_string(kYear) + std::to_string(kQuarter));
-        std::vector<double> period;
+        std::vector<Param> period;
         bareQuery(file.db,
                   "SELECT T01_EJERCICIO, T01_PERIODO FROM T01_TIPOS WHERE "
                   "CAST(CAST(T01_EJERCICIO AS TEXT) || CAST(T01_PERIODO AS TEXT) AS REAL) <= ? "
                   "ORDER BY T01_EJERCICIO DESC, T01_PERIODO DESC LIMIT 1",
                   {key}, [&period](sqlite3_stmt* row) {
-                      period = {sqlite3_column_double(row, 0), sqlite3_column_double(row, 1)};
+                      period = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1)};
                   });
         if (period.empty()) {
             state.SkipWithError("no period of rates up to the one asked");
@@ -70,7 +80,7 @@ void CargarTipImp_Server(benchmark::State& state) {
 void ObtenerNombreProvincia_Floor(benchmark::State& state) {
     for (auto _ : state) {
         BareFile file;
-        bareQuery(file.db, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = ?", {20},
+        bareQuery(file.db, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = ?", {sqlite3_int64{20}},
                   [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_text(row, 0)); });
     }
 }
@@ -80,7 +90,7 @@ void ObtenerNombreProvincia_Server(benchmark::State& state) {
     for (auto _ : state) {
         auto server = dispatch::CreateObject("svrKIRU.cKRDatosGeneral");
         server->put("mdblec", data().mdblec);
-        benchmark::DoNotOptimize(server->call("ObtenerNombreProvincia", int16_t{20}, int16_t{0}));
+        benchmark::DoNotOptimize(server->call("ObtenerNombreProvincia", int16_t{sqlite3_int64{20}}, int16_t{0}));
     }
 }
 
