@@ -16,6 +16,7 @@
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -36,6 +37,7 @@
 #include "support/AnnexWindow.h"
 #include "support/Fixtures.h"
 #include "support/LargeRegister.h"
+#include "support/MainWindow.h"
 #include "support/ProgramFolder.h"
 #include "support/RatioMain.h"
 #include "toolkit/Valbox.h"
@@ -43,15 +45,17 @@
 namespace {
 
 // The data files with the two declarants, their establishments and the stored annexes
-// (testsupport::buildLargeRegister), and the program's paths pointed at them.
+// (testsupport::buildLargeRegister), the program's paths pointed at them, and the main window.
 struct Datos {
     testsupport::ProgramFolder data;
     testsupport::LargeRegister registro = testsupport::buildLargeRegister(
         data.mdbmod, data.mdblec,
         {.declarants = 2, .establishments = 200, .declarations = 1, .secondEstablishments = 2000});
+    std::unique_ptr<benchsupport::MainWindow> principal;
     Datos() {
         dispatch::setLibraryFolder(testsupport::libraryDir());
         data.install();
+        principal = std::make_unique<benchsupport::MainWindow>();
     }
 };
 
@@ -68,21 +72,28 @@ struct Anexo {
 Anexo de1200() { return {datos().registro.declarantKey, datos().registro.declarationKeys.front(), 200}; }
 Anexo de12000() { return {datos().registro.secondDeclarantKey, datos().registro.secondDeclarationKey, 2000}; }
 
-// The annex window opened from the summary on the declaration, shown and drawn.
+// The annex window opened from the summary on the declaration, shown in the main window's area
+// as the summary's Annexes button shows it, and drawn.
 struct Ventana {
-    std::unique_ptr<QWidget> anexo;
+    QWidget* anexo = nullptr;
     QTreeWidget* lista = nullptr;
     explicit Ventana(const Anexo& a) {
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
         declarante.CSDE = a.declarante;
         declarante.Nombre = QStringLiteral("GASOLINERA");
         benchsupport::openForAnnex(a.declaracion, 2002, 1);
-        anexo = std::make_unique<frmKRDetDeclaracion>();
-        anexo->setAttribute(Qt::WA_DeleteOnClose, false);
-        anexo->show();
-        QApplication::processEvents();
+        MostrarDetalleDeclaracion();
+        anexo = datos().principal->child("frmKRDetDeclaracion");
         lista = anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos"));
     }
+    // The window and its frame in the area go without unloading: what the steps changed is
+    // dropped, and no other window is opened in its place.
+    ~Ventana() {
+        if (anexo) delete qobject_cast<QMdiSubWindow*>(anexo->parentWidget());
+        QApplication::processEvents();
+    }
+    Ventana(const Ventana&) = delete;
+    Ventana& operator=(const Ventana&) = delete;
     // Runs the event loop until the window is drawn again.
     static void dibujar() { QApplication::processEvents(); }
     // The row brought into view, drawn, as the user scrolls to it before the click.

@@ -5,14 +5,17 @@
 // floor beneath it, the data work the step cannot avoid (the data server's calls it makes, made
 // straight), and nothing of the program's own:
 //  - opening the declarant chooser from the main window's Open command (the list filled, sorted
-//    and drawn) against the data server's ObtenerDeclarantes;
+//    and drawn) against the data server's ObtenerDeclarantes and ObtenerNombreProvincia for each
+//    province the list shows;
 //  - closing it with Cancel (the list of 30,000 rows gone, the main window's menu set again)
 //    against ExisteDec, which that menu asks;
-//  - sorting the open chooser by name against sorting the same 30,000 names in a plain array;
+//  - sorting the open chooser by name (no data work) against the yardstick of sorting the same
+//    30,000 names in a plain array;
 //  - opening the large declarant from the chooser (its Accept button, until the declarations
 //    list is drawn) against CargarDeclarante, ExisteDec, NumeroDeclaraciones and
 //    ObtenerDeclaraciones;
-//  - opening the annex window from the declaration summary's Annexes button, on the declaration
+//  - opening the annex window with a click on the declaration summary's Annexes button (the
+//    summary unloaded, the annex window drawn in the main window's area), on the declaration
 //    of 1,200 lines and on the one of 12,000, against the annex lines, the rates of the period,
 //    the declarant's establishments and their provinces' names (CargarAnexos, CargarTipImp,
 //    ObtenerEstablecimientos, ObtenerNombreProvincia); and against the yardstick CargarAnexos
@@ -87,10 +90,21 @@ void provinceNames(const dispatch::Variant& tabla, int columna, std::set<int32_t
 
 // ---- the declarant chooser -----------------------------------------------------------------
 
+constexpr int kProvinciaDeLaLista = 4;  // the province's column of the register's list
+
 // A floor of one data server call without arguments on the user-data file.
 void OneCall_Floor(benchmark::State& state, const char* clase, const char* miembro) {
     office();
     for (auto _ : state) benchmark::DoNotOptimize(usuario(clase)->call(miembro));
+}
+
+// What the chooser asks: the register's list, then the name of each province it shows, once each.
+void OpenChooser_Floor(benchmark::State& state) {
+    office();
+    for (auto _ : state) {
+        const dispatch::Variant lista = usuario("cKRDeclarante")->call("ObtenerDeclarantes");
+        provinceNames(lista, kProvinciaDeLaLista);
+    }
 }
 
 void Chooser_Open(benchmark::State& state) {
@@ -114,7 +128,8 @@ void clickCaption(QWidget* frm, const char* caption) {
     QApplication::processEvents();
 }
 
-void SortByName_Floor(benchmark::State& state) {
+// Not data work: a yardstick that gives the sort's size a scale.
+void SortByName_YardstickSortNames(benchmark::State& state) {
     office();
     QWidget* frm = openChooser();
     auto* lista = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
@@ -229,14 +244,19 @@ void OpenAnnex_CargarAnexos(benchmark::State& state, Declaracion (*cual)()) {
     for (auto _ : state) benchmark::DoNotOptimize(usuario("cKRAnexos")->call("CargarAnexos", d.clave));
 }
 
-// From the summary's Annexes button until the window is drawn, its list filled.
+// A click on the summary's Annexes button until the summary is unloaded and the annex window
+// drawn in its place, its list filled.
 void OpenAnnex_Window(benchmark::State& state, Declaracion (*cual)()) {
     const Declaracion d = cual();
     for (auto _ : state) {
         state.PauseTiming();
-        benchsupport::openSummaryOf(d);
+        QWidget* resumen = benchsupport::openSummaryOf(d);
+        if (!resumen) {
+            state.SkipWithError("the declaration's summary did not open");
+            break;
+        }
         state.ResumeTiming();
-        QWidget* anexo = benchsupport::showAnnex();
+        QWidget* anexo = benchsupport::clickAnnexes(resumen);
         state.PauseTiming();
         const auto* lista = anexo ? anexo->findChild<QTreeWidget*>(QStringLiteral("lsvEstablecimientos")) : nullptr;
         if (!lista || lista->topLevelItemCount() != d.establecimientos) {
@@ -468,13 +488,12 @@ void Export_Program(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(OneCall_Floor, ObtenerDeclarantes, "cKRDeclarante", "ObtenerDeclarantes")
-    ->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenChooser_Floor)->Name("OpenChooser/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(Chooser_Open)->Name("OpenChooser/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OneCall_Floor, ExisteDec, "cKRGeneral", "ExisteDec")
     ->Name("CloseChooser/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(CloseChooser_Window)->Name("CloseChooser/Window")->Unit(benchmark::kMillisecond);
-BENCHMARK(SortByName_Floor)->Name("SortByName/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByName_YardstickSortNames)->Name("SortByName/YardstickSortNames")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Floor)->Name("OpenDeclarations/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Window)->Name("OpenDeclarations/Window")->Unit(benchmark::kMillisecond);

@@ -22,8 +22,8 @@ constexpr double kGoalMb = 150;  // the whole program with the office's register
 bool chooserAndAnnex(const benchsupport::Declaracion& d) {
     benchsupport::closeWindows();
     if (!benchsupport::openChooser()) return false;
-    benchsupport::openSummaryOf(d);
-    return benchsupport::showAnnex() != nullptr;
+    QWidget* resumen = benchsupport::openSummaryOf(d);
+    return resumen && benchsupport::clickAnnexes(resumen) != nullptr;
 }
 
 }  // namespace
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     dispatch::setLibraryFolder(testsupport::libraryDir());
     benchsupport::office();
+    bool cumplido = true;
     std::cout << "Peak resident memory after building the register: " << benchsupport::peakResidentMb() << " MB\n";
     for (const auto& [lineas, declaracion] :
          {std::pair{"1,200", &benchsupport::declaracion1200}, std::pair{"12,000", &benchsupport::declaracion12000}}) {
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
         std::cout << "Peak resident memory with the chooser and the annex window of " << lineas
                   << " lines open: " << pico << " MB (goal under " << kGoalMb << " MB: "
                   << (pico < kGoalMb ? "met" : "NOT met") << ")\n";
+        cumplido = cumplido && pico < kGoalMb;
     }
     benchsupport::closeWindows();
-    return 0;
+    return cumplido ? 0 : 1;
 }

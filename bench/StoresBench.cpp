@@ -1,8 +1,10 @@
 // The stores' heaviest calls, made the program's way (create by ProgID, set the path, call one
 // member), against the bare SQLite floor of the same rows:
 //  - saving the annex of one declaration with 200 establishments x 6 products through
-//    GuardarAnexos, all lines new and then with a tenth of the bases changed, against inserting
-//    or updating the same 1,200 rows (by their keys) in one transaction;
+//    GuardarAnexos, all lines new and then with a tenth of the bases changed, against the same
+//    statements the data server's save runs on the same rows in one transaction (the
+//    declaration's check, the read of its stored lines, the new lines' establishments' checks
+//    and inserts or the changed lines' updates, the declaration's sums and rates);
 //  - the import's per-declarant calls, NifRepetido then ImportarDte, against the same statements
 //    with their own opens and closes;
 //  - ObtenerDeclarantes of 30,000 declarants into its table buffer, against reading the rows.
@@ -11,9 +13,12 @@
 // does not hide the server's own cost.
 #include <sqlite3.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "dispatch/CreateObject.h"
+#include "support/BareSqlite.h"
 #include "support/Fixtures.h"
 #include "support/RatioMain.h"
 
@@ -26,27 +31,12 @@ constexpr int32_t kEstablishments = 200;
 constexpr int32_t kProducts = 6;
 constexpr int32_t kLines = kEstablishments * kProducts;
 constexpr int32_t kDeclaration = 1;
+constexpr double kRate = 24040.0;  // of each product
 constexpr int kImports = 30000;
 constexpr int kDeclarants = 30000;
 
-// One open of a file with raw SQLite.
-struct Bare {
-    sqlite3* db = nullptr;
-    explicit Bare(const std::string& path) { sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr); }
-    ~Bare() { sqlite3_close(db); }
-    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-};
-
-struct Prepared {
-    sqlite3_stmt* stmt = nullptr;
-    Prepared(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr); }
-    ~Prepared() { sqlite3_finalize(stmt); }
-    void run() {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-        }
-        sqlite3_reset(stmt);
-    }
-};
+using benchsupport::Bare;
+using benchsupport::Prepared;
 
 dispatch::ObjectPtr server(const char* className, const std::string& mdbmod) {
     dispatch::setLibraryFolder(testsupport::libraryDir());
@@ -81,7 +71,7 @@ Variant newAnnex() {
         table.at(3, row) = static_cast<uint8_t>(1 + line % kProducts);
         table.at(4, row) = 0.0;
         table.at(5, row) = baseOf(line);
-        table.at(6, row) = 24040.0;
+        table.at(6, row) = kRate;
         table.at(7, row) = baseOf(line) * 0.2404;
     }
     return table;
@@ -89,7 +79,7 @@ Variant newAnnex() {
 
 Variant rates() {
     VariantArray vector(0, 5);
-    for (int32_t i = 0; i < 6; ++i) vector.at(i) = 24040.0;
+    for (int32_t i = 0; i < 6; ++i) vector.at(i) = kRate;
     return vector;
 }
 
@@ -98,41 +88,100 @@ Variant AnnexFolder::save(Variant& lines) {
     return server("cKRAnexos", data.mdbmod)->call("GuardarAnexos", lines, rateVector, kDeclaration);
 }
 
-void bindValues(sqlite3_stmt* stmt, double base) {
-    sqlite3_bind_double(stmt, 1, 0.0);
-    sqlite3_bind_double(stmt, 2, base);
-    sqlite3_bind_double(stmt, 3, 24040.0);
-    sqlite3_bind_double(stmt, 4, base * 0.2404);
+// Reads every value of a row, as the data server reads it into its table.
+void readRow(sqlite3_stmt* stmt) {
+    for (int column = 0; column < sqlite3_column_count(stmt); ++column)
+        if (sqlite3_column_type(stmt, column) == SQLITE_TEXT)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, column));
+        else
+            benchmark::DoNotOptimize(sqlite3_column_double(stmt, column));
 }
 
-// One raw transaction that runs `sql` once per line, with the values `bind` gives that line.
-template <class Bind>
-void bareLines(const std::string& path, const char* sql, Bind bind) {
+// The statement `sql` with the declaration's key bound, every row read.
+void readForDeclaration(sqlite3* db, const char* sql) {
+    Prepared query(db, sql);
+    sqlite3_bind_int(query.stmt, 1, kDeclaration);
+    query.each(readRow);
+}
+
+// The floor of the data server's annex save, GuardarAnexos (cKRAnexos::GuardarAnexos,
+// cKRT04::merge and cKRT03::GuardarDeclaracion): its statements, on the same rows, in one
+// transaction of a file opened as the server opens it. `writeLines` runs the merge's writes of
+// the lines (the new lines' establishment checks and inserts, or the changed lines' updates).
+// This follows the server's save statement by statement: when the save gains a statement (say, a
+// read of the stored lines to compare them with the lines the window loaded), add it here.
+void bareAnnexSave(const std::string& path, const std::function<void(sqlite3*)>& writeLines) {
     Bare file(path);
     file.exec("BEGIN IMMEDIATE");
-    Prepared statement(file.db, sql);
-    for (int32_t line = 0; line < kLines; ++line) {
-        bind(statement.stmt, line);
-        statement.run();
+    readForDeclaration(file.db, "SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_CSDC = ?");
+    readForDeclaration(file.db,
+                       "SELECT T04_CSAN, T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP, T04_TIPIMP,"
+                       " T04_CUOTA FROM T04_ANEXOS WHERE T04_CSDC = ? ORDER BY T04_CSES, T04_CODPRO");
+    writeLines(file.db);
+    // The declaration's sums per product and their total, then its rates.
+    std::array<double, 6 * 3> sums{};
+    {
+        Prepared perProduct(file.db,
+                            "SELECT T04_CODPRO, SUM(T04_SUMEXE), SUM(T04_BASIMP), SUM(T04_CUOTA) FROM T04_ANEXOS"
+                            " WHERE T04_CSDC = ? AND T04_CODPRO BETWEEN 1 AND 6 GROUP BY T04_CODPRO");
+        sqlite3_bind_int(perProduct.stmt, 1, kDeclaration);
+        perProduct.each([&sums](sqlite3_stmt* row) {
+            const int product = sqlite3_column_int(row, 0) - 1;
+            for (int i = 0; i < 3; ++i) sums[static_cast<size_t>(product * 3 + i)] = sqlite3_column_double(row, i + 1);
+        });
     }
+    std::string update = "UPDATE T03_DECLARACIONES SET ";
+    for (int k = 1; k <= 6; ++k) {
+        const std::string digit = std::to_string(k);
+        update += "T03_SUMEX" + digit + " = ?, T03_BASIM" + digit + " = ?, T03_CUOTA" + digit + " = ?, ";
+    }
+    update += "T03_TOTCUO = ? WHERE T03_CSDC = ?";
+    Prepared sumsUpdate(file.db, update.c_str());
+    double total = 0;
+    for (size_t i = 0; i < sums.size(); ++i) {
+        sqlite3_bind_double(sumsUpdate.stmt, static_cast<int>(i) + 1, sums[i]);
+        if (i % 3 == 2) total += sums[i];
+    }
+    sqlite3_bind_double(sumsUpdate.stmt, 19, total);
+    sqlite3_bind_int(sumsUpdate.stmt, 20, kDeclaration);
+    sumsUpdate.run();
+    Prepared rates(file.db,
+                   "UPDATE T03_DECLARACIONES SET T03_TIPIM1 = ?, T03_TIPIM2 = ?, T03_TIPIM3 = ?,"
+                   " T03_TIPIM4 = ?, T03_TIPIM5 = ?, T03_TIPIM6 = ? WHERE T03_CSDC = ?");
+    for (int k = 1; k <= 6; ++k) sqlite3_bind_double(rates.stmt, k, kRate);
+    sqlite3_bind_int(rates.stmt, 7, kDeclaration);
+    rates.run();
     file.exec("COMMIT");
 }
 
+// Every line new: each establishment looked up once, before its first line is inserted.
 void AnnexNew_Floor(benchmark::State& state) {
     AnnexFolder folder;
     for (auto _ : state) {
         state.PauseTiming();
         folder.deleteLines();
         state.ResumeTiming();
-        bareLines(folder.data.mdbmod,
-                  "INSERT INTO T04_ANEXOS (T04_SUMEXE, T04_BASIMP, T04_TIPIMP, T04_CUOTA, T04_CSDC,"
-                  " T04_CSES, T04_CODPRO) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                  [](sqlite3_stmt* insert, int32_t line) {
-                      bindValues(insert, baseOf(line));
-                      sqlite3_bind_int(insert, 5, kDeclaration);
-                      sqlite3_bind_int(insert, 6, 1 + line / kProducts);
-                      sqlite3_bind_int(insert, 7, 1 + line % kProducts);
-                  });
+        bareAnnexSave(folder.data.mdbmod, [](sqlite3* db) {
+            Prepared establishment(db, "SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = ?");
+            Prepared insert(db,
+                            "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO, T04_SUMEXE, T04_BASIMP,"
+                            " T04_TIPIMP, T04_CUOTA) VALUES (?, ?, ?, ?, ?, ?, ?)");
+            for (int32_t line = 0; line < kLines; ++line) {
+                const int32_t cses = 1 + line / kProducts;
+                if (line % kProducts == 0) {
+                    sqlite3_bind_int(establishment.stmt, 1, cses);
+                    establishment.each(readRow);
+                }
+                sqlite3_bind_int(insert.stmt, 1, kDeclaration);
+                sqlite3_bind_int(insert.stmt, 2, cses);
+                sqlite3_bind_int(insert.stmt, 3, 1 + line % kProducts);
+                sqlite3_bind_double(insert.stmt, 4, 0.0);
+                sqlite3_bind_double(insert.stmt, 5, baseOf(line));
+                sqlite3_bind_double(insert.stmt, 6, kRate);
+                sqlite3_bind_double(insert.stmt, 7, baseOf(line) * 0.2404);
+                insert.run();
+            }
+        });
     }
 }
 
@@ -151,19 +200,29 @@ void AnnexNew_Server(benchmark::State& state) {
 bool changes(int32_t line) { return line % 10 == 0; }
 double changedBase(int32_t line, int64_t round) { return baseOf(line) + static_cast<double>(round % 2 + 1); }
 
+// A tenth of the lines changed: only those are updated, as the server leaves an unchanged line be.
 void AnnexChanged_Floor(benchmark::State& state) {
     AnnexFolder folder;
     Variant table = newAnnex();
     folder.save(table);
     int64_t round = 0;
     for (auto _ : state) {
-        bareLines(folder.data.mdbmod,
-                  "UPDATE T04_ANEXOS SET T04_SUMEXE = ?, T04_BASIMP = ?, T04_TIPIMP = ?, T04_CUOTA = ?"
-                  " WHERE T04_CSAN = ?",
-                  [round](sqlite3_stmt* update, int32_t line) {
-                      bindValues(update, changes(line) ? changedBase(line, round) : baseOf(line));
-                      sqlite3_bind_int(update, 5, line + 1);
-                  });
+        bareAnnexSave(folder.data.mdbmod, [round](sqlite3* db) {
+            Prepared update(db,
+                            "UPDATE T04_ANEXOS SET T04_SUMEXE = ?, T04_TIPIMP = ?, T04_BASIMP = ?, T04_CUOTA = ?"
+                            " WHERE T04_CSDC = ? AND T04_CSES = ? AND T04_CODPRO = ?");
+            for (int32_t line = 0; line < kLines; ++line) {
+                if (!changes(line)) continue;
+                sqlite3_bind_double(update.stmt, 1, 0.0);
+                sqlite3_bind_double(update.stmt, 2, kRate);
+                sqlite3_bind_double(update.stmt, 3, changedBase(line, round));
+                sqlite3_bind_double(update.stmt, 4, changedBase(line, round) * 0.2404);
+                sqlite3_bind_int(update.stmt, 5, kDeclaration);
+                sqlite3_bind_int(update.stmt, 6, 1 + line / kProducts);
+                sqlite3_bind_int(update.stmt, 7, 1 + line % kProducts);
+                update.run();
+            }
+        });
         ++round;
     }
 }

@@ -1,8 +1,9 @@
 // Fuzz target of the import's reading: any bytes as an exchange file go through the line reader,
 // the cut and the validation, and every log line is built. A line the validation accepts must
 // give, written back as the export writes it, a record of 140 bytes and CR LF that the
-// validation accepts again.
+// validation accepts again. At exit it prints how many lines reached that round trip.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -36,6 +37,12 @@ void comprobar(bool condicion) {
     if (!condicion) std::abort();
 }
 
+// The lines that reached the round trip through the export's writer, printed when the run ends.
+struct IdasYVueltas {
+    int64_t cuenta = 0;
+    ~IdasYVueltas() { std::fprintf(stderr, "Lines written back and validated again: %lld\n", static_cast<long long>(cuenta)); }
+} idasYVueltas;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -56,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         comprobar(escrita.size() == FormatoDeclarantes::kLongitudLinea + 2 && escrita.endsWith("\r\n"));
         const Variant otra = ImportacionKR::DesglosarRegistro(Ansi::desdeAnsi(escrita.left(FormatoDeclarantes::kLongitudLinea)));
         comprobar(ImportacionKR::Validar(otra, true, nifValido).empty());
+        ++idasYVueltas.cuenta;
     }
     return 0;
 }

@@ -9,18 +9,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
-#include "records/cKRAnexos.h"
-#include "declarations/frmKRDetDeclaracion.h"
+#include "declarations/frmKRDeclaracion.h"
 #include "records/cKRDeclarante.h"
 #include "common/GeneralKR.h"
-#include "shell/MDIKR.h"
-#include "shell/QtHost.h"
-#include "shell/cKRActOnline.h"
 #include "support/AnnexWindow.h"
+#include "support/MainWindow.h"
 #include "support/LargeRegister.h"
 #include "support/ProgramFolder.h"
 
@@ -31,17 +30,14 @@ namespace benchsupport {
 struct Office {
     testsupport::ProgramFolder files;
     testsupport::LargeRegister stored;
-    QtHost host;
+    std::unique_ptr<MainWindow> ventana;
     MDIKR* principal = nullptr;
 
     Office() {
         stored = testsupport::buildLargeRegister(files.mdbmod, files.mdblec, {.secondEstablishments = 2000});
         files.install();
-        GeneralKR::objActOnline().ActOnline = 0;
-        dispatch::setHost(&host);
-        principal = new MDIKR;
-        principal->show();
-        QApplication::processEvents();
+        ventana = std::make_unique<MainWindow>();
+        principal = ventana->principal;
     }
 };
 
@@ -61,16 +57,7 @@ inline QWidget* openChooser() {
 }
 
 // Closes every child window of the main window.
-// Closing a window may show the one it returns to (the annex window its summary, the summary the
-// declarations list): close until none is left.
-inline void closeWindows() {
-    auto* area = office().principal->findChild<QMdiArea*>();
-    for (int vuelta = 0; vuelta < 8 && !area->subWindowList().isEmpty(); ++vuelta) {
-        area->closeAllSubWindows();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
+inline void closeWindows() { office().ventana->closeWindows(); }
 
 // A declaration with its declarant, its period and the declarant's number of establishments.
 struct Declaracion {
@@ -88,21 +75,25 @@ inline Declaracion declaracion12000() {
     return {office().stored.secondDeclarantKey, office().stored.secondDeclarationKey, 2002, 1, 2000};
 }
 
-// The declaration open in its summary, as the user finds it before the Annexes button: its
-// declarant and the declaration loaded, the annex marked as coming from the summary.
-inline void openSummaryOf(const Declaracion& d) {
+// The declaration open in its summary in the main window's area, as the user finds it before the
+// Annexes button: its declarant and the declaration loaded, the summary shown and drawn.
+inline QWidget* openSummaryOf(const Declaracion& d) {
     cKRDeclarante& declarante = GeneralKR::objDeclarante();
     declarante.CSDE = d.declarante;
     declarante.Modo = declarante::Existente;
     declarante.InicializaDatos();
     openForAnnex(d.clave, d.ejercicio, d.periodo);
+    MostrarDeclaracion();
+    return office().ventana->child("frmKRDeclaracion");
 }
 
-// The Annexes button's work: the annex window shown and drawn; nullptr when it is not.
-inline QWidget* showAnnex() {
-    MostrarDetalleDeclaracion();
+// A click on the summary's Annexes button, until the summary is unloaded and the annex window
+// drawn in its place; the annex window, or nullptr when it is not open.
+inline QWidget* clickAnnexes(QWidget* resumen) {
+    QTest::mouseClick(resumen->findChild<QPushButton*>(QStringLiteral("cmdDetalles")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    return office().principal->findChild<QWidget*>(QStringLiteral("frmKRDetDeclaracion"));
+    return office().ventana->child("frmKRDetDeclaracion");
 }
 
 // The peak resident memory of the process so far, in megabytes.

@@ -2,7 +2,14 @@
 // the postal code against the province, the record length; and the texts of the log lines.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "ExchangeTestKit.h"
+#include "common/Ansi.h"
+#include "records/cKRDeclarante.h"
 #include "exchange/ImportacionKR.h"
 #include "common/GeneralKR.h"
 
@@ -132,3 +139,26 @@ TEST_F(LogLine, InTheLanguageOfTheRun) {
 }
 
 }  // namespace
+
+// The fuzz target's seed lines (fuzz/corpus) are lines the import accepts, so that the target
+// starts from records that reach its round trip through the export's writer.
+TEST(Validar, TheFuzzSeedsAreLinesTheImportAccepts) {
+    const QDir corpus(QStringLiteral(KIRU_FUZZ_CORPUS));
+    const QStringList seeds = corpus.entryList(QDir::Files);
+    ASSERT_EQ(seeds.size(), 3) << corpus.path().toStdString();
+    int lineas = 0;
+    for (const QString& seed : seeds) {
+        std::ifstream fichero(corpus.filePath(seed).toStdString(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(fichero)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size() % 142, 0u) << seed.toStdString();
+        for (size_t inicio = 0; inicio < bytes.size(); inicio += 142, ++lineas) {
+            const std::string linea = bytes.substr(inicio, 142);
+            EXPECT_EQ(linea.substr(140), "\r\n") << seed.toStdString();
+            const dispatch::Variant registro =
+                ImportacionKR::DesglosarRegistro(Ansi::desdeAnsi(QByteArray::fromStdString(linea.substr(0, 140))));
+            EXPECT_EQ(ImportacionKR::Validar(registro, true, declarante::NifValido), std::vector<int>{})
+                << seed.toStdString() << " " << linea;
+        }
+    }
+    EXPECT_EQ(lineas, 4);
+}
