@@ -10,7 +10,8 @@
 //  - "Clic": what the user waits for, the click on another row, the commit or the click on Save,
 //    until the window is drawn again (the event loop run after it). Goal: under 100 ms.
 //  - "Guardar": Save's handler alone (merge, then the table sent with the rates) against its
-//    floor, GuardarAnexos with the same table. Goal: within 1.2 times the floor.
+//    floor, GuardarAnexos with the same table and the lines the window loaded. Goal: within 1.2
+//    times the floor.
 //
 // The files live in TMPDIR, by default /dev/shm when there is one.
 #include <stdlib.h>
@@ -183,6 +184,10 @@ void Guardar_Floor(benchmark::State& state, Anexo (*cual)()) {
     anexos.GuardarAnexo();
     dispatch::VariantArray& tabla = anexos.BufferAnexos.array();
     const int32_t fila = tabla.ubound(2);
+    // The lines the window loaded, sent and given back as the window's save sends them, so that
+    // the server compares and reads them again as it does for the window.
+    dispatch::Variant cargadas = anexos.LineasCargadas;
+    dispatch::Variant causa;
     bool par = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -190,9 +195,13 @@ void Guardar_Floor(benchmark::State& state, Anexo (*cual)()) {
         tabla.at(KRBuffer::Anexo::Cuota, fila) = par ? 2968.0 : 15730.0;
         par = !par;
         state.ResumeTiming();
-        benchmark::DoNotOptimize(GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
-                                     ->call("GuardarAnexos", dispatch::Variant(anexos.BufferAnexos),
-                                            anexos.vBufferTasas, a.declaracion));
+        const dispatch::Variant guardado = GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
+                                               ->call("GuardarAnexos", dispatch::Variant(anexos.BufferAnexos),
+                                                      anexos.vBufferTasas, a.declaracion, cargadas, causa);
+        if (!guardado.toBool()) {
+            state.SkipWithError("the floor's save was refused");
+            break;
+        }
     }
 }
 
