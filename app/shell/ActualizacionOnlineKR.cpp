@@ -220,8 +220,6 @@ int16_t LeerVersionIni() {
     act.ActVer3 = partes[2];
     act.ActDownloadURL = LeerINI(seccion, QStringLiteral("downloadurl"), rutaVersionIni());
     act.ActDescripcion = LeerINI(seccion, QStringLiteral("descripcion"), rutaVersionIni());
-    // The download address goes to the browser: only a web address is taken from the file.
-    if (!EsDireccionWeb(act.ActDownloadURL)) return kIlegible;
     if (act.ActVer1.trimmed() != act.ProgVer1.trimmed() ||
         act.ActVer2.trimmed() != act.ProgVer2.trimmed() ||
         act.ActVer3.trimmed() != act.ProgVer3.trimmed())
