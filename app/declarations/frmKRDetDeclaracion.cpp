@@ -343,9 +343,7 @@ void frmKRDetDeclaracion::cmdGuardarDeclaracion_Click() {
         anexos.Modificado = false;
         PresentaBotonGuardar();
     } else {
-        QMessageBox aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, GeneralKR::Texto(89), QMessageBox::Ok,
-                          this);
-        aviso.exec();
+        GeneralKR::Aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, GeneralKR::Texto(89), this);
     }
 }
 

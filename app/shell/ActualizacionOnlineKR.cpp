@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "common/frmKRMsgBox.h"
 #include "common/Ansi.h"
 #include "common/Clock.h"
 #include "common/GeneralKR.h"
@@ -47,9 +48,7 @@ uint16_t alta(uint32_t mitad) { return uint16_t(mitad >> 16); }
 uint16_t baja(uint32_t mitad) { return uint16_t(mitad & 0xFFFF); }
 
 void mostrarVersionNoDisponible() {
-    QMessageBox aviso(QMessageBox::NoIcon, GeneralKR::kTituloAplicacion, GeneralKR::Texto(207),
-                      QMessageBox::Ok);
-    aviso.exec();
+    GeneralKR::Aviso(QMessageBox::NoIcon, GeneralKR::kTituloAplicacion, GeneralKR::Texto(207), nullptr);
 }
 
 // The update query: the update address, the program's name and the language.
