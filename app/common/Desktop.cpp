@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <cstdio>
+
+#include "common/FormKit.h"
 #include <cstdlib>
 
 namespace Desktop {
@@ -48,7 +50,7 @@ QString askWithDialog(const FileQuestion& question) {
     dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
     dialog.selectFile(question.fileName);
-    dialog.resize(820, 480);
+    FormKit::fitOnScreen(&dialog, QSize(820, 480));
     for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -256,6 +256,17 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
 }  // namespace FormKit
 
 namespace FormKit {
+void fitOnScreen(QWidget* window, QSize wanted) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return window->resize(wanted);
+    const QRect libre = screen->availableGeometry();
+    const QSize marco = window->isVisible() ? window->frameGeometry().size() - window->size() : kMarcoVentana;
+    const QSize size = wanted.boundedTo(libre.size() - marco).expandedTo(window->minimumSize());
+    window->resize(size);
+    window->move(libre.x() + std::max(0, (libre.width() - size.width() - marco.width()) / 2),
+                 libre.y() + std::max(0, (libre.height() - size.height() - marco.height()) / 2));
+}
+
 void centerOnScreen(QWidget* window) {
     window->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -94,6 +94,12 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 }  // namespace FormKit
 
 namespace FormKit {
+// The room a desktop's frame (title bar and borders) takes around a window, for placing a
+// window before it is shown, when its own frame is not known yet.
+inline constexpr QSize kMarcoVentana{20, 50};
+// Sizes the top-level `window` to `wanted`, no larger than the free area of its screen less the
+// room of its frame, and places its frame in the middle of that area: it opens whole on screen.
+void fitOnScreen(QWidget* window, QSize wanted);
 // Places the window (at its current size) in the middle of the primary screen.
 void centerOnScreen(QWidget* window);
 // Places the top-level `window` (at its current size) over the middle of the window that holds
