@@ -8,9 +8,9 @@
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/FormKit.h"
-#include <cstdlib>
 
 namespace Desktop {
 
@@ -50,7 +50,7 @@ QString askWithDialog(const FileQuestion& question) {
     dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
     dialog.selectFile(question.fileName);
-    FormKit::fitOnScreen(&dialog, QSize(820, 480));
+    dialog.resize(FormKit::sizeOnScreen(&dialog, QSize(820, 480)));
     for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
