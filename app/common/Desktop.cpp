@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/FormKit.h"
+
 namespace Desktop {
 
 namespace {
@@ -48,7 +50,7 @@ QString askWithDialog(const FileQuestion& question) {
     dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
     dialog.selectFile(question.fileName);
-    dialog.resize(820, 480);
+    dialog.resize(FormKit::sizeOnScreen(&dialog, QSize(820, 480)));
     for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
         header->setStretchLastSection(false);
         header->setSectionResizeMode(QHeaderView::ResizeToContents);

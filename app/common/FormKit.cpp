@@ -256,6 +256,35 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons) {
 }  // namespace FormKit
 
 namespace FormKit {
+namespace {
+
+const QScreen* screenOf(const QWidget* window) {
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+QSize frameRoom(const QWidget* window) {
+    return window->isVisible() ? window->frameGeometry().size() - window->size() : kFrameRoom;
+}
+
+}  // namespace
+
+QSize sizeOnScreen(const QWidget* window, QSize wanted) {
+    const QScreen* screen = screenOf(window);
+    if (!screen) return wanted;
+    return wanted.boundedTo(screen->availableGeometry().size() - frameRoom(window)).expandedTo(window->minimumSize());
+}
+
+void fitOnScreen(QWidget* window, QSize wanted) {
+    const QSize size = sizeOnScreen(window, wanted);
+    window->resize(size);
+    const QScreen* screen = screenOf(window);
+    if (!screen) return;
+    const QRect libre = screen->availableGeometry();
+    const QSize marco = frameRoom(window);
+    window->move(libre.x() + std::max(0, (libre.width() - size.width() - marco.width()) / 2),
+                 libre.y() + std::max(0, (libre.height() - size.height() - marco.height()) / 2));
+}
+
 void centerOnScreen(QWidget* window) {
     window->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -94,6 +94,15 @@ QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
 }  // namespace FormKit
 
 namespace FormKit {
+// The room a desktop's frame (title bar and borders) takes around a window, for placing a
+// window before it is shown, when its own frame is not known yet.
+inline constexpr QSize kFrameRoom{20, 50};
+// The size of `wanted` the top-level `window` can take whole on its screen: no larger than the
+// screen's free area less the room of the window's frame.
+QSize sizeOnScreen(const QWidget* window, QSize wanted);
+// Sizes the top-level `window` to sizeOnScreen(wanted) and places its frame in the middle of the
+// screen's free area: it opens whole on screen.
+void fitOnScreen(QWidget* window, QSize wanted);
 // Places the window (at its current size) in the middle of the primary screen.
 void centerOnScreen(QWidget* window);
 // Places the top-level `window` (at its current size) over the middle of the window that holds

@@ -122,4 +122,12 @@ int16_t Mensaje(const QString& sMensaje, const QString& sTitulo, bool bSoloAcept
     });
 }
 
+void Aviso(QMessageBox::Icon icono, const QString& titulo, const QString& texto, QWidget* padre,
+           const QString& nombre) {
+    QMessageBox caja(icono, titulo, texto, QMessageBox::Ok, padre);
+    caja.setObjectName(nombre);
+    caja.button(QMessageBox::Ok)->setText(Texto(kAceptar));
+    caja.exec();
+}
+
 }  // namespace GeneralKR

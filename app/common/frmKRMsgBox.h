@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QString>
 #include <cstdint>
 
@@ -39,5 +40,10 @@ namespace GeneralKR {
 
 // Shows the message box modally and returns the answer: 1 accept, 2 cancel.
 int16_t Mensaje(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar);
+
+// Shows a notice in the system's message box with `icono` over `padre` and waits until it is
+// closed; its one button reads "Aceptar" in the program's language. `nombre` names the box.
+void Aviso(QMessageBox::Icon icono, const QString& titulo, const QString& texto, QWidget* padre,
+           const QString& nombre = {});
 
 }  // namespace GeneralKR

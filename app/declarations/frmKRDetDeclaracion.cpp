@@ -346,9 +346,7 @@ void frmKRDetDeclaracion::cmdGuardarDeclaracion_Click() {
         anexos.Modificado = false;
         PresentaBotonGuardar();
     } else {
-        QMessageBox aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, MotivoDelFallo(causa), QMessageBox::Ok,
-                          this);
-        aviso.exec();
+        GeneralKR::Aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, MotivoDelFallo(causa), this);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ImprimirKR.h"
 #include "SalidaImpresion.h"
 #include "records/cKRImprimir.h"
+#include "common/frmKRMsgBox.h"
 #include "common/Desktop.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
@@ -110,8 +111,7 @@ void frmKRImp::HabilitarOpciones() {
 }
 
 void frmKRImp::aviso(const QString& texto) {
-    QMessageBox box(QMessageBox::Warning, GeneralKR::Texto(169), texto, QMessageBox::Ok, this);
-    box.exec();
+    GeneralKR::Aviso(QMessageBox::Warning, GeneralKR::Texto(169), texto, this);
 }
 
 bool frmKRImp::ValidarFecha() {

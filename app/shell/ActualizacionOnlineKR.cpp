@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "common/frmKRMsgBox.h"
 #include "common/Ansi.h"
 #include "common/Clock.h"
 #include "common/GeneralKR.h"
@@ -47,9 +48,7 @@ uint16_t alta(uint32_t mitad) { return uint16_t(mitad >> 16); }
 uint16_t baja(uint32_t mitad) { return uint16_t(mitad & 0xFFFF); }
 
 void mostrarVersionNoDisponible() {
-    QMessageBox aviso(QMessageBox::NoIcon, GeneralKR::kTituloAplicacion, GeneralKR::Texto(207),
-                      QMessageBox::Ok);
-    aviso.exec();
+    GeneralKR::Aviso(QMessageBox::NoIcon, GeneralKR::kTituloAplicacion, GeneralKR::Texto(207), nullptr);
 }
 
 // The update query: the update address, the program's name and the language.
@@ -220,8 +219,6 @@ int16_t LeerVersionIni() {
     act.ActVer3 = partes[2];
     act.ActDownloadURL = LeerINI(seccion, QStringLiteral("downloadurl"), rutaVersionIni());
     act.ActDescripcion = LeerINI(seccion, QStringLiteral("descripcion"), rutaVersionIni());
-    // The download address goes to the browser: only a web address is taken from the file.
-    if (!EsDireccionWeb(act.ActDownloadURL)) return kIlegible;
     if (act.ActVer1.trimmed() != act.ProgVer1.trimmed() ||
         act.ActVer2.trimmed() != act.ProgVer2.trimmed() ||
         act.ActVer3.trimmed() != act.ProgVer3.trimmed())

@@ -29,11 +29,13 @@ int16_t DescargarFichero(const QString& url, const QString& fichero);
 // pair of double quotes that encloses it; the empty text when the file, the section or the key
 // is missing. A file that is not valid UTF-8 is read as Windows-1252.
 QString LeerINI(const QString& seccion, const QString& clave, const QString& fichero);
-// Reads the downloaded file into objActOnline and compares the versions: kLeido, or kIlegible.
+// Reads the downloaded file into objActOnline and compares the versions: kLeido, or kIlegible
+// when the file lacks a complete "currentversion" (three parts). The download address is taken
+// as the file gives it, even empty; the browser is handed only a web address.
 int16_t LeerVersionIni();
 
 // Whether `direccion` is a web address (http or https with a host), the only kind of download
-// address the program hands to the browser.
+// address the program hands to the browser (frmKRVersionCheck::LanzarExplorador).
 bool EsDireccionWeb(const QString& direccion);
 
 // The longest a download may take (15 s unless changed); tests shorten it.

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -74,7 +75,9 @@ MDIKR::MDIKR() {
     setCentralWidget(area_);
     crearMenus();
     crearBarra();
-    resize(1000, 700);
+    FormKit::fitOnScreen(this, QSize(1000, 700));
+    // The control that takes the focus in a child window is scrolled into the area's view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { mostrarEnArea(ahora); });
     cargada = this;
     GeneralKR::ConectarVentanas();
     Ventanas::registrar(this);
@@ -104,6 +107,22 @@ void MDIKR::mostrarHija(QWidget* ventana) {
     const QRect libre = area_->viewport()->rect();
     hija->move(std::max(0, (libre.width() - hija->width()) / 2), std::max(0, (libre.height() - hija->height()) / 2));
     hija->show();
+}
+
+// Moves the area's scroll bars so that `control`, when it lies in one of the area's child windows,
+// is in view; its left and top edges first, when it is larger than the view.
+void MDIKR::mostrarEnArea(QWidget* control) {
+    if (!control || !area_->isAncestorOf(control)) return;
+    QWidget* vista = area_->viewport();
+    const QRect r(control->mapTo(vista, QPoint()), control->size());
+    const auto mover = [](QScrollBar* barra, int inicio, int fin, int tamVista) {
+        int paso = 0;
+        if (fin > tamVista) paso = fin - tamVista;
+        if (inicio - paso < 0) paso = inicio;
+        if (paso != 0) barra->setValue(barra->value() + paso);
+    };
+    mover(area_->horizontalScrollBar(), r.left(), r.right() + 1, vista->width());
+    mover(area_->verticalScrollBar(), r.top(), r.bottom() + 1, vista->height());
 }
 
 MDIKR* MDIKR::actual() { return cargada; }

@@ -55,6 +55,7 @@ private:
     QMenu* menu(const char* name);
     QAction* item(QMenu* menu, const char* name, void (MDIKR::*command)());
     void primeraActivacion();
+    void mostrarEnArea(QWidget* control);
 
     // Habilitar_menu's steps around the data server call.
     void habilitarGenerales();

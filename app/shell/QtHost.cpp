@@ -2,9 +2,18 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "common/Desktop.h"
+#include "common/StringTable.h"
+#include "common/frmKRMsgBox.h"
+
+namespace {
+
+constexpr int kSobrescribir = 108;  // "El fichero seleccionado existe. ¿Desea sobreescribirlo?"
+
+}  // namespace
 
 void QtHost::setBusyPointer(bool busy) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -14,24 +23,32 @@ void QtHost::setBusyPointer(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
+// Qt's dialog would ask before an existing file is chosen to be written in Qt's language; the
+// program asks in its own, and the file question comes back when the user answers no.
 std::string QtHost::chooseFile(const dispatch::FileRequest& request) {
     Desktop::FileQuestion question;
     question.save = request.kind == dispatch::FileChoice::Save;
+    question.confirmOverwrite = false;
     question.title = QString::fromStdString(request.title);
     question.folder = QString::fromStdString(request.folder);
     question.fileName = QString::fromStdString(request.fileName);
     question.filter = QString::fromStdString(request.filter);
-    return Desktop::chooseFile(question).toStdString();
+    for (;;) {
+        const QString chosen = Desktop::chooseFile(question);
+        if (!question.save || chosen.isEmpty() || !QFileInfo::exists(chosen) ||
+            GeneralKR::Mensaje(GeneralKR::Texto(kSobrescribir), question.title, false) == 1)
+            return chosen.toStdString();
+        question.folder = QFileInfo(chosen).path();
+        question.fileName = QFileInfo(chosen).fileName();
+    }
 }
 
 void QtHost::showMessage(dispatch::MessageKind kind, const std::string& title, const std::string& text) {
     const QMessageBox::Icon icon = kind == dispatch::MessageKind::Information ? QMessageBox::Information
                                    : kind == dispatch::MessageKind::Warning   ? QMessageBox::Warning
                                                                               : QMessageBox::Critical;
-    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setObjectName(QStringLiteral("msgLibreria"));
-    box.exec();
+    GeneralKR::Aviso(icon, QString::fromStdString(title), QString::fromStdString(text), QApplication::activeWindow(),
+                     QStringLiteral("msgLibreria"));
 }
 
 bool QtHost::openUrl(const std::string& url) {

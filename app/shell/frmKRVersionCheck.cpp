@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
+#include "common/frmKRMsgBox.h"
 #include "common/Desktop.h"
 #include "common/LogFile.h"
 #include "common/FormKit.h"
@@ -110,7 +111,6 @@ void frmKRVersionCheck::LanzarExplorador(QWidget* Padre, const QString& URL) {
     if (ActualizacionOnlineKR::EsDireccionWeb(URL) && escribirPagina(ruta, URL) &&
         Desktop::openUrl(QUrl::fromLocalFile(ruta)))
         return;
-    QMessageBox::warning(Padre, QStringLiteral("Nabigatzailea / Navegador"),
-                         QStringLiteral("Ezin izan da nabigatzailea ireki / "
-                                        "No se ha podido abrir el navegador"));
+    GeneralKR::Aviso(QMessageBox::Warning, QStringLiteral("Nabigatzailea / Navegador"),
+                     QStringLiteral("Ezin izan da nabigatzailea ireki / No se ha podido abrir el navegador"), Padre);
 }

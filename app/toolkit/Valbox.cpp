@@ -197,18 +197,38 @@ void Valbox::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason) confirmar();
 }
 
-// The keypad's decimal key types the decimal separator of the box's locale, whichever mark the
-// keyboard gives it.
+// The text the box would hold with `marca` typed at the cursor, over the selection.
+QString Valbox::conTecleado(const QString& marca) const {
+    QString texto = text();
+    if (hasSelectedText()) return texto.replace(selectionStart(), selectedText().size(), marca);
+    return texto.insert(cursorPosition(), marca);
+}
+
+// The decimal separator of the box's locale when a key types a decimal mark: the keypad's
+// decimal key whichever mark the keyboard gives it, and the other convention's decimal mark
+// ("," where "." is the decimal separator, or the reverse) where it can stand only as a decimal
+// mark: where no grouping can ("1234" then ",", a first mark) but the decimal separator can.
+// Empty for any other key.
+QString Valbox::decimalTecleado(const QKeyEvent* event) const {
+    const QString coma = locale().decimalPoint();
+    if ((event->modifiers() & Qt::KeypadModifier) && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma))
+        return coma;
+    const QString marca = event->text();
+    if ((marca != u"." && marca != u",") || marca == coma) return QString();
+    const auto invalido = [this](const QString& texto) {
+        return leer(texto, locale(), enteros_, decimales_).estado == Estado::Invalido;
+    };
+    return invalido(conTecleado(marca)) && !invalido(conTecleado(coma)) ? coma : QString();
+}
+
 void Valbox::keyPressEvent(QKeyEvent* event) {
     if (GeneralKR::EsIntro(event)) confirmar();
-    const bool decimalDelTeclado = (event->modifiers() & Qt::KeypadModifier) &&
-                                   (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-    if (!decimalDelTeclado) {
+    const QString coma = decimalTecleado(event);
+    if (coma.isEmpty()) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    QKeyEvent marca(QEvent::KeyPress, event->key(), event->modifiers(), locale().decimalPoint(),
-                    event->isAutoRepeat(), event->count());
+    QKeyEvent marca(QEvent::KeyPress, event->key(), event->modifiers(), coma, event->isAutoRepeat(), event->count());
     QLineEdit::keyPressEvent(&marca);
     event->setAccepted(marca.isAccepted());
 }

@@ -5,8 +5,10 @@
 // number in the box's locale (QLocale::system() unless set otherwise): digits, the locale's
 // grouping separators between groups of three and one decimal separator, at most `enteros`
 // integer digits and `decimales` decimals, no sign. A key that would make it anything else is
-// refused as it is typed (the other convention's decimal mark after "1234", say), so what the
-// user sees is what was taken. The keypad's decimal key types the locale's decimal separator.
+// refused as it is typed (a grouping mark after a decimal, say), so what the user sees is what
+// was taken. The keypad's decimal key types the locale's decimal separator, and so does the other
+// convention's decimal mark where no grouping can stand ("1234" then "," in English settings
+// gives "1234."): a number typed the other way is never read a hundred times larger.
 // Blanks and line breaks around a pasted number are dropped.
 //
 // The value is carried as whole hundredths, never as a binary fraction. Committing (leaving the
@@ -88,4 +90,6 @@ private:
     void mostrarConfirmado(int64_t centesimas, const QString& texto);
     QString formatear(int64_t centesimas) const;
     QString leidoAlSalir(const QString& texto) const;
+    QString conTecleado(const QString& marca) const;
+    QString decimalTecleado(const QKeyEvent* event) const;
 };

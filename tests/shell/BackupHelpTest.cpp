@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
@@ -128,6 +129,59 @@ TEST_F(BackupRestore, ARefusedRestoreChangesNothing) {
         EXPECT_EQ(recent(), before) << c.what;
         EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"), "3");
     }
+}
+
+// In a Basque session the program's own question before an existing copy is replaced, and the
+// button of the notices after backup and restore, are in Basque. The question is asked after
+// the desktop's own file dialog; answering no brings the file dialog back.
+TEST_F(BackupRestore, InBasqueTheOverwriteQuestionAndTheNoticesButtonsAreBasque) {
+    GeneralKR::intIdioma = 1000;
+    addDeclarants({{"11111111H", "ANA"}});
+    openMain();
+    QStringList noticeButtons;
+    ModalAnswer notices(ModalAnswer::named(QStringLiteral("msgLibreria")), [&](QWidget* box) {
+        noticeButtons << qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->text();
+        shelltest::pressOk(box);
+    }, ModalAnswer::Times::every);
+    answerFiles();
+    action("mnuBackup")->trigger();
+    ASSERT_TRUE(QFile::exists(backupFile()));
+
+    Desktop::setChooseFile({});
+    ModalAnswer fileDialog([](QWidget* w) { return qobject_cast<QFileDialog*>(w) != nullptr; }, [&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        dialog->selectFile(backupFile());
+        static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+    }, ModalAnswer::Times::every);
+    QStringList qtQuestions;
+    ModalAnswer qtQuestion([](QWidget* w) { return w->objectName() != QLatin1String("msgLibreria") &&
+                                                   qobject_cast<QMessageBox*>(w) != nullptr; },
+                           [&](QWidget* box) {
+                               qtQuestions << qobject_cast<QMessageBox*>(box)->text();
+                               qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+                           }, ModalAnswer::Times::every);
+    std::vector<shelltest::Shown> questions;
+    QStringList questionButtons;
+    ModalAnswer question(ModalAnswer::named(QStringLiteral("frmKRMsgBox")), [&](QWidget* box) {
+        questions.push_back(shelltest::readMessage(box));
+        questionButtons << box->findChild<QPushButton*>(QStringLiteral("cmdAceptar"))->text() + '|' +
+                               box->findChild<QPushButton*>(QStringLiteral("cmdCancelar"))->text();
+        shelltest::click(box, questions.size() == 1 ? "cmdCancelar" : "cmdAceptar");
+    }, ModalAnswer::Times::every);
+    action("mnuBackup")->trigger();
+    EXPECT_EQ(qtQuestions, QStringList());
+    EXPECT_EQ(fileDialog.times(), 2);  // no: the file dialog again
+    ASSERT_EQ(questions.size(), 2u);
+    for (const shelltest::Shown& shown : questions) {
+        EXPECT_EQ(shown.mensaje, QStringLiteral("Hautatutako fitxategia badago. Gainidatzi nahi al duzu?"));
+        EXPECT_EQ(shown.titulo, QStringLiteral("Segurtasun-kopia gorde"));
+        EXPECT_TRUE(shown.conCancelar);
+    }
+    EXPECT_EQ(questionButtons, (QStringList{"&Ados|&Utzi", "&Ados|&Utzi"}));
+
+    answerFiles();
+    action("mnuRestore")->trigger();
+    EXPECT_EQ(noticeButtons, (QStringList{"&Ados", "&Ados", "&Ados"}));  // backup, backup, restore
 }
 
 // ---- online assistance ------------------------------------------------------------------------

@@ -249,6 +249,46 @@ TEST_F(VersionCheck, WithoutVersionDataAnyPublishedVersionDiffers) {
     }
 }
 
+// A newer version is announced whatever download address the file gives, or none; only a web
+// address is handed to the browser, any other is refused at the launch with a warning.
+TEST_F(VersionCheck, ANewerVersionIsShownWhateverTheAddressButOnlyAWebAddressIsLaunched) {
+    const struct Case {
+        const char* what;
+        QByteArray file;
+        const char* address;
+    } cases[] = {
+        {"no address key", "[informacion]\r\ncurrentversion=2.0.0\r\n", ""},
+        {"empty address", versionIni("2.0.0", ""), ""},
+        {"no scheme", versionIni("2.0.0", "www.descargas.invalid/kiru"), "www.descargas.invalid/kiru"},
+        {"script address", versionIni("2.0.0", "javascript:alert(1)"), "javascript:alert(1)"},
+        {"file address", versionIni("2.0.0", "file:///etc/passwd"), "file:///etc/passwd"},
+        {"markup in address", versionIni("2.0.0", "https://a.invalid/'><script>alert(1)</script>"),
+         "https://a.invalid/'><script>alert(1)</script>"},
+    };
+    inVersionDialog = [](QWidget* d) { shelltest::click(d, "cmdDescargar"); };
+    for (const Case& c : cases) {
+        shown.clear();
+        opened.clear();
+        QFile::remove(file("temphtm.HTM"));
+        GeneralKR::objActOnline().ComVer = 0;
+        server.answer(c.file);
+        ModalAnswer warning(ModalAnswer::messageBox(), [](QWidget* box) {
+            EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Warning);
+            shelltest::pressOk(box);
+        });
+        check();
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].name, QStringLiteral("frmKRVersionCheck")) << c.what;
+        EXPECT_TRUE(shown[0].downloadEnabled) << c.what;
+        EXPECT_EQ(shown[0].texts["txtDisponible"], QStringLiteral("2.0.0")) << c.what;
+        EXPECT_EQ(shown[0].texts["txtDireccion"], QString::fromLatin1(c.address)) << c.what;
+        EXPECT_EQ(GeneralKR::objActOnline().SitAct, Act::kLeido) << c.what;
+        EXPECT_EQ(warning.times(), 1) << c.what;
+        EXPECT_TRUE(opened.empty()) << c.what;
+        EXPECT_FALSE(QFile::exists(file("temphtm.HTM"))) << c.what;
+    }
+}
+
 // A file written by a Windows tool: quoted values in its code page.
 TEST_F(VersionCheck, APublishedFileInTheWindowsCodePageWithQuotedValuesIsRead) {
     server.answer("[informacion]\r\ncurrentversion=\"2.0.0\"\r\n"
@@ -317,15 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"two parts", versionIni("1.15"), 200, false, Act::kIlegible},
         OutcomeCase{"no version key", "[informacion]\ndownloadurl=https://a.invalid/\n", 200,
                     false, Act::kIlegible},
-        OutcomeCase{"other section", "[otra]\ncurrentversion=2.0.0\n", 200, false, Act::kIlegible},
-        OutcomeCase{"script address", versionIni("2.0.0", "javascript:alert(1)"), 200, false,
-                    Act::kIlegible},
-        OutcomeCase{"markup in address",
-                    versionIni("2.0.0", "https://a.invalid/'><script>alert(1)</script>"), 200,
-                    false, Act::kIlegible},
-        OutcomeCase{"file address", versionIni("2.0.0", "file:///etc/passwd"), 200, false,
-                    Act::kIlegible},
-        OutcomeCase{"no address", versionIni("2.0.0", ""), 200, false, Act::kIlegible}),
+        OutcomeCase{"other section", "[otra]\ncurrentversion=2.0.0\n", 200, false, Act::kIlegible}),
     [](const testing::TestParamInfo<OutcomeCase>& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -71,7 +71,8 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Locales, ValboxTest,
                          testing::Values(Regional{"Spanish", QLocale(QLocale::Spanish, QLocale::Spain)},
-                                         Regional{"English", QLocale(QLocale::English, QLocale::UnitedStates)}),
+                                         Regional{"English", QLocale(QLocale::English, QLocale::UnitedStates)},
+                                         Regional{"C", QLocale::c()}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST_P(ValboxTest, ATypedNumberIsCommittedAsHundredthsWhenTheBoxIsLeft) {
@@ -164,8 +165,6 @@ TEST_P(ValboxTest, AKeyThatCannotBelongToTheNumberIsRefusedAsItIsTyped) {
         const char* before;
         const char* key;
     } cases[] = {
-        {"1234", "."},     // grouping after four digits: "1234.56" typed the other way
-        {"", "."},         // a group mark first
         {"12.34", ","},    // a decimal mark after an unfinished group
         {"1.234.567", "8"},  // a group of four
         {"1.23", "."},     // a group of two between marks
@@ -178,11 +177,39 @@ TEST_P(ValboxTest, AKeyThatCannotBelongToTheNumberIsRefusedAsItIsTyped) {
         type(c.key);
         EXPECT_EQ(box->text(), t(c.before)) << c.before << " then " << c.key;
     }
-    box->clear();
-    type("1234.56");
-    EXPECT_EQ(box->text(), "123456");
-    leave();
-    EXPECT_EQ(box->valor(), t("123.456,00"));
+}
+
+// The other convention's decimal mark where no grouping can stand ("1234.56" in Spanish
+// settings, "1234,56" in English or C ones) types the decimal separator: the amount is never
+// taken a hundred times larger. Where a grouping can stand it stays one.
+TEST_P(ValboxTest, TheOtherDecimalMarkWhereNoGroupingCanStandIsTheDecimalSeparator) {
+    const struct Case {
+        const char* typed;
+        const char* shown;  // as typed, before the box is left
+        const char* committed;
+        int64_t centesimas;
+    } cases[] = {
+        {"1234.56", "1234,56", "1.234,56", 123456},
+        {"45678.9", "45678,9", "45.678,90", 4567890},
+        {"1234.567", "1234,56", "1.234,56", 123456},  // two decimals
+        {".5", ",5", "0,50", 50},                       // no grouping before the first digit
+        {"98765432109.99", "98765432109,99", "98.765.432.109,99", 9876543210999},
+        {"1.234,56", "1.234,56", "1.234,56", 123456},   // grouped the box's way
+        {"1234,56", "1234,56", "1.234,56", 123456},
+        {"1.234", "1.234", "1.234,00", 123400},         // a whole group stays a group
+        {"1.234.567,8", "1.234.567,8", "1.234.567,80", 123456780},
+        {"12.5", "12.5", "12,50", 1250},                // a short last group: decimals when left
+    };
+    for (const Case& c : cases) {
+        box->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+        box->clear();
+        QTest::keyClicks(box, t(c.typed));
+        EXPECT_EQ(box->text(), t(c.shown)) << c.typed;
+        leave();
+        EXPECT_EQ(box->valor(), t(c.committed)) << c.typed;
+        EXPECT_EQ(box->centesimas(), c.centesimas) << c.typed;
+    }
 }
 
 // The keypad's decimal key types the regional decimal separator, whichever mark it carries.
