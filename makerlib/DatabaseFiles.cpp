@@ -267,8 +267,13 @@ Soundness checkUserDataFile(const std::string& path, int32_t version) {
 
 bool hasUnfinishedChange(const std::string& path) {
     std::error_code error;
-    const auto size = std::filesystem::file_size(path + "-journal", error);
-    return !error && size > 0;
+    if (!std::filesystem::exists(path + "-journal", error)) return false;
+    // Asked of the engine: a connection that may not write refuses to read a file whose journal
+    // it would roll back, and reads one whose journal it ignores (a header never completed) or
+    // that another connection is still writing.
+    auto db = open(path, SQLITE_OPEN_READONLY);
+    sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return sqlite3_extended_errcode(db.get()) == SQLITE_READONLY_ROLLBACK;
 }
 
 std::string temporaryBeside(const std::string& target) {

@@ -78,10 +78,10 @@ enum class Soundness { Sound, NotADatabase, NotUserData, OtherVersion };
 // NotUserData too.
 Soundness checkUserDataFile(const std::string& path, int32_t version);
 
-// True when a rollback journal with content lies beside the database `path`: a change another
-// connection is making, or one a crash left unfinished, which the next connection that writes
-// the file will roll back. Such a file must be neither copied read-only nor replaced but through
-// the engine (replaceContent).
+// True when the journal beside the database `path` is one the engine would roll back: a change
+// a crash or a killed copy left unfinished (a journal whose header was never completed, or one
+// that another connection holding the file is still writing, is none). Such a file must be
+// neither copied read-only nor replaced but through the engine (replaceContent).
 bool hasUnfinishedChange(const std::string& path);
 
 // Removes the temporary files (and their journals) that writes meant to replace `target` left

@@ -211,4 +211,40 @@ TEST_F(RestoreTwoCopiesTest, ACopyThatEndsItsSaveWithinTheWaitIsWaitedFor) {
     EXPECT_EQ(querySingle(previous, kCount), "401");
 }
 
+// A copy killed in the middle of a save leaves a journal the engine must roll back: a backup,
+// which copies the file without writing it, refuses and leaves both files as they are.
+TEST_F(RestoreTwoCopiesTest, ABackupRefusesAFileWhoseSaveWasKilledHalfWay) {
+    {
+        OtherCopy other(data.mdbmod, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'");
+        ASSERT_TRUE(other.ready());
+        other.kill();
+    }
+    const std::string live = readFile(data.mdbmod), journal = readFile(data.mdbmod + "-journal");
+    ASSERT_FALSE(journal.empty());
+    const std::string target = backups + "otra_copia.mdb";
+
+    EXPECT_FALSE(run(true, target, 0));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("El archivo de datos tiene un cambio sin terminar"), std::string::npos)
+        << host.messages[0];
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(readFile(data.mdbmod) == live);
+    EXPECT_TRUE(readFile(data.mdbmod + "-journal") == journal);
+}
+
+// The journal of a save another copy is still making is no unfinished change: the backup copies
+// the file as it was before that save.
+TEST_F(RestoreTwoCopiesTest, ABackupWhileAnotherCopyIsSavingCopiesTheFileAsItWasBefore) {
+    OtherCopy other(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
+    ASSERT_TRUE(other.ready());
+    ASSERT_TRUE(std::filesystem::exists(data.mdbmod + "-journal"));
+    const std::string target = backups + "otra_copia.mdb";
+
+    ASSERT_TRUE(run(true, target, 0)) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_EQ(querySingle(target, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(querySingle(target, kCount), "402");
+    ASSERT_TRUE(other.commit());
+    EXPECT_EQ(querySingle(data.mdbmod, kCount), "401");
+}
+
 }  // namespace

@@ -194,26 +194,40 @@ TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
     EXPECT_NO_THROW(object->call("BorrarTemporales"));
 }
 
-// Leaves the database `path` as a crash in the middle of a save leaves it: changed pages written
-// and the journal that undoes them beside it (a hot journal, which only a writer may roll back).
-void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolder& scratch) {
+// How far a save got when a crash ended it.
+enum class Ended {
+    WritingTheJournal,  // the journal's pages written, its header not yet: the file untouched
+    WritingTheFile,     // the journal complete and changed pages written into the file
+};
+
+// Leaves the database `path` as a crash in the middle of a save leaves it: the file and the
+// journal beside it as they were when the save `ended`. Only a journal in its whole is hot, one
+// that a writer must roll back; the engine ignores one whose header was never written.
+void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolder& scratch,
+                           Ended ended = Ended::WritingTheFile) {
     const std::string copy = scratch.file("a-medias.mdb");
     std::filesystem::copy_file(path, copy);
     runSql(copy, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                  "INSERT INTO T01_DECLARANTES (T01_NOMBRE) SELECT printf('%0200d', i) FROM n");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-    // A cache of one page makes the change spill into the file before it commits.
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // A cache of one page makes the change spill into the file before it commits; with the
+    // usual cache it stays in memory and only the journal is written.
+    const std::string change = std::string(ended == Ended::WritingTheFile ? "PRAGMA cache_size = 1; " : "") +
+                               "BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'";
+    ASSERT_EQ(sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     std::filesystem::copy_file(copy, path, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(copy + "-journal", path + "-journal");
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    // Reading it without the right to write fails with the engine's own words.
+    const std::string journal = fileBytes(path + "-journal");
+    ASSERT_GT(journal.size(), 512u);
+    // The journal's header starts with its 8-byte signature once written, with zeros before.
+    EXPECT_EQ(journal.substr(0, 8) == std::string(8, '\0'), ended == Ended::WritingTheJournal);
+    // Reading a hot journal's file without the right to write fails with the engine's own words.
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM T01_DECLARANTES", nullptr, nullptr, nullptr), SQLITE_READONLY);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM T01_DECLARANTES", nullptr, nullptr, nullptr),
+              ended == Ended::WritingTheFile ? SQLITE_READONLY : SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -254,6 +268,24 @@ TEST_F(SaveAsRestoreTest, AnUnfinishedChangeBesideTheLiveFileIsRefusedByABackupA
     EXPECT_EQ(querySingle(data.folder.file("KIRUMOD_anterior.mdb"),
                           "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_NOMBRE = 'X'"), "0");
     EXPECT_EQ(querySingle(data.folder.file("KIRUMOD_anterior.mdb"), "SELECT COUNT(*) FROM T01_DECLARANTES"), "402");
+}
+
+// A save killed while it wrote its journal leaves one whose header the engine ignores: the file
+// is whole and a backup copies it, as a later save would find it.
+TEST_F(SaveAsRestoreTest, AJournalWhoseHeaderWasNeverWrittenDoesNotStopABackup) {
+    testsupport::TempFolder scratch;
+    leaveUnfinishedChange(data.mdbmod, scratch, Ended::WritingTheJournal);
+    const std::string live = fileBytes(data.mdbmod);
+
+    ASSERT_TRUE(backUp(backupFile)) << (host.messages.empty() ? "" : host.messages[0]);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("Guardar copia de seguridad: La copia de seguridad se ha guardado en:", 0), 0u)
+        << host.messages[0];
+    EXPECT_EQ(querySingle(backupFile, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(querySingle(backupFile, "SELECT COUNT(*) || '/' || COUNT(NULLIF(T01_NOMBRE, 'X')) FROM T01_DECLARANTES"),
+              "402/402");
+    EXPECT_TRUE(fileBytes(data.mdbmod) == live);
+    EXPECT_EQ(namesIn(backups), (std::vector<std::string>{"KIRUMod_bak.mdb"}));
 }
 
 }  // namespace
