@@ -244,6 +244,9 @@ int32_t formatVersionOf(const std::string& path) {
 }
 
 Soundness checkUserDataFile(const std::string& path, int32_t version) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return Soundness::NotAFile;
     const std::vector<Table>& expected = currentTables();
     try {
         auto db = open(path, SQLITE_OPEN_READONLY);

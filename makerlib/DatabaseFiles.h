@@ -70,8 +70,10 @@ void replaceContent(const std::string& live, const std::string& copy, const Temp
 void stampFormatVersion(const std::string& path, int32_t version);
 int32_t formatVersionOf(const std::string& path);
 
-enum class Soundness { Sound, NotADatabase, NotUserData, OtherVersion };
-// Whether `path` is an undamaged user-data file stamped with `version`: it passes the integrity
+enum class Soundness { Sound, NotAFile, NotADatabase, NotUserData, OtherVersion };
+// Whether `path` is an undamaged user-data file stamped with `version`. A folder, a pipe or a
+// device is NotAFile and is never opened (a pipe would keep the opening waiting for a writer).
+// Otherwise the file passes the integrity
 // check and holds every table of the current user-data file with its columns, by name and in
 // their order (the data server reads some of them by position). A file that lacks a table is
 // NotUserData before its version is looked at; one of the right version whose columns differ is

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +27,40 @@ std::string fileBytes(const std::string& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs `operation` in a child process and answers the text it gives; a child that has given none
+// within a minute waits for something that never comes, and is killed: "(hangs)".
+std::string inChildProcess(const std::function<std::string()>& operation) {
+    int answer[2];
+    if (pipe(answer) != 0) return "(no pipe)";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        const std::string text = operation();
+        _exit(write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(answer[1]);
+    pollfd ready{answer[0], POLLIN, 0};
+    std::string text;
+    if (poll(&ready, 1, 60'000) == 1) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    } else {
+        kill(child, SIGKILL);
+        text = "(hangs)";
+    }
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    return text;
 }
 
 // The library objects set up the way the main window sets them up.
@@ -114,6 +153,51 @@ TEST_F(SaveAsRestoreTest, UnsoundCopiesAreRefusedAndTheLiveFileStaysUnchanged) {
     EXPECT_FALSE(std::filesystem::exists(data.folder.file("KIRUMOD_anterior.mdb")));
 }
 
+// What is not a file (a pipe, also through a link, a folder, a device) is refused at once and
+// never opened: opening a pipe would wait for a writer for ever.
+TEST_F(SaveAsRestoreTest, WhatIsNotAFileIsRefusedAtOnceAndTheLiveFileStaysUnchanged) {
+    const std::string pipePath = program.file("tuberia.mdb"), link = program.file("enlace.mdb");
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipePath, link);
+    std::filesystem::create_directories(program.file("carpeta.mdb"));
+    const struct {
+        std::string chosen;
+        int16_t idioma;
+        const char* message;
+    } cases[] = {
+        {pipePath, 0,
+         "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"
+         "Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo."},
+        {link, 1000,
+         "Segurtasun-kopia leheneratu: Ez da segurtasun-kopia leheneratu; zure datuak ez dira aldatu.\n"
+         "Aukeratutakoa ez da fitxategi arrunta: karpeta, kanalizazioa edo gailua da."},
+        {program.file("carpeta.mdb"), 0,
+         "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"
+         "Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo."},
+        {"/dev/null", 0,
+         "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"
+         "Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo."},
+    };
+    const std::string live = fileBytes(data.mdbmod);
+    for (const auto& c : cases) {
+        const std::string answer = inChildProcess([&] {
+            auto object = configured(false);
+            object->put("idioma", c.idioma);
+            host.nextFile = c.chosen;
+            const bool restored = object->call("CrearRestore").toBool();
+            std::string told;
+            for (const std::string& message : host.messages) told += "|" + message;
+            return (restored ? "restored" : "refused") + told;
+        });
+        EXPECT_EQ(answer, std::string("refused|") + c.message) << c.chosen;
+        EXPECT_TRUE(fileBytes(data.mdbmod) == live) << c.chosen;
+        EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb"})) << c.chosen;
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(pipePath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST_F(SaveAsRestoreTest, MessagesFollowTheLanguageSet) {
     auto object = configured(false);
     object->put("idioma", int16_t{1000});
@@ -122,14 +206,6 @@ TEST_F(SaveAsRestoreTest, MessagesFollowTheLanguageSet) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].rfind("Segurtasun-kopia leheneratu: ", 0), 0u);
     EXPECT_EQ(host.requests.back().title, "Segurtasun-kopia leheneratu");
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A copy whose tables are those of the user-data file but one of whose tables has other columns
