@@ -31,15 +31,15 @@ int32_t readFormatVersion(const std::string& path, const std::string& table, con
 // Removes a database file and its rollback journal, if there are any; never raises.
 void removeDatabaseFile(const std::string& path);
 
-// A temporary file name beside `target` ("<target>.tmp<digits>"), for writing a file that will
-// replace it.
-std::string temporaryBeside(const std::string& target);
-
-// A temporary file beside a file it is meant to replace. Whatever is left of it (and of its
-// journal) is removed when it goes out of scope, so no way out of an operation leaves it behind.
+// A temporary file beside a file it is meant to replace ("<target>.tmp<digits>"), created empty
+// and held while it lives (dispatch/HeldFile.h), so that no clean-up by another copy of the
+// program takes it away. Whatever is left of it (and of its journal) is removed when it goes out
+// of scope, so no way out of an operation leaves it behind; one that a killed copy left is
+// removed by removeLeftoverTemporaries.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) : path_(temporaryBeside(target)) {}
+    // Raises FileProblem when the file cannot be created.
+    explicit TemporaryFile(const std::string& target);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -50,6 +50,7 @@ public:
 
 private:
     std::string path_;
+    int held_ = -1;  // the descriptor that holds the file
 };
 
 // A consistent copy of the database `from` (also while another connection uses it) into the
@@ -87,7 +88,8 @@ Soundness checkUserDataFile(const std::string& path, int32_t version);
 bool hasUnfinishedChange(const std::string& path);
 
 // Removes the temporary files (and their journals) that writes meant to replace `target` left
-// beside it when they were interrupted; raises nothing.
+// beside it when they were interrupted: those that no one holds any more. Another copy's files
+// in use, and whatever is not a regular file (a link, a folder), are left alone. Raises nothing.
 void removeLeftoverTemporaries(const std::string& target);
 
 }  // namespace venka

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 
@@ -245,6 +246,47 @@ TEST_F(RestoreTwoCopiesTest, ABackupWhileAnotherCopyIsSavingCopiesTheFileAsItWas
     EXPECT_EQ(querySingle(target, kCount), "402");
     ASSERT_TRUE(other.commit());
     EXPECT_EQ(querySingle(data.mdbmod, kCount), "401");
+}
+
+// The names in the data folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Another copy of the program that starts while a restore waits for a third one to end its save
+// clears what ended runs left, but neither the checked copy nor the copy of the replaced file the
+// restore is writing: the restore goes on and succeeds.
+TEST_F(RestoreTwoCopiesTest, ACopyStartingWhileARestoreWaitsLeavesTheRestoresFilesAlone) {
+    OtherCopy saving(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
+    ASSERT_TRUE(saving.ready());
+    std::vector<std::string> before, after;
+    onSleep = [&] {
+        if (!before.empty()) return;
+        before = namesIn(data.folder.path());
+        const pid_t starting = fork();
+        if (starting == 0) {
+            saveAsRestore(false, dataFolder(), backups, data.mdblec)->call("BorrarTemporales");
+            _exit(0);
+        }
+        waitpid(starting, nullptr, 0);
+        after = namesIn(data.folder.path());
+        saving.commit();
+    };
+
+    ASSERT_TRUE(restore()) << (host.messages.empty() ? "" : host.messages[0]);
+    // The restore's two temporary files: the checked copy and the copy of the replaced file.
+    EXPECT_EQ(std::count_if(before.begin(), before.end(),
+                            [](const std::string& name) { return name.find(".mdb.tmp") != std::string::npos; }),
+              2)
+        << testing::PrintToString(before);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(contentOf(data.mdbmod), contentOf(backupFile));
+    EXPECT_EQ(querySingle(previous, kCount), "401");
+    EXPECT_EQ(namesIn(data.folder.path()),
+              (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD_anterior.mdb"}));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder) {
 }
 
 // Runs `operation` in a child process and answers the text it gives; a child that has given none
-// within a minute waits for something that never comes, and is killed: "(hangs)".
+// within 20 seconds waits for something that never comes, and is killed: "(hangs)".
 std::string inChildProcess(const std::function<std::string()>& operation) {
     int answer[2];
     if (pipe(answer) != 0) return "(no pipe)";
@@ -51,7 +51,7 @@ std::string inChildProcess(const std::function<std::string()>& operation) {
     close(answer[1]);
     pollfd ready{answer[0], POLLIN, 0};
     std::string text;
-    if (poll(&ready, 1, 60'000) == 1) {
+    if (poll(&ready, 1, 20'000) == 1) {
         char buffer[4096];
         for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
     } else {
@@ -250,7 +250,8 @@ TEST_F(SaveAsRestoreTest, ARestoreThatFailsHalfWayLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(backups), (std::vector<std::string>{"KIRUMod_bak.mdb"}));
 }
 
-// What an interrupted backup or restore left beside the file is removed; nothing else is.
+// What an interrupted backup or restore left beside the file is removed; nothing else is, nor
+// what has a temporary file's name but is no regular file (a link, a folder, a pipe).
 TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
     const char* leftovers[] = {"KIRUMOD.mdb.tmp123456", "KIRUMOD.mdb.tmp004217-journal",
                                "KIRUMOD_anterior.mdb.tmp7", "KIRUMOD_anterior.mdb.tmp999999-journal"};
@@ -258,12 +259,18 @@ TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
                             "KIRUMOD.mdb.tmp12-journal.bak", "OTRO.mdb.tmp123456", "xKIRUMOD.mdb.tmp123456"};
     for (const char* name : leftovers) std::ofstream(data.folder.file(name)) << "x";
     for (const char* name : others) std::ofstream(data.folder.file(name)) << "x";
+    std::filesystem::create_symlink("KIRUMOD_anterior.mdb", data.folder.file("KIRUMOD.mdb.tmp555"));
+    std::filesystem::create_symlink("KIRUMOD_anterior.mdb", data.folder.file("KIRUMOD.mdb.tmp556-journal"));
+    std::filesystem::create_directories(data.folder.file("KIRUMOD.mdb.tmp557"));
+    ASSERT_EQ(mkfifo(data.folder.file("KIRUMOD_anterior.mdb.tmp558").c_str(), 0600), 0);
     auto object = configured(false);
     object->call("BorrarTemporales");
-    std::vector<std::string> expected{"KIRULEC.mdb", "KIRUMOD.mdb"};
+    std::vector<std::string> expected{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD.mdb.tmp555", "KIRUMOD.mdb.tmp556-journal",
+                                      "KIRUMOD.mdb.tmp557", "KIRUMOD_anterior.mdb.tmp558"};
     expected.insert(expected.end(), std::begin(others), std::end(others));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(data.folder.path()), expected);
+    EXPECT_EQ(fileBytes(data.folder.file("KIRUMOD_anterior.mdb")), "x");
     EXPECT_TRUE(host.messages.empty());
     // A folder that does not exist is no error.
     object->put("RutaDestino", program.file("no-existe") + "/");
@@ -275,6 +282,22 @@ enum class Ended {
     WritingTheJournal,  // the journal's pages written, its header not yet: the file untouched
     WritingTheFile,     // the journal complete and changed pages written into the file
 };
+
+// A temporary file another copy of the program holds, and its journal, stay until it lets go.
+TEST_F(SaveAsRestoreTest, ATemporaryFileAnotherCopyHoldsStaysUntilItLetsGo) {
+    const std::string temporary = data.folder.file("KIRUMOD.mdb.tmp424242");
+    {
+        const testsupport::HeldByAnotherProcess other(temporary);
+        ASSERT_TRUE(other.held());
+        std::ofstream(temporary + "-journal") << "x";
+        configured(false)->call("BorrarTemporales");
+        EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb",
+                                                                          "KIRUMOD.mdb.tmp424242",
+                                                                          "KIRUMOD.mdb.tmp424242-journal"}));
+    }
+    configured(false)->call("BorrarTemporales");
+    EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb"}));
+}
 
 // Leaves the database `path` as a crash in the middle of a save leaves it: the file and the
 // journal beside it as they were when the save `ended`. Only a journal in its whole is hot, one
