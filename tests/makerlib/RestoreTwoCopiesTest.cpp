@@ -20,6 +20,7 @@
 
 using storage::Milliseconds;
 using testsupport::contentOf;
+using testsupport::namesIn;
 using testsupport::querySingle;
 using testsupport::readFile;
 
@@ -246,14 +247,6 @@ TEST_F(RestoreTwoCopiesTest, ABackupWhileAnotherCopyIsSavingCopiesTheFileAsItWas
     EXPECT_EQ(querySingle(target, kCount), "402");
     ASSERT_TRUE(other.commit());
     EXPECT_EQ(querySingle(data.mdbmod, kCount), "401");
-}
-
-// The names in the data folder, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Another copy of the program that starts while a restore waits for a third one to end its save

@@ -17,6 +17,7 @@
 #include "dispatch/CreateObject.h"
 #include "support/Fixtures.h"
 
+using testsupport::namesIn;
 using testsupport::querySingle;
 using testsupport::runSql;
 
@@ -27,14 +28,6 @@ std::string fileBytes(const std::string& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Runs `operation` in a child process and answers the text it gives; a child that has given none

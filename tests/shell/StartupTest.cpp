@@ -24,6 +24,7 @@
 #include "support/Fixtures.h"
 
 using shelltest::ModalAnswer;
+using testsupport::namesIn;
 
 namespace {
 
@@ -367,14 +368,6 @@ TEST_F(Startup, MainShowsTheSplashAndThenTheMainWindow) {
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == QLatin1String("frmKRInicio")) << "splash left loaded";
     EXPECT_TRUE(quits.empty());
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // At start-up, what ended backups and restores left is removed from the data folder and from the

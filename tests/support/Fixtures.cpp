@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -54,6 +55,13 @@ HeldByAnotherProcess::HeldByAnotherProcess(const std::string& path) {
 HeldByAnotherProcess::~HeldByAnotherProcess() {
     if (orders_ >= 0) close(orders_);  // the child sees the end of its orders and ends
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TmpDirAt::TmpDirAt(const std::string& folder) {

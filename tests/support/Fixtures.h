@@ -61,6 +61,9 @@ private:
 // The number of the ComError that `action` raises, or 0 when it raises none.
 int32_t errorNumberOf(const std::function<void()>& action);
 
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
 // The bytes of a file; raises std::runtime_error when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
 
