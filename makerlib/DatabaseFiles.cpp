@@ -6,8 +6,11 @@
 
 #include "UserSchema.h"
 #include "dataserver/wait/OtherCopyWait.h"
+#include "dispatch/HeldFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -244,6 +247,9 @@ int32_t formatVersionOf(const std::string& path) {
 }
 
 Soundness checkUserDataFile(const std::string& path, int32_t version) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return Soundness::NotAFile;
     const std::vector<Table>& expected = currentTables();
     try {
         auto db = open(path, SQLITE_OPEN_READONLY);
@@ -267,13 +273,24 @@ Soundness checkUserDataFile(const std::string& path, int32_t version) {
 
 bool hasUnfinishedChange(const std::string& path) {
     std::error_code error;
-    const auto size = std::filesystem::file_size(path + "-journal", error);
-    return !error && size > 0;
+    if (!std::filesystem::exists(path + "-journal", error)) return false;
+    // Asked of the engine: a connection that may not write refuses to read a file whose journal
+    // it would roll back, and reads one whose journal it ignores (a header never completed) or
+    // that another connection is still writing.
+    auto db = open(path, SQLITE_OPEN_READONLY);
+    sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return sqlite3_extended_errcode(db.get()) == SQLITE_READONLY_ROLLBACK;
 }
 
-std::string temporaryBeside(const std::string& target) {
+TemporaryFile::TemporaryFile(const std::string& target) {
     std::random_device random;
-    return target + ".tmp" + std::to_string(random() % 1000000);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = target + ".tmp" + std::to_string(random() % 1000000);
+        held_ = dispatch::createHeld(path_);
+        if (held_ >= 0) return;
+        if (errno != EEXIST) break;
+    }
+    throw FileProblem(std::string(std::strerror(errno)) + ": " + path_);
 }
 
 void TemporaryFile::replace(const std::string& target) const {
@@ -291,18 +308,30 @@ void TemporaryFile::replace(const std::string& target) const {
     }
 }
 
-TemporaryFile::~TemporaryFile() { removeDatabaseFile(path_); }
+TemporaryFile::~TemporaryFile() {
+    // Unless it took the place of its target: a file at its name then is another one's.
+    if (dispatch::stillAt(held_, path_)) removeDatabaseFile(path_);
+    ::close(held_);
+}
 
 void removeLeftoverTemporaries(const std::string& target) {
     const std::filesystem::path path(target);
     const std::string name = path.filename().string();
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    constexpr std::string_view kJournal = "-journal";
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
+        if (!isTemporaryOf(entry->path().filename().string(), name)) continue;
+        const std::string found = entry->path().string();
+        if (!found.ends_with(kJournal)) {
+            dispatch::removeIfAbandoned(found, found + std::string(kJournal));
+            continue;
+        }
+        // A journal goes with its file, and is abandoned without it.
         std::error_code ignored;
-        if (isTemporaryOf(entry->path().filename().string(), name) && !entry->is_directory(ignored))
-            std::filesystem::remove(entry->path(), ignored);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(found.substr(0, found.size() - kJournal.size()), ignored)))
+            dispatch::removeIfAbandoned(found);
     }
 }
 

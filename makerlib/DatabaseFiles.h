@@ -31,15 +31,15 @@ int32_t readFormatVersion(const std::string& path, const std::string& table, con
 // Removes a database file and its rollback journal, if there are any; never raises.
 void removeDatabaseFile(const std::string& path);
 
-// A temporary file name beside `target` ("<target>.tmp<digits>"), for writing a file that will
-// replace it.
-std::string temporaryBeside(const std::string& target);
-
-// A temporary file beside a file it is meant to replace. Whatever is left of it (and of its
-// journal) is removed when it goes out of scope, so no way out of an operation leaves it behind.
+// A temporary file beside a file it is meant to replace ("<target>.tmp<digits>"), created empty
+// and held while it lives (dispatch/HeldFile.h), so that no clean-up by another copy of the
+// program takes it away. Whatever is left of it (and of its journal) is removed when it goes out
+// of scope, so no way out of an operation leaves it behind; one that a killed copy left is
+// removed by removeLeftoverTemporaries.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) : path_(temporaryBeside(target)) {}
+    // Raises FileProblem when the file cannot be created.
+    explicit TemporaryFile(const std::string& target);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -50,6 +50,7 @@ public:
 
 private:
     std::string path_;
+    int held_ = -1;  // the descriptor that holds the file
 };
 
 // A consistent copy of the database `from` (also while another connection uses it) into the
@@ -70,22 +71,25 @@ void replaceContent(const std::string& live, const std::string& copy, const Temp
 void stampFormatVersion(const std::string& path, int32_t version);
 int32_t formatVersionOf(const std::string& path);
 
-enum class Soundness { Sound, NotADatabase, NotUserData, OtherVersion };
-// Whether `path` is an undamaged user-data file stamped with `version`: it passes the integrity
+enum class Soundness { Sound, NotAFile, NotADatabase, NotUserData, OtherVersion };
+// Whether `path` is an undamaged user-data file stamped with `version`. A folder, a pipe or a
+// device is NotAFile and is never opened (a pipe would keep the opening waiting for a writer).
+// Otherwise the file passes the integrity
 // check and holds every table of the current user-data file with its columns, by name and in
 // their order (the data server reads some of them by position). A file that lacks a table is
 // NotUserData before its version is looked at; one of the right version whose columns differ is
 // NotUserData too.
 Soundness checkUserDataFile(const std::string& path, int32_t version);
 
-// True when a rollback journal with content lies beside the database `path`: a change another
-// connection is making, or one a crash left unfinished, which the next connection that writes
-// the file will roll back. Such a file must be neither copied read-only nor replaced but through
-// the engine (replaceContent).
+// True when the journal beside the database `path` is one the engine would roll back: a change
+// a crash or a killed copy left unfinished (a journal whose header was never completed, or one
+// that another connection holding the file is still writing, is none). Such a file must be
+// neither copied read-only nor replaced but through the engine (replaceContent).
 bool hasUnfinishedChange(const std::string& path);
 
 // Removes the temporary files (and their journals) that writes meant to replace `target` left
-// beside it when they were interrupted; raises nothing.
+// beside it when they were interrupted: those that no one holds any more. Another copy's files
+// in use, and whatever is not a regular file (a link, a folder), are left alone. Raises nothing.
 void removeLeftoverTemporaries(const std::string& target);
 
 }  // namespace venka

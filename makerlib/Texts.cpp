@@ -26,6 +26,9 @@ Bilingual entry(Text id) {
         case Text::RestoreFailed:
             return {"No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n%1",
                     "Ez da segurtasun-kopia leheneratu; zure datuak ez dira aldatu.\n%1"};
+        case Text::NotAFile:
+            return {"Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo.",
+                    "Aukeratutakoa ez da fitxategi arrunta: karpeta, kanalizazioa edo gailua da."};
         case Text::NotADatabase:
             return {"El archivo elegido no es una base de datos válida o está dañado.",
                     "Aukeratutako fitxategia ez da datu-base zuzena edo hondatuta dago."};

@@ -13,6 +13,7 @@ enum class Text {
     BackupFailed,
     RestoreDone,
     RestoreFailed,
+    NotAFile,
     NotADatabase,
     NotUserData,
     OtherVersion,

@@ -76,6 +76,7 @@ void cSaveAsRestore::refuseUnfinishedChange(const std::string& path) const {
 void cSaveAsRestore::refuseUnsound(const std::string& chosen, int32_t version) const {
     switch (venka::checkUserDataFile(chosen, version)) {
         case venka::Soundness::Sound: return;
+        case venka::Soundness::NotAFile: throw venka::FileProblem(venka::text(Text::NotAFile, idioma));
         case venka::Soundness::NotADatabase: throw venka::FileProblem(venka::text(Text::NotADatabase, idioma));
         case venka::Soundness::NotUserData: throw venka::FileProblem(venka::text(Text::NotUserData, idioma));
         case venka::Soundness::OtherVersion:

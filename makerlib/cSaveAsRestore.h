@@ -10,13 +10,14 @@
 // checked copy into the live file RutaDestino + ArchivoDestino in one transaction of the engine,
 // which other copies of the program using the file wait for (and it for them, as long as a data
 // server call waits, or it gives up and changes nothing). Anything else answers False, leaves
-// the live file untouched and tells the user why, in the language set. A backup refuses a data
-// file with an unfinished change beside it (its journal); a restore lets the engine roll it back
-// first.
+// the live file untouched and tells the user why, in the language set; a chosen folder, pipe or
+// device is refused without being opened. A backup refuses a data file with an unfinished change
+// beside it (a journal the engine would roll back); a restore lets the engine roll it back first.
 //
-// The temporary files either operation writes are removed on every way out; BorrarTemporales
-// removes those an interrupted run left beside RutaDestino + ArchivoDestino and the copy of the
-// replaced file kept beside it.
+// The temporary files either operation writes are held while it runs and removed on every way
+// out; BorrarTemporales removes those an interrupted run left beside RutaDestino + ArchivoDestino
+// and the copy of the replaced file kept beside it, and leaves those another copy of the program
+// still holds.
 #pragma once
 
 #include <string>

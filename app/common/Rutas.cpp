@@ -31,6 +31,8 @@ QString RutaDatos(const QString& carpetaPrograma) {
     return carpetaPrograma.left(p - 1) + QStringLiteral("/Tablas/");
 }
 
+QString CarpetaCopias() { return CarpetaPrograma() + QStringLiteral("/backups/"); }
+
 void InicializarTodo() {
     ConContexto("General.InicializarTodo", [] {
         strRutaBD = RutaDatos(CarpetaPrograma());

@@ -1,5 +1,5 @@
-// The program folder, the data folder derived from it and the paths of the two database files;
-// the application title.
+// The program folder, the data folder derived from it and the paths of the two database files,
+// the backups folder; the application title.
 #pragma once
 
 #include <QString>
@@ -17,6 +17,11 @@ void setCarpetaPrograma(const QString& carpeta);
 // the folder that precedes a "cliente" in the path (letter case ignored), else the program
 // folder's own "Tablas" folder.
 QString RutaDatos(const QString& carpetaPrograma);
+
+// The folder backups go to unless another is chosen: the program folder's "backups" (ending in
+// "/"); and the name of the backup copy.
+QString CarpetaCopias();
+inline const QString kArchivoCopia = QStringLiteral("KIRUMod_bak.mdb");
 
 // Sets strRutaBD, strMdbMod and strMdbLec.
 void InicializarTodo();

@@ -1,5 +1,8 @@
 #include "ExporacionKR.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -10,6 +13,7 @@
 #include "common/ErrorReport.h"
 #include "common/StringTable.h"
 #include "common/frmKRGestErrores.h"
+#include "common/FormHelpers.h"
 #include "common/frmKRMsgBox.h"
 
 using dispatch::Variant;
@@ -52,6 +56,14 @@ bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
     });
 }
 
+// Whether `fichero` may take the export: a regular file (the user is asked before it is replaced)
+// or a name that is free. A folder, a pipe or a device would be replaced by a regular file, or
+// could not be, and is not even opened.
+bool DestinoAdmitido(const QString& fichero) {
+    struct stat datos {};
+    return ::stat(QFile::encodeName(fichero).constData(), &datos) != 0 || S_ISREG(datos.st_mode);
+}
+
 }  // namespace
 
 QString FormatearTexto(const QString& valor, int16_t ancho, const QString& relleno) {
@@ -78,6 +90,14 @@ QByteArray LineaDeclarante(const VariantArray& buffer) {
 }
 
 Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana) {
+    if (!DestinoAdmitido(fichero)) {
+        GeneralKR::Mensaje(GeneralKR::IDI(QStringLiteral("El fichero seleccionado no es un fichero normal: es una carpeta, "
+                                                         "una tubería o un dispositivo. Elija otro fichero."),
+                                          QStringLiteral("Hautatutako fitxategia ez da fitxategi arrunta: karpeta, "
+                                                         "kanalizazioa edo gailua da. Aukeratu beste fitxategi bat.")),
+                           ventana.titulo, true);
+        return Resultado::Rehusado;
+    }
     if (QFileInfo::exists(fichero) && GeneralKR::Mensaje(GeneralKR::Texto(108), ventana.titulo, false) != 1)
         return Resultado::Rehusado;
     Resultado resultado = Resultado::Fallido;

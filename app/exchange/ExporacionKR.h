@@ -30,12 +30,14 @@ struct Ventana {
 
 enum class Resultado {
     Exportado,  // the file holds every chosen declarant
-    Rehusado,   // the user declined to overwrite the file: nothing was written
+    Rehusado,   // the user declined to overwrite the file, or was told it takes no export (a
+                // folder, a pipe, a device): nothing was written
     Fallido,    // an error was reported; the file is as it was before
 };
 
-// Writes the declarants of objExportaciones.vBufferDtes, in that order, to `fichero`. An existing
-// file is replaced only when the user agrees. The lines go to a temporary file in the same folder,
+// Writes the declarants of objExportaciones.vBufferDtes, in that order, to `fichero`: a regular
+// file, or a name that is free; anything else is refused with a message. An existing file is
+// replaced only when the user agrees. The lines go to a temporary file in the same folder,
 // which takes the file's place once every line is written, so a failure (or the program ending
 // half-way) leaves the previous file as it was; a failure is shown in the error report.
 Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana);

@@ -1,7 +1,6 @@
 #include "ArchivoParcial.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstdio>
 
 #include "QtPageDevice.h"
+#include "dispatch/HeldFile.h"
 
 namespace {
 
@@ -75,10 +75,9 @@ ArchivoParcial::ArchivoParcial(const QString& carpeta) : carpeta_(carpeta) {
     }
     for (int intento = 0; intento < 100; ++intento) {
         const QString parte = QDir(carpeta).filePath(nombreParte());
-        fd_ = ::open(nativa(parte).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Held while the file is written: a later run leaves a part file that is still held.
+        fd_ = dispatch::createHeld(nativa(parte).toStdString());
         if (fd_ >= 0) {
-            // Held while the file is written: a later run leaves a part file that is still held.
-            ::flock(fd_, LOCK_EX);
             parte_ = ruta_ = parte;
             return;
         }
@@ -113,17 +112,6 @@ void BorrarPartesAbandonadas(const QString& carpeta) {
     const QDir dir(carpeta);
     const QStringList partes =
         dir.entryList({QStringLiteral(".kiru-*.pdf.part")}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString& nombre : partes) {
-        if (!patronParte().match(nombre).hasMatch()) continue;
-        const QByteArray ruta = nativa(dir.filePath(nombre));
-        const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat abierto, enCarpeta;
-        // A regular file of this user that no writer holds, still at its name.
-        if (::fstat(fd, &abierto) == 0 && S_ISREG(abierto.st_mode) && abierto.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(ruta.constData(), &enCarpeta) == 0 &&
-            enCarpeta.st_dev == abierto.st_dev && enCarpeta.st_ino == abierto.st_ino)
-            ::unlink(ruta.constData());
-        ::close(fd);
-    }
+    for (const QString& nombre : partes)
+        if (patronParte().match(nombre).hasMatch()) dispatch::removeIfAbandoned(nativa(dir.filePath(nombre)).toStdString());
 }

@@ -4,6 +4,7 @@
 
 #include "common/Conversions.h"
 #include "common/GeneralKR.h"
+#include "common/Rutas.h"
 #include "MDIKR.h"
 #include "Startup.h"
 #include "dispatch/CreateObject.h"
@@ -11,12 +12,11 @@
 namespace {
 
 const QString kArchivoDatos = QStringLiteral("KIRUMOD.mdb");
-const QString kArchivoCopia = QStringLiteral("KIRUMod_bak.mdb");
 const QString kFiltro = QStringLiteral("archivos mdb (*.mdb;*.mdb)|*.mdb;mdb");
 
-// The program folder's "backups", made when missing so that the file dialogs start there.
+// The backups folder, made when missing so that the file dialogs start there.
 QString carpetaCopias() {
-    const QString carpeta = GeneralKR::CarpetaPrograma() + QStringLiteral("/backups/");
+    const QString carpeta = GeneralKR::CarpetaCopias();
     QDir().mkpath(carpeta);
     return carpeta;
 }
@@ -54,14 +54,14 @@ int32_t MDIKR::handle() { return static_cast<int32_t>(winId()); }
 // A failure of the library (or its absence) goes to the error report (the menu item's handler),
 // and the program goes on.
 void MDIKR::mnuBackup_Click() {
-    const Copia copia{kArchivoDatos, kArchivoCopia, carpetaCopias(), GeneralKR::strRutaBD};
+    const Copia copia{kArchivoDatos, GeneralKR::kArchivoCopia, carpetaCopias(), GeneralKR::strRutaBD};
     copiaSeguridad(copia, handle())->call("CrearBackup");
 }
 
 // After a restore the program reloads what it read from the user-data file at start; the recent
 // declarants are those of the restored file only.
 void MDIKR::mnuRestore_Click() {
-    const Copia copia{kArchivoCopia, kArchivoDatos, GeneralKR::strRutaBD, carpetaCopias()};
+    const Copia copia{GeneralKR::kArchivoCopia, kArchivoDatos, GeneralKR::strRutaBD, carpetaCopias()};
     if (!copiaSeguridad(copia, handle())->call("CrearRestore").toBool()) return;
     GeneralKR::Traspaso();
     GeneralKR::CargarConfiguracion();

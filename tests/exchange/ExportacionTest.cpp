@@ -2,11 +2,16 @@
 // leave the previous file as it was, and the round trip through the import.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <csignal>
 
 #include "ExchangeTestKit.h"
 #include "FullDisk.h"
+#include "common/GeneralKR.h"
 #include "exchange/ExporacionKR.h"
 #include "exchange/cKRExportaciones.h"
 
@@ -121,6 +126,36 @@ TEST_F(Exportacion, AFileThatCannotBeCreatedGoesToTheErrorReport) {
     ASSERT_EQ(respuestas.vistos.size(), 1u);
     EXPECT_EQ(respuestas.vistos[0].titulo, "frmKRFicheroAExportar");
     EXPECT_EQ(respuestas.vistos[0].evento, "exportacion.ExportarDeclarantes");
+}
+
+// Only a regular file or a free name takes the export: a pipe (also through a link), a folder or
+// a device is refused with a message before anything is written, and stays what it was.
+TEST_F(Exportacion, APipeAFolderOrADeviceIsRefusedWithAMessageAndStaysAsItWas) {
+    elegir({guardar("11111111H", "PRIMERO")});
+    const QString tuberia = file("Declaran.txt"), enlace = file("enlace.txt"), carpeta = file("carpeta.txt");
+    ASSERT_EQ(mkfifo(QFile::encodeName(tuberia).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(tuberia, enlace));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QStringList antes = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString& fichero : {tuberia, enlace, carpeta, QStringLiteral("/dev/null"), QStringLiteral("/dev/full")}) {
+        Respuestas respuestas({"cmdAceptar"});
+        EXPECT_EQ(exportar(fichero), Resultado::Rehusado) << fichero.toStdString();
+        ASSERT_EQ(respuestas.vistos.size(), 1u) << fichero.toStdString();
+        EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRMsgBox");
+        EXPECT_EQ(respuestas.vistos[0].titulo, "Exportar");
+        EXPECT_EQ(respuestas.vistos[0].texto, "El fichero seleccionado no es un fichero normal: es una carpeta, una "
+                                              "tubería o un dispositivo. Elija otro fichero.");
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name), antes);
+        struct stat datos {};
+        ASSERT_EQ(::lstat(QFile::encodeName(tuberia).constData(), &datos), 0);
+        EXPECT_TRUE(S_ISFIFO(datos.st_mode)) << fichero.toStdString();
+    }
+    GeneralKR::intIdioma = 1000;
+    Respuestas respuestas;
+    EXPECT_EQ(exportar(QStringLiteral("/dev/null")), Resultado::Rehusado);
+    ASSERT_EQ(respuestas.vistos.size(), 1u);
+    EXPECT_EQ(respuestas.vistos[0].texto, "Hautatutako fitxategia ez da fitxategi arrunta: karpeta, kanalizazioa edo "
+                                          "gailua da. Aukeratu beste fitxategi bat.");
 }
 
 // A disk that fills up at the first line, half-way through a line or at the start of one: one

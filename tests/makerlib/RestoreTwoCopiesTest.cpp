@@ -19,6 +19,7 @@
 using storage::Milliseconds;
 using testsupport::contentOf;
 using testsupport::OtherCopy;
+using testsupport::namesIn;
 using testsupport::querySingle;
 using testsupport::readFile;
 
@@ -184,6 +185,74 @@ TEST_F(RestoreTwoCopiesTest, TheBusyPointerShowsWhileTheWorkRunsAndNeverDuringIt
         EXPECT_EQ(host.busyAtQuestions, (std::vector<int>{0, 0})) << c.what;  // the file, the outcome
         EXPECT_EQ(host.busy, 0) << c.what;
     }
+
+// A copy killed in the middle of a save leaves a journal the engine must roll back: a backup,
+// which copies the file without writing it, refuses and leaves both files as they are.
+TEST_F(RestoreTwoCopiesTest, ABackupRefusesAFileWhoseSaveWasKilledHalfWay) {
+    {
+        OtherCopy other(data.mdbmod, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'");
+        ASSERT_TRUE(other.ready());
+        other.kill();
+    }
+    const std::string live = readFile(data.mdbmod), journal = readFile(data.mdbmod + "-journal");
+    ASSERT_FALSE(journal.empty());
+    const std::string target = backups + "otra_copia.mdb";
+
+    EXPECT_FALSE(run(true, target, 0));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("El archivo de datos tiene un cambio sin terminar"), std::string::npos)
+        << host.messages[0];
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(readFile(data.mdbmod) == live);
+    EXPECT_TRUE(readFile(data.mdbmod + "-journal") == journal);
+}
+
+// The journal of a save another copy is still making is no unfinished change: the backup copies
+// the file as it was before that save.
+TEST_F(RestoreTwoCopiesTest, ABackupWhileAnotherCopyIsSavingCopiesTheFileAsItWasBefore) {
+    OtherCopy other(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
+    ASSERT_TRUE(other.ready());
+    ASSERT_TRUE(std::filesystem::exists(data.mdbmod + "-journal"));
+    const std::string target = backups + "otra_copia.mdb";
+
+    ASSERT_TRUE(run(true, target, 0)) << (host.messages.empty() ? "" : host.messages[0]);
+    EXPECT_EQ(querySingle(target, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(querySingle(target, kCount), "402");
+    ASSERT_TRUE(other.commit());
+    EXPECT_EQ(querySingle(data.mdbmod, kCount), "401");
+}
+
+// Another copy of the program that starts while a restore waits for a third one to end its save
+// clears what ended runs left, but neither the checked copy nor the copy of the replaced file the
+// restore is writing: the restore goes on and succeeds.
+TEST_F(RestoreTwoCopiesTest, ACopyStartingWhileARestoreWaitsLeavesTheRestoresFilesAlone) {
+    OtherCopy saving(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
+    ASSERT_TRUE(saving.ready());
+    std::vector<std::string> before, after;
+    onSleep = [&] {
+        if (!before.empty()) return;
+        before = namesIn(data.folder.path());
+        const pid_t starting = fork();
+        if (starting == 0) {
+            saveAsRestore(false, dataFolder(), backups, data.mdblec)->call("BorrarTemporales");
+            _exit(0);
+        }
+        waitpid(starting, nullptr, 0);
+        after = namesIn(data.folder.path());
+        saving.commit();
+    };
+
+    ASSERT_TRUE(restore()) << (host.messages.empty() ? "" : host.messages[0]);
+    // The restore's two temporary files: the checked copy and the copy of the replaced file.
+    EXPECT_EQ(std::count_if(before.begin(), before.end(),
+                            [](const std::string& name) { return name.find(".mdb.tmp") != std::string::npos; }),
+              2)
+        << testing::PrintToString(before);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(contentOf(data.mdbmod), contentOf(backupFile));
+    EXPECT_EQ(querySingle(previous, kCount), "401");
+    EXPECT_EQ(namesIn(data.folder.path()),
+              (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD_anterior.mdb"}));
 }
 
 }  // namespace

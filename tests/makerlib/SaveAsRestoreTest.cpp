@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include "dispatch/CreateObject.h"
 #include "support/Fixtures.h"
 
+using testsupport::namesIn;
 using testsupport::querySingle;
 using testsupport::runSql;
 
@@ -22,6 +28,32 @@ std::string fileBytes(const std::string& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+// Runs `operation` in a child process and answers the text it gives; a child that has given none
+// within 20 seconds waits for something that never comes, and is killed: "(hangs)".
+std::string inChildProcess(const std::function<std::string()>& operation) {
+    int answer[2];
+    if (pipe(answer) != 0) return "(no pipe)";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        const std::string text = operation();
+        _exit(write(answer[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(answer[1]);
+    pollfd ready{answer[0], POLLIN, 0};
+    std::string text;
+    if (poll(&ready, 1, 20'000) == 1) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    } else {
+        kill(child, SIGKILL);
+        text = "(hangs)";
+    }
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    return text;
 }
 
 // The library objects set up the way the main window sets them up.
@@ -114,6 +146,51 @@ TEST_F(SaveAsRestoreTest, UnsoundCopiesAreRefusedAndTheLiveFileStaysUnchanged) {
     EXPECT_FALSE(std::filesystem::exists(data.folder.file("KIRUMOD_anterior.mdb")));
 }
 
+// What is not a file (a pipe, also through a link, a folder, a device) is refused at once and
+// never opened: opening a pipe would wait for a writer for ever.
+TEST_F(SaveAsRestoreTest, WhatIsNotAFileIsRefusedAtOnceAndTheLiveFileStaysUnchanged) {
+    const std::string pipePath = program.file("tuberia.mdb"), link = program.file("enlace.mdb");
+    ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipePath, link);
+    std::filesystem::create_directories(program.file("carpeta.mdb"));
+    const struct {
+        std::string chosen;
+        int16_t idioma;
+        const char* message;
+    } cases[] = {
+        {pipePath, 0,
+         "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"
+         "Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo."},
+        {link, 1000,
+         "Segurtasun-kopia leheneratu: Ez da segurtasun-kopia leheneratu; zure datuak ez dira aldatu.\n"
+         "Aukeratutakoa ez da fitxategi arrunta: karpeta, kanalizazioa edo gailua da."},
+        {program.file("carpeta.mdb"), 0,
+         "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"
+         "Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo."},
+        {"/dev/null", 0,
+         "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han modificado.\n"
+         "Lo elegido no es un archivo normal: es una carpeta, una tubería o un dispositivo."},
+    };
+    const std::string live = fileBytes(data.mdbmod);
+    for (const auto& c : cases) {
+        const std::string answer = inChildProcess([&] {
+            auto object = configured(false);
+            object->put("idioma", c.idioma);
+            host.nextFile = c.chosen;
+            const bool restored = object->call("CrearRestore").toBool();
+            std::string told;
+            for (const std::string& message : host.messages) told += "|" + message;
+            return (restored ? "restored" : "refused") + told;
+        });
+        EXPECT_EQ(answer, std::string("refused|") + c.message) << c.chosen;
+        EXPECT_TRUE(fileBytes(data.mdbmod) == live) << c.chosen;
+        EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb"})) << c.chosen;
+    }
+    struct stat info {};
+    ASSERT_EQ(lstat(pipePath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST_F(SaveAsRestoreTest, MessagesFollowTheLanguageSet) {
     auto object = configured(false);
     object->put("idioma", int16_t{1000});
@@ -122,14 +199,6 @@ TEST_F(SaveAsRestoreTest, MessagesFollowTheLanguageSet) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].rfind("Segurtasun-kopia leheneratu: ", 0), 0u);
     EXPECT_EQ(host.requests.back().title, "Segurtasun-kopia leheneratu");
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A copy whose tables are those of the user-data file but one of whose tables has other columns
@@ -174,7 +243,8 @@ TEST_F(SaveAsRestoreTest, ARestoreThatFailsHalfWayLeavesNoTemporaryFile) {
     EXPECT_EQ(namesIn(backups), (std::vector<std::string>{"KIRUMod_bak.mdb"}));
 }
 
-// What an interrupted backup or restore left beside the file is removed; nothing else is.
+// What an interrupted backup or restore left beside the file is removed; nothing else is, nor
+// what has a temporary file's name but is no regular file (a link, a folder, a pipe).
 TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
     const char* leftovers[] = {"KIRUMOD.mdb.tmp123456", "KIRUMOD.mdb.tmp004217-journal",
                                "KIRUMOD_anterior.mdb.tmp7", "KIRUMOD_anterior.mdb.tmp999999-journal"};
@@ -182,38 +252,74 @@ TEST_F(SaveAsRestoreTest, LeftoversOfAnInterruptedRunAreRemoved) {
                             "KIRUMOD.mdb.tmp12-journal.bak", "OTRO.mdb.tmp123456", "xKIRUMOD.mdb.tmp123456"};
     for (const char* name : leftovers) std::ofstream(data.folder.file(name)) << "x";
     for (const char* name : others) std::ofstream(data.folder.file(name)) << "x";
+    std::filesystem::create_symlink("KIRUMOD_anterior.mdb", data.folder.file("KIRUMOD.mdb.tmp555"));
+    std::filesystem::create_symlink("KIRUMOD_anterior.mdb", data.folder.file("KIRUMOD.mdb.tmp556-journal"));
+    std::filesystem::create_directories(data.folder.file("KIRUMOD.mdb.tmp557"));
+    ASSERT_EQ(mkfifo(data.folder.file("KIRUMOD_anterior.mdb.tmp558").c_str(), 0600), 0);
     auto object = configured(false);
     object->call("BorrarTemporales");
-    std::vector<std::string> expected{"KIRULEC.mdb", "KIRUMOD.mdb"};
+    std::vector<std::string> expected{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD.mdb.tmp555", "KIRUMOD.mdb.tmp556-journal",
+                                      "KIRUMOD.mdb.tmp557", "KIRUMOD_anterior.mdb.tmp558"};
     expected.insert(expected.end(), std::begin(others), std::end(others));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesIn(data.folder.path()), expected);
+    EXPECT_EQ(fileBytes(data.folder.file("KIRUMOD_anterior.mdb")), "x");
     EXPECT_TRUE(host.messages.empty());
     // A folder that does not exist is no error.
     object->put("RutaDestino", program.file("no-existe") + "/");
     EXPECT_NO_THROW(object->call("BorrarTemporales"));
 }
 
-// Leaves the database `path` as a crash in the middle of a save leaves it: changed pages written
-// and the journal that undoes them beside it (a hot journal, which only a writer may roll back).
-void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolder& scratch) {
+// How far a save got when a crash ended it.
+enum class Ended {
+    WritingTheJournal,  // the journal's pages written, its header not yet: the file untouched
+    WritingTheFile,     // the journal complete and changed pages written into the file
+};
+
+// A temporary file another copy of the program holds, and its journal, stay until it lets go.
+TEST_F(SaveAsRestoreTest, ATemporaryFileAnotherCopyHoldsStaysUntilItLetsGo) {
+    const std::string temporary = data.folder.file("KIRUMOD.mdb.tmp424242");
+    {
+        const testsupport::HeldByAnotherProcess other(temporary);
+        ASSERT_TRUE(other.held());
+        std::ofstream(temporary + "-journal") << "x";
+        configured(false)->call("BorrarTemporales");
+        EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb",
+                                                                          "KIRUMOD.mdb.tmp424242",
+                                                                          "KIRUMOD.mdb.tmp424242-journal"}));
+    }
+    configured(false)->call("BorrarTemporales");
+    EXPECT_EQ(namesIn(data.folder.path()), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb"}));
+}
+
+// Leaves the database `path` as a crash in the middle of a save leaves it: the file and the
+// journal beside it as they were when the save `ended`. Only a journal in its whole is hot, one
+// that a writer must roll back; the engine ignores one whose header was never written.
+void leaveUnfinishedChange(const std::string& path, const testsupport::TempFolder& scratch,
+                           Ended ended = Ended::WritingTheFile) {
     const std::string copy = scratch.file("a-medias.mdb");
     std::filesystem::copy_file(path, copy);
     runSql(copy, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                  "INSERT INTO T01_DECLARANTES (T01_NOMBRE) SELECT printf('%0200d', i) FROM n");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(copy.c_str(), &db), SQLITE_OK);
-    // A cache of one page makes the change spill into the file before it commits.
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    // A cache of one page makes the change spill into the file before it commits; with the
+    // usual cache it stays in memory and only the journal is written.
+    const std::string change = std::string(ended == Ended::WritingTheFile ? "PRAGMA cache_size = 1; " : "") +
+                               "BEGIN; UPDATE T01_DECLARANTES SET T01_NOMBRE = 'X'";
+    ASSERT_EQ(sqlite3_exec(db, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     std::filesystem::copy_file(copy, path, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(copy + "-journal", path + "-journal");
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    // Reading it without the right to write fails with the engine's own words.
+    const std::string journal = fileBytes(path + "-journal");
+    ASSERT_GT(journal.size(), 512u);
+    // The journal's header starts with its 8-byte signature once written, with zeros before.
+    EXPECT_EQ(journal.substr(0, 8) == std::string(8, '\0'), ended == Ended::WritingTheJournal);
+    // Reading a hot journal's file without the right to write fails with the engine's own words.
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM T01_DECLARANTES", nullptr, nullptr, nullptr), SQLITE_READONLY);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT COUNT(*) FROM T01_DECLARANTES", nullptr, nullptr, nullptr),
+              ended == Ended::WritingTheFile ? SQLITE_READONLY : SQLITE_OK);
     sqlite3_close(db);
 }
 
@@ -254,6 +360,24 @@ TEST_F(SaveAsRestoreTest, AnUnfinishedChangeBesideTheLiveFileIsRefusedByABackupA
     EXPECT_EQ(querySingle(data.folder.file("KIRUMOD_anterior.mdb"),
                           "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_NOMBRE = 'X'"), "0");
     EXPECT_EQ(querySingle(data.folder.file("KIRUMOD_anterior.mdb"), "SELECT COUNT(*) FROM T01_DECLARANTES"), "402");
+}
+
+// A save killed while it wrote its journal leaves one whose header the engine ignores: the file
+// is whole and a backup copies it, as a later save would find it.
+TEST_F(SaveAsRestoreTest, AJournalWhoseHeaderWasNeverWrittenDoesNotStopABackup) {
+    testsupport::TempFolder scratch;
+    leaveUnfinishedChange(data.mdbmod, scratch, Ended::WritingTheJournal);
+    const std::string live = fileBytes(data.mdbmod);
+
+    ASSERT_TRUE(backUp(backupFile)) << (host.messages.empty() ? "" : host.messages[0]);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].rfind("Guardar copia de seguridad: La copia de seguridad se ha guardado en:", 0), 0u)
+        << host.messages[0];
+    EXPECT_EQ(querySingle(backupFile, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(querySingle(backupFile, "SELECT COUNT(*) || '/' || COUNT(NULLIF(T01_NOMBRE, 'X')) FROM T01_DECLARANTES"),
+              "402/402");
+    EXPECT_TRUE(fileBytes(data.mdbmod) == live);
+    EXPECT_EQ(namesIn(backups), (std::vector<std::string>{"KIRUMod_bak.mdb"}));
 }
 
 }  // namespace

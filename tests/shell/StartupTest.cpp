@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -15,6 +17,7 @@
 #include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
 #include "shell/Startup.h"
+#include "shell/TemporalesCopia.h"
 #include "shell/VersionRecord.h"
 #include "shell/cKRActOnline.h"
 #include "common/cKRFecha.h"
@@ -25,6 +28,7 @@
 #include "dataserver/wait/OtherCopyWait.h"
 
 using shelltest::ModalAnswer;
+using testsupport::namesIn;
 
 namespace {
 
@@ -475,6 +479,29 @@ TEST_F(AnotherCopyHoldsTheFile, StartUpStopsSayingAnotherCopyIsBusyAndChangesNot
         EXPECT_FALSE(sleeps.empty()) << "the start-up did not wait for the other copy";
     }
     EXPECT_EQ(testsupport::contentOf(mdbmod), before);
+}
+
+// At start-up, what ended backups and restores left is removed from the data folder and from the
+// backups folder; a temporary file another copy of the program holds stays, and so does what is
+// no regular file.
+TEST_F(Startup, TemporaryFilesNobodyHoldsAreRemovedFromTheDataAndBackupsFolders) {
+    const std::string tablas = folder.toStdString() + "/Tablas/", copias = folder.toStdString() + "/backups/";
+    std::filesystem::create_directories(copias);
+    for (const std::string& abandoned : {tablas + "KIRUMOD.mdb.tmp111111", tablas + "KIRUMOD.mdb.tmp111111-journal",
+                                         tablas + "KIRUMOD_anterior.mdb.tmp2", copias + "KIRUMod_bak.mdb",
+                                         copias + "KIRUMod_bak.mdb.tmp333333", copias + "KIRUMod_bak.mdb.tmp4-journal"})
+        std::ofstream(abandoned) << "x";
+    const testsupport::HeldByAnotherProcess restoring(tablas + "KIRUMOD.mdb.tmp555555");
+    const testsupport::HeldByAnotherProcess backingUp(copias + "KIRUMod_bak.mdb.tmp666666");
+    ASSERT_TRUE(restoring.held() && backingUp.held());
+    std::filesystem::create_directories(tablas + "KIRUMOD.mdb.tmp777777");
+    std::filesystem::create_symlink("KIRUMod_bak.mdb", copias + "KIRUMod_bak.mdb.tmp888888");
+
+    GeneralKR::BorrarTemporalesCopia();
+    EXPECT_EQ(namesIn(tablas), (std::vector<std::string>{"KIRULEC.mdb", "KIRUMOD.mdb", "KIRUMOD.mdb.tmp555555",
+                                                         "KIRUMOD.mdb.tmp777777"}));
+    EXPECT_EQ(namesIn(copias), (std::vector<std::string>{"KIRUMod_bak.mdb", "KIRUMod_bak.mdb.tmp666666",
+                                                         "KIRUMod_bak.mdb.tmp888888"}));
 }
 
 }  // namespace

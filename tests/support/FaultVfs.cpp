@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -295,13 +296,18 @@ const sqlite3_io_methods kMethods = {
 constexpr int kKeptKinds = SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
 constexpr int kJournalKinds = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
 
+// Set while the engine opens a file, whose open is counted here and not again as a creation.
+thread_local bool engineOpening = false;
+
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     f->pMethods = nullptr;
     if (const int rc = meet(Step::Open, SQLITE_CANTOPEN)) return rc;
     File* file = self(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     sqlite3_vfs* plain = state().plain;
+    engineOpening = true;
     const int rc = plain->xOpen(plain, name, file->real, flags, outFlags);
+    engineOpening = false;
     if (rc != SQLITE_OK) return rc;
     const bool kept = name && (flags & kKeptKinds);
     file->path = kept ? new std::string(name) : nullptr;
@@ -437,6 +443,20 @@ int renameFile(const char* from, const char* to) {
     return 0;
 }
 
+// A new file the process creates itself (O_CREAT | O_EXCL), outside the engine: an open.
+int createFile(const char* path, int flags, mode_t mode) {
+    using Open = int (*)(const char*, int, ...);
+    static const auto next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    const bool creates = (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+    if (state().plain && creates && !engineOpening) {
+        if (const int rc = meet(Step::Open, SQLITE_CANTOPEN)) {
+            errno = errnoOf(rc);
+            return -1;
+        }
+    }
+    return next(path, flags, mode);
+}
+
 int syncFile(int fd) {
     using Fsync = int (*)(int);
     static const auto next = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
@@ -457,3 +477,14 @@ int syncFile(int fd) {
 // The process's renames and syncs go through the simulated disk once the shim is installed.
 extern "C" int rename(const char* from, const char* to) noexcept { return faultvfs::renameFile(from, to); }
 extern "C" int fsync(int fd) { return faultvfs::syncFile(fd); }
+// And so do the new files it creates itself.
+extern "C" int open(const char* path, int flags, ...) {
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    return faultvfs::createFile(path, flags, mode);
+}

@@ -2,8 +2,9 @@
 // the process's default, so every connection the program's libraries open in the test process
 // goes through it.
 //
-// It counts the writes, syncs, truncates, opens and deletes it passes on, and the renames and
-// folder syncs (fsync of a folder) of the whole process, which it also takes over, and can
+// It counts the writes, syncs, truncates, opens and deletes it passes on, and the renames,
+// folder syncs (fsync of a folder) and creations of new files (open with O_CREAT | O_EXCL,
+// counted as opens) of the whole process, which it also takes over, and can
 //   - fail the Nth of one kind with SQLITE_IOERR or SQLITE_FULL, once or from then on;
 //   - cut the power at the Nth sync (or at once): what was written since each file's last sync is
 //     dropped or kept sector by sector as the test picks, a file deleted since its folder was
@@ -59,7 +60,7 @@ void reset();
 Counts counts();
 
 // Fails the `at`-th step of `step` since reset() with `code` (SQLITE_IOERR, given as the step's
-// own extended code, SQLITE_CANTOPEN for an open, EIO for a rename or a folder's sync; or
+// own extended code, SQLITE_CANTOPEN for an open, EIO for a creation, a rename or a folder's sync; or
 // SQLITE_FULL, ENOSPC); when `persistent`, every later step of that kind fails too.
 void failAt(Step step, int at, int code, bool persistent);
 // Cuts the power at the `at`-th sync since reset(); that sync fails.

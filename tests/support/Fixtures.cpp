@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -11,6 +14,7 @@
 #include "Connection.h"
 #include "dispatch/ComError.h"
 #include "dispatch/CreateObject.h"
+#include "dispatch/HeldFile.h"
 
 namespace testsupport {
 
@@ -18,6 +22,46 @@ dispatch::ObjectPtr store(const std::string& className, const std::string& mdbmo
     auto object = dispatch::CreateObject("svrKIRU." + className);
     object->put("mdbmod", mdbmod);
     return object;
+}
+
+HeldByAnotherProcess::HeldByAnotherProcess(const std::string& path) {
+    int toChild[2], toParent[2];
+    if (pipe(toChild) != 0) return;
+    if (pipe(toParent) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only calls to the system here: the test's process may have other threads.
+        close(toChild[1]);
+        close(toParent[0]);
+        const char held = dispatch::createHeld(path) >= 0 ? 'h' : 'e';
+        char order = 0;
+        if (write(toParent[1], &held, 1) == 1)
+            while (read(toChild[0], &order, 1) > 0) {
+            }
+        _exit(0);
+    }
+    close(toChild[0]);
+    close(toParent[1]);
+    orders_ = toChild[1];
+    char answer = 0;
+    held_ = pid_ > 0 && read(toParent[0], &answer, 1) == 1 && answer == 'h';
+    close(toParent[0]);
+}
+
+HeldByAnotherProcess::~HeldByAnotherProcess() {
+    if (orders_ >= 0) close(orders_);  // the child sees the end of its orders and ends
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TmpDirAt::TmpDirAt(const std::string& folder) {

@@ -39,8 +39,30 @@ private:
     std::optional<std::string> before_;
 };
 
+// Another process that creates the file `path` and holds it (dispatch/HeldFile.h) while this
+// object lives, as another copy of the program holds a temporary file it is writing; it lets go
+// and ends when the object goes.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const std::string& path);
+    ~HeldByAnotherProcess();
+    HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+    HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+
+    // Whether the process created the file and holds it.
+    bool held() const { return held_; }
+
+private:
+    int pid_ = -1;
+    int orders_ = -1;
+    bool held_ = false;
+};
+
 // The number of the ComError that `action` raises, or 0 when it raises none.
 int32_t errorNumberOf(const std::function<void()>& action);
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 // The bytes of a file; raises std::runtime_error when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
