@@ -4,6 +4,8 @@
 
 #include "KRStore.h"
 #include "cKRT01.h"
+#include "cKRT02.h"
+#include "cKRT03.h"
 #include "contract/BufferSlots.h"
 
 using dispatch::Args;
@@ -94,12 +96,22 @@ Variant cKRDeclarante::ImportarDte(const Args& args) {
     return save([&](int32_t slot) -> const Variant& { return form.at(slot, 0); });
 }
 
+// Deletes the declarant's row only, and only when it has no declaration and no establishment,
+// asked inside the delete's own transaction (another copy of the program may have saved one
+// since the program asked): True when deleted; False, and nothing written, when it has some.
 Variant cKRDeclarante::EliminarDeclarante(const Args& args) {
     args.expect(1);
     cKRT01 row;
     row.datT01_CSDE = args[0].toLong();
-    KRStore::onUserData("cDeclarante.EliminarDeclarante ", [&] { row.Borrar(); });
-    return {};
+    cKRT03 declarations;
+    declarations.datT03_CSDE = row.datT01_CSDE;
+    cKRT02 establishments;
+    establishments.datT02_CSDE(row.datT01_CSDE);
+    return KRStore::onUserData("cDeclarante.EliminarDeclarante ", [&] {
+        return KRStore::deleteUnlessInUse(
+            [&] { return declarations.TieneDeclaraciones() || establishments.TieneEstablecimientos(); },
+            [&] { row.Borrar(); });
+    });
 }
 
 Variant cKRDeclarante::NifRepetido(const Args& args) {

@@ -392,10 +392,11 @@ void frmKRDetDeclaracion::cmdEliminar_Click() {
         GeneralKR::Mensaje(Texto(191), Texto(88), true);
     } else if (clave != 0) {
         cKREstablecimientos& est = objEstablecimientos();
-        if (!est.EstablecimientosSinAnexos(clave)) {
+        // The delete asks again itself: another copy of the program may have saved a line of the
+        // establishment since.
+        if (!est.EstablecimientosSinAnexos(clave) || !est.EliminarEstablecimiento(clave)) {
             GeneralKR::Mensaje(Texto(58), Texto(88), true);
         } else {
-            est.EliminarEstablecimiento(clave);
             RellenarEstDecl();
             PresentaBotones();
         }

@@ -164,9 +164,9 @@ bool cKRDeclarante::ValidarDatos() {
     });
 }
 
-void cKRDeclarante::EliminarDeclarante() {
-    conContexto("cDeclarante.EliminarDeclarante",
-                [&] { servidor("cKRDeclarante")->call("EliminarDeclarante", CSDE); });
+bool cKRDeclarante::EliminarDeclarante() {
+    return conContexto("cDeclarante.EliminarDeclarante",
+                       [&] { return servidor("cKRDeclarante")->call("EliminarDeclarante", CSDE).toBool(); });
 }
 
 bool cKRDeclarante::TieneDeclaraciones() {

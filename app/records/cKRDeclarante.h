@@ -51,7 +51,10 @@ public:
     int32_t NifRepetido(const QString& strNif);
     // Checks the ten rules; on errors shows the validation-error list and answers false.
     bool ValidarDatos();
-    void EliminarDeclarante();
+    // Deletes the stored declarant CSDE (its row only). Callers ask TieneDeclaraciones and
+    // TieneEstablecimientos first; false, and nothing deleted, when it has a declaration or an
+    // establishment all the same (another copy of the program saved one since).
+    bool EliminarDeclarante();
     bool TieneDeclaraciones();
     bool TieneEstablecimientos();
 };
