@@ -17,9 +17,11 @@
 #include "records/cKRAnexos.h"
 #include "records/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
+#include "declarations/frmKRListaDeclaraciones.h"
 #include "records/cKREstablecimientos.h"
 #include "register/VentanasRegistro.h"
 #include "register/frmKREstablecimiento.h"
+#include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
 #include "common/Images.h"
@@ -355,15 +357,20 @@ bool frmKRDetDeclaracion::PerderCambios() {
 }
 
 // The declaration is read again before the window goes, so the summary shows the sums of the last
-// save; a declaration that cannot be read leaves the annex window on screen.
+// save; a declaration that cannot be read leaves the annex window on screen. One that another copy
+// of the program deleted is told once, and the window goes back to the declarations list.
 void frmKRDetDeclaracion::cmdCerrarAnexo_Click() {
     MousePointer::Reloj reloj;
     if (objAnexos().Modificado && !PerderCambios()) return;
     cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
     declaracion.Modo = declaracion::Abrir;
-    declaracion.InicializarDatos();
+    const bool almacenada = declaracion.InicializarDatos();
+    if (!almacenada) GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, windowTitle());
     Salir();
-    MostrarDeclaracion();
+    if (almacenada)
+        MostrarDeclaracion();
+    else
+        MostrarListaDeclaraciones();
 }
 
 void frmKRDetDeclaracion::cmdNuevo_Click() {
