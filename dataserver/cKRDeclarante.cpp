@@ -70,18 +70,20 @@ const dispatch::MemberTable& cKRDeclarante::members() {
     return table;
 }
 
+// Fills the buffer with the declarant's row, or, when no row has the key (another copy of the
+// program may have deleted it), with the key and empty values: True when the row was found.
 Variant cKRDeclarante::CargarDeclarante(const Args& args) {
     args.expect(2);
     cKRT01 row;
     row.datT01_CSDE = args[0].toLong();
-    KRStore::onUserData([&] { row.Seleccionar(); });
+    const bool found = KRStore::onUserData([&] { return row.Seleccionar(); });
     VariantArray buffer(0, D::Slots - 1);
     buffer.at(D::CSDE) = row.datT01_CSDE;
     const storage::Params values = row.nonKeyValues();
     for (int32_t slot = D::NIF; slot < D::Slots; ++slot)
         buffer.at(slot) = values[static_cast<size_t>(slot - D::NIF)];
     args[1] = std::move(buffer);
-    return {};
+    return found;
 }
 
 Variant cKRDeclarante::GuardarDeclarante(const Args& args) {

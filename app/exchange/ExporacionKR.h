@@ -29,7 +29,8 @@ struct Ventana {
 };
 
 enum class Resultado {
-    Exportado,  // the file holds every chosen declarant
+    Exportado,  // the file holds every chosen declarant still stored; the user was told of the
+                // others (another copy of the program deleted them)
     Rehusado,   // the user declined to overwrite the file: nothing was written
     Fallido,    // an error was reported; the file is as it was before
 };

@@ -74,12 +74,11 @@ cKRDeclarante& objDeclarante() {
 }
 }  // namespace GeneralKR
 
-void cKRDeclarante::InicializaDatos() {
-    conContexto("cDeclarante.InicializaDatos", [&] {
+bool cKRDeclarante::InicializaDatos() {
+    return conContexto("cDeclarante.InicializaDatos", [&] {
         Modificado = false;
-        if (Modo == declarante::Existente) {
-            CargarDeclarante(CSDE);
-        } else if (Modo == declarante::Nuevo) {
+        if (Modo == declarante::Existente) return CargarDeclarante(CSDE);
+        if (Modo == declarante::Nuevo) {
             CSDE = 0;
             NIF = Nombre = Domicilio = Letra = Mano = Escal = Piso = Munici = QString();
             Siglas = QStringLiteral("CL");
@@ -87,13 +86,14 @@ void cKRDeclarante::InicializaDatos() {
             CMuni = Telepre = 0;
             Provin = GeneralKR::ProvinciaPropia;
         }
+        return true;
     });
 }
 
-void cKRDeclarante::CargarDeclarante(int32_t csde) {
-    conContexto("cDeclarante.CargarDeclarante", [&] {
+bool cKRDeclarante::CargarDeclarante(int32_t csde) {
+    return conContexto("cDeclarante.CargarDeclarante", [&] {
         Variant buffer;
-        servidor("cKRDeclarante")->call("CargarDeclarante", csde, buffer);
+        const bool almacenado = servidor("cKRDeclarante")->call("CargarDeclarante", csde, buffer).toBool();
         namespace D = KRBuffer::Declarante;
         const VariantArray& slot = buffer.array();
         NIF = texto(slot.at(D::NIF));
@@ -111,6 +111,7 @@ void cKRDeclarante::CargarDeclarante(int32_t csde) {
         Munici = texto(slot.at(D::NombreMunicipio));
         Telepre = slot.at(D::TelefonoPrefijo).toInteger();
         TelNum = slot.at(D::TelefonoNumero).toLong();
+        return almacenado;
     });
 }
 

@@ -42,9 +42,12 @@ public:
     int32_t Procedencia = 0;
 
     // Sets the record up according to Modo: reload the stored record (0), a blank record (2).
-    void InicializaDatos();
+    // False only when Modo 0 finds no stored declarant CSDE (CargarDeclarante).
+    bool InicializaDatos();
     // Loads the stored declarant `csde` into the fields (CSDE and Modificado are not touched).
-    void CargarDeclarante(int32_t csde);
+    // False, and the fields blank, when no declarant has the key (another copy of the program
+    // deleted it).
+    bool CargarDeclarante(int32_t csde);
     // Stores the record (an insert when Modo is 2) and returns its key; CSDE is not changed.
     int32_t GuardarDeclarante();
     // The key of the stored declarant holding `strNif`, 0 when there is none.

@@ -50,6 +50,16 @@ TEST_F(DeclaranteTest, LoadingAKeyNoRowHasGivesTheKeyAndEmptyValues) {
                                 int16_t{0}, 0}));
 }
 
+// The load answers whether a row had the key: a declarant another copy of the program deleted is
+// told from a stored one.
+TEST_F(DeclaranteTest, TheLoadAnswersWhetherTheRowWasFound) {
+    const int32_t key = save(declarant(Variant(), "A"));
+    Variant loaded;
+    EXPECT_EQ(store("cKRDeclarante")->call("CargarDeclarante", key, loaded), Variant(true));
+    sql("DELETE FROM T01_DECLARANTES");
+    EXPECT_EQ(store("cKRDeclarante")->call("CargarDeclarante", key, loaded), Variant(false));
+}
+
 TEST_F(DeclaranteTest, ANullColumnFailsTheLoad) {
     const int32_t key = save(declarant(Variant(), "A"));
     sql("UPDATE T01_DECLARANTES SET T01_PISO = NULL");
