@@ -289,7 +289,7 @@ void choosePrint() {
 const ImprimirKR::DatosImpresion& printed() {
     static const ImprimirKR::DatosImpresion datos = [] {
         choosePrint();
-        return ImprimirKR::CargarDatosImpresion();
+        return *ImprimirKR::CargarDatosImpresion();
     }();
     return datos;
 }

@@ -17,6 +17,14 @@ int32_t insertReadingNewKey(const std::function<void()>& insert,
     });
 }
 
+bool deleteUnlessInUse(const std::function<bool()>& inUse, const std::function<void()>& erase) {
+    return inOneTransaction([&] {
+        if (inUse()) return false;
+        erase();
+        return true;
+    });
+}
+
 bool hasDeclarant(int32_t csde) {
     return number("SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_CSDE = ?", {csde}) > 0;
 }

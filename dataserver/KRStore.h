@@ -54,6 +54,12 @@ int32_t insertReadingNewKey(const std::function<void()>& insert,
                             const std::function<int32_t()>& readNewKey,
                             const std::function<bool()>& parentExists = {});
 
+// Deletes a row in one write transaction, only when `inUse`, asked inside the same transaction,
+// answers false: another copy of the program may have stored a row that belongs to it (an annex
+// line of an establishment, a declaration of a declarant) since the program asked the user. True
+// when `erase` ran; false, and nothing written, when the row is in use.
+bool deleteUnlessInUse(const std::function<bool()>& inUse, const std::function<void()>& erase);
+
 // Whether the row that a save writes under is still in the file: another copy of the program
 // may have deleted it since the window was filled. Saves ask inside their write transaction,
 // so that no other copy can delete it between the answer and the save.

@@ -4,6 +4,8 @@
 
 #include "KRStore.h"
 #include "cKRT01.h"
+#include "cKRT02.h"
+#include "cKRT03.h"
 #include "contract/BufferSlots.h"
 
 using dispatch::Args;
@@ -83,18 +85,20 @@ const dispatch::MemberTable& cKRDeclarante::members() {
     return table;
 }
 
+// Fills the buffer with the declarant's row, or, when no row has the key (another copy of the
+// program may have deleted it), with the key and empty values: True when the row was found.
 Variant cKRDeclarante::CargarDeclarante(const Args& args) {
     args.expect(2);
     cKRT01 row;
     row.datT01_CSDE = args[0].toLong();
-    KRStore::onUserData([&] { row.Seleccionar(); });
+    const bool found = KRStore::onUserData([&] { return row.Seleccionar(); });
     VariantArray buffer(0, D::Slots - 1);
     buffer.at(D::CSDE) = row.datT01_CSDE;
     const storage::Params values = row.nonKeyValues();
     for (int32_t slot = D::NIF; slot < D::Slots; ++slot)
         buffer.at(slot) = values[static_cast<size_t>(slot - D::NIF)];
     args[1] = std::move(buffer);
-    return {};
+    return found;
 }
 
 // A second argument, the declarant buffer as the window loaded it, makes the update refuse to
@@ -115,12 +119,22 @@ Variant cKRDeclarante::ImportarDte(const Args& args) {
     return save([&](int32_t slot) -> const Variant& { return form.at(slot, 0); });
 }
 
+// Deletes the declarant's row only, and only when it has no declaration and no establishment,
+// asked inside the delete's own transaction (another copy of the program may have saved one
+// since the program asked): True when deleted; False, and nothing written, when it has some.
 Variant cKRDeclarante::EliminarDeclarante(const Args& args) {
     args.expect(1);
     cKRT01 row;
     row.datT01_CSDE = args[0].toLong();
-    KRStore::onUserData("cDeclarante.EliminarDeclarante ", [&] { row.Borrar(); });
-    return {};
+    cKRT03 declarations;
+    declarations.datT03_CSDE = row.datT01_CSDE;
+    cKRT02 establishments;
+    establishments.datT02_CSDE(row.datT01_CSDE);
+    return KRStore::onUserData("cDeclarante.EliminarDeclarante ", [&] {
+        return KRStore::deleteUnlessInUse(
+            [&] { return declarations.TieneDeclaraciones() || establishments.TieneEstablecimientos(); },
+            [&] { row.Borrar(); });
+    });
 }
 
 Variant cKRDeclarante::NifRepetido(const Args& args) {

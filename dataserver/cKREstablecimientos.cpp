@@ -105,12 +105,19 @@ Variant cKREstablecimientos::TieneAnexos(const Args& args) {
     return false;
 }
 
+// Deletes the establishment's row only, and only when no annex line of any declaration names it,
+// asked inside the delete's own transaction (another copy of the program may have saved one
+// since the program asked): True when deleted; False, and nothing written, when one does.
 Variant cKREstablecimientos::EliminarEstablecimiento(const Args& args) {
     args.expect(1);
     cKRT02 row;
     row.datT02_CSES(args[0].toLong());
-    KRStore::onUserData([&] { row.EliminarEstablecimiento(); });
-    return {};
+    cKRT04 lines;
+    lines.datT04_CSES = args[0].toLong();
+    return KRStore::onUserData([&] {
+        return KRStore::deleteUnlessInUse([&] { return !lines.EstablecimientosSinAnexos(); },
+                                          [&] { row.EliminarEstablecimiento(); });
+    });
 }
 
 Variant cKREstablecimientos::ObtenerEstablecimientos(const Args& args) {

@@ -3,6 +3,7 @@
 #include "Conversions.h"
 #include "FormHelpers.h"
 #include "GeneralKR.h"
+#include "frmKRMsgBox.h"
 #include "dispatch/ComError.h"
 #include "dispatch/CreateObject.h"
 
@@ -47,5 +48,15 @@ void LanzarRechazo(const dispatch::ComError& error) {
     if (error.number() == KRRechazo::YaNoExiste) RegistroBorrado();
     if (error.number() == KRRechazo::CambiadoPorOtraCopia) RegistroCambiado();
 }
+
+QString TextoYaNoExiste(YaNoExiste que) {
+    if (que == YaNoExiste::Declaracion)
+        return IDI(QStringLiteral("La declaración ya no existe: otra copia del programa la ha borrado"),
+                   QStringLiteral("Aitorpena ez dago jada: programaren beste kopia batek ezabatu du"));
+    return IDI(QStringLiteral("El registro ya no existe: otra copia del programa lo ha borrado"),
+               QStringLiteral("Erregistroa ez dago jada: programaren beste kopia batek ezabatu du"));
+}
+
+void AvisarYaNoExiste(YaNoExiste que, const QString& titulo) { Mensaje(TextoYaNoExiste(que), titulo, true); }
 
 }  // namespace GeneralKR

@@ -7,6 +7,7 @@
 //     server->call("CargarDatosGenerales", limits);
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -54,5 +55,13 @@ decltype(auto) SinPisarOtraCopia(F&& save) {
         throw;
     }
 }
+
+// What the user is told, in the program's language, when the record a command works on is no
+// longer in the file (another copy of the program deleted it); the command then opens, prints or
+// saves nothing.
+enum class YaNoExiste { Registro, Declaracion };
+QString TextoYaNoExiste(YaNoExiste que);
+// Shows TextoYaNoExiste in the program's message box, with OK only, titled `titulo`.
+void AvisarYaNoExiste(YaNoExiste que, const QString& titulo);
 
 }  // namespace GeneralKR

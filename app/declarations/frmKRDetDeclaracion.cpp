@@ -17,6 +17,7 @@
 #include "records/cKRAnexos.h"
 #include "records/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
+#include "declarations/frmKRListaDeclaraciones.h"
 #include "records/cKREstablecimientos.h"
 #include "register/VentanasRegistro.h"
 #include "register/frmKREstablecimiento.h"
@@ -383,15 +384,20 @@ bool frmKRDetDeclaracion::PerderCambios() {
 }
 
 // The declaration is read again before the window goes, so the summary shows the sums of the last
-// save; a declaration that cannot be read leaves the annex window on screen.
+// save; a declaration that cannot be read leaves the annex window on screen. One that another copy
+// of the program deleted is told once, and the window goes back to the declarations list.
 void frmKRDetDeclaracion::cmdCerrarAnexo_Click() {
     MousePointer::Reloj reloj;
     if (objAnexos().Modificado && !PerderCambios()) return;
     cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
     declaracion.Modo = declaracion::Abrir;
-    declaracion.InicializarDatos();
+    const bool almacenada = declaracion.InicializarDatos();
+    if (!almacenada) GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, windowTitle());
     Salir();
-    MostrarDeclaracion();
+    if (almacenada)
+        MostrarDeclaracion();
+    else
+        MostrarListaDeclaraciones();
 }
 
 void frmKRDetDeclaracion::cmdNuevo_Click() {
@@ -420,10 +426,11 @@ void frmKRDetDeclaracion::cmdEliminar_Click() {
         GeneralKR::Mensaje(Texto(191), Texto(88), true);
     } else if (clave != 0) {
         cKREstablecimientos& est = objEstablecimientos();
-        if (!est.EstablecimientosSinAnexos(clave)) {
+        // The delete asks again itself: another copy of the program may have saved a line of the
+        // establishment since.
+        if (!est.EstablecimientosSinAnexos(clave) || !est.EliminarEstablecimiento(clave)) {
             GeneralKR::Mensaje(Texto(58), Texto(88), true);
         } else {
-            est.EliminarEstablecimiento(clave);
             RellenarEstDecl();
             PresentaBotones();
         }

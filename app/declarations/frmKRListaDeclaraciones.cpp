@@ -24,6 +24,7 @@
 #include "register/VentanasRegistro.h"
 #include "records/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
+#include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
 #include "common/Images.h"
@@ -453,7 +454,8 @@ void frmKRListaDeclaraciones::salir() {
 }
 
 // The declaration is loaded before the window goes, so a declaration that cannot be read leaves
-// the list on screen.
+// the list on screen; one that another copy of the program deleted is told, and the list shows
+// the declarations stored now.
 void frmKRListaDeclaraciones::cmddatdecla_Click() {
     QTreeWidgetItem* fila = filaSeleccionada();
     if (!fila) return;
@@ -463,7 +465,11 @@ void frmKRListaDeclaraciones::cmddatdecla_Click() {
     declaracion.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
     declaracion.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
     declaracion.CSDC = claveDe(fila);
-    declaracion.InicializarDatos();
+    if (!declaracion.InicializarDatos()) {
+        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, windowTitle());
+        Recargar();
+        return;
+    }
     salir();
     MostrarDeclaracion();
 }
@@ -484,10 +490,13 @@ void frmKRListaDeclaraciones::cmdeli_Click() {
         return;
     }
     MousePointer::Reloj reloj;
-    cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
-    if (!lista.EliminarDeclaracion(claveDe(fila)))
+    if (!GeneralKR::objListaDeclaraciones().EliminarDeclaracion(claveDe(fila)))
         GeneralKR::Mensaje(GeneralKR::Texto(56), GeneralKR::Texto(102), true);
-    lista.RellenarDeclaraciones();
+    Recargar();
+}
+
+void frmKRListaDeclaraciones::Recargar() {
+    GeneralKR::objListaDeclaraciones().RellenarDeclaraciones();
     RellenarListaDeclaraciones();
     QApplication::processEvents();
     HabilitarControles();

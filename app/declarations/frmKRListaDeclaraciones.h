@@ -56,6 +56,8 @@ private:
     void RellenarListaDeclaraciones();
     void AnadirCaptions();
     void HabilitarControles();
+    // The declarations stored now, listed again.
+    void Recargar();
     void OcultarNuevaDeclaracion();
     void MostrarSugerencia();
     void LimpiarEjercicio();

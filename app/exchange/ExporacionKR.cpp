@@ -11,6 +11,7 @@
 #include "exchange/cKRExportaciones.h"
 #include "common/Conversions.h"
 #include "common/ErrorReport.h"
+#include "common/FormHelpers.h"
 #include "common/StringTable.h"
 #include "common/frmKRGestErrores.h"
 #include "common/FormHelpers.h"
@@ -42,15 +43,20 @@ std::vector<int32_t> clavesElegidas() {
     return resultado;
 }
 
-// Writes one line per chosen declarant; false when one failed, which is then reported.
-bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
+// Writes one line per chosen declarant still stored; false when one failed, which is then
+// reported. `omitidos` counts the chosen declarants that another copy of the program deleted,
+// which are left out.
+bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana, int32_t& omitidos) {
     const std::vector<int32_t> claves = clavesElegidas();
     const auto total = static_cast<int32_t>(claves.size());
     return informando(QStringLiteral("Módulo de exportación"), "exportacion.ExportarDeclarantesSolo", [&] {
         for (int32_t i = 0; i < total; ++i) {
             cKRExportaciones& exportaciones = GeneralKR::objExportaciones();
-            exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]);
-            FormatoDeclarantes::escribir(salida, salida.fileName(), LineaDeclarante(exportaciones.vBufferDeclarante.array()));
+            if (exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]))
+                FormatoDeclarantes::escribir(salida, salida.fileName(),
+                                             LineaDeclarante(exportaciones.vBufferDeclarante.array()));
+            else
+                ++omitidos;
             if (ventana.avance) ventana.avance(i + 1, total);
         }
     });
@@ -62,6 +68,17 @@ bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana) {
 bool DestinoAdmitido(const QString& fichero) {
     struct stat datos {};
     return ::stat(QFile::encodeName(fichero).constData(), &datos) != 0 || S_ISREG(datos.st_mode);
+}
+
+// Tells the user how many chosen declarants were left out because they are no longer stored.
+void AvisarOmitidos(int32_t omitidos, const QString& titulo) {
+    const QString cuantos = QString::number(omitidos);
+    GeneralKR::Mensaje(
+        GeneralKR::IDI(QStringLiteral("Declarantes elegidos que no se han exportado porque otra copia del programa "
+                                      "los ha borrado: ") + cuantos,
+                       QStringLiteral("Esportatu ez diren aitortzaile hautatuak, programaren beste kopia batek "
+                                      "ezabatu dituelako: ") + cuantos),
+        titulo, true);
 }
 
 }  // namespace
@@ -101,15 +118,17 @@ Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana) {
     if (QFileInfo::exists(fichero) && GeneralKR::Mensaje(GeneralKR::Texto(108), ventana.titulo, false) != 1)
         return Resultado::Rehusado;
     Resultado resultado = Resultado::Fallido;
+    int32_t omitidos = 0;
     informando(ventana.nombre, "exportacion.ExportarDeclarantes", [&] {
         QSaveFile salida(fichero);
         if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             FormatoDeclarantes::fallaFichero(fichero, FormatoDeclarantes::causa(salida));
         if (ventana.empezar) ventana.empezar();
-        if (!ExportarDeclarantesSolo(salida, ventana)) return;
+        if (!ExportarDeclarantesSolo(salida, ventana, omitidos)) return;
         if (!salida.commit()) FormatoDeclarantes::fallaFichero(fichero, FormatoDeclarantes::causa(salida));
         resultado = Resultado::Exportado;
     });
+    if (resultado == Resultado::Exportado && omitidos > 0) AvisarOmitidos(omitidos, ventana.titulo);
     return resultado;
 }
 

@@ -29,7 +29,8 @@ struct Ventana {
 };
 
 enum class Resultado {
-    Exportado,  // the file holds every chosen declarant
+    Exportado,  // the file holds every chosen declarant still stored; the user was told of the
+                // others (another copy of the program deleted them)
     Rehusado,   // the user declined to overwrite the file, or was told it takes no export (a
                 // folder, a pipe, a device): nothing was written
     Fallido,    // an error was reported; the file is as it was before

@@ -10,9 +10,10 @@ cKRExportaciones& objExportaciones() {
 }
 }  // namespace GeneralKR
 
-void cKRExportaciones::DeclaranteAExportar(int32_t csde) {
-    GeneralKR::ConContexto("cKRExportaciones.DeclaranteAExportar", [&] {
-        GeneralKR::Servidor("cKRDeclarante", GeneralKR::Archivo::Usuario)
-            ->call("CargarDeclarante", csde, vBufferDeclarante);
+bool cKRExportaciones::DeclaranteAExportar(int32_t csde) {
+    return GeneralKR::ConContexto("cKRExportaciones.DeclaranteAExportar", [&] {
+        return GeneralKR::Servidor("cKRDeclarante", GeneralKR::Archivo::Usuario)
+            ->call("CargarDeclarante", csde, vBufferDeclarante)
+            .toBool();
     });
 }

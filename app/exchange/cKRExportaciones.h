@@ -14,8 +14,10 @@ public:
     // The chosen keys, a one-dimensional array from 0 in the order of the chosen list.
     dispatch::Variant vBufferDtes;
 
-    // Loads the declarant `csde` into vBufferDeclarante through the data server.
-    void DeclaranteAExportar(int32_t csde);
+    // Loads the declarant `csde` into vBufferDeclarante through the data server; false, and a
+    // blank declarant loaded, when no declarant has the key (another copy of the program deleted
+    // it).
+    bool DeclaranteAExportar(int32_t csde);
 };
 
 namespace GeneralKR {

@@ -45,14 +45,16 @@ void copiarOpciones(DatosImpresion& datos) {
 
 // The open declaration reloaded from the data server (objDeclaraciones), its sums as the stored
 // whole numbers; a stored rate of product 1 of 0 brings the rates of the declaration's period.
-void cargarDeclaracion(DatosImpresion& datos) {
+// False when it is no longer stored.
+bool cargarDeclaracion(DatosImpresion& datos) {
     cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
-    declaracion.CargarDeclaracion();
+    if (!declaracion.CargarDeclaracion()) return false;
     for (int n = 1; n <= declaraciones::Productos; ++n) {
         const declaraciones::ValoresProducto& v = declaracion.Escalados(n);
         datos.Productos[static_cast<size_t>(n - 1)] = {v.SUMEX, v.BASIM, v.TIPIM, v.CUOTA};
     }
     datos.TotalCuota = declaracion.TOTCUOEscalado();
+    return true;
 }
 
 // The annex print table: one line per annex line with its establishment.
@@ -88,11 +90,11 @@ void cargarHacienda(DatosImpresion& datos) {
 
 }  // namespace
 
-DatosImpresion CargarDatosImpresion() {
+std::optional<DatosImpresion> CargarDatosImpresion() {
     DatosImpresion datos;
     copiarDeclarante(datos);
     copiarOpciones(datos);
-    cargarDeclaracion(datos);
+    if (!cargarDeclaracion(datos)) return std::nullopt;
     cargarAnexos(datos, GeneralKR::objDeclaraciones().CSDC);
     cargarHacienda(datos);
     datos.DireccionWeb = kDireccionWeb;

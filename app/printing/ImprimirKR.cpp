@@ -6,8 +6,10 @@
 #include "Dibujo.h"
 #include "SalidaImpresion.h"
 #include "records/cKRImprimir.h"
+#include "common/DataServer.h"
 #include "common/ErrorReport.h"
 #include "common/FormHelpers.h"
+#include "common/Rutas.h"
 
 namespace ImprimirKR {
 
@@ -229,13 +231,17 @@ bool imprimirEjemplares() {
     const bool alguno = std::any_of(std::begin(orden), std::end(orden),
                                     [](const auto& copia) { return copia.first; });
     if (!alguno) return true;
-    const DatosImpresion datos = CargarDatosImpresion();
+    const std::optional<DatosImpresion> datos = CargarDatosImpresion();
+    if (!datos) {
+        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, GeneralKR::kTituloAplicacion);
+        return false;
+    }
     const SalidaImpresion::Salida salida = SalidaImpresion::Abrir();
     if (!salida) return false;
     for (const auto& [elegido, tipo] : orden) {
         if (!elegido) continue;
-        const std::unique_ptr<PageDevice> d = salida.abrir(NombreDocumento(datos, tipo));
-        ImprimirEjemplar(*d, datos, tipo);
+        const std::unique_ptr<PageDevice> d = salida.abrir(NombreDocumento(*datos, tipo));
+        ImprimirEjemplar(*d, *datos, tipo);
     }
     salida.Terminar();
     return true;

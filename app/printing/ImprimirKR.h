@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PageDevice;
@@ -66,8 +67,9 @@ inline const QString kDireccionWeb = QStringLiteral("www.ardeka.invalid");
 
 // Gathers what the pages of the open declaration (objDeclaraciones.CSDC) show: the current
 // declarant, the print options, the declaration reloaded into objDeclaraciones and its annex
-// lines from the data server, and the names they print.
-DatosImpresion CargarDatosImpresion();
+// lines from the data server, and the names they print. Nothing when the declaration is no longer
+// stored (another copy of the program deleted it).
+std::optional<DatosImpresion> CargarDatosImpresion();
 
 // The presentation date line: the Basque date with its day suffix, " /// ", the Spanish date
 // ("2003/04/15ean /// 15/04/2003"); `fecha` in the layout of the program's language.

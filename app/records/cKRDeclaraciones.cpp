@@ -21,24 +21,26 @@ cKRDeclaraciones& objDeclaraciones() {
 }
 }  // namespace GeneralKR
 
-void cKRDeclaraciones::InicializarDatos() {
-    GeneralKR::ConContexto("cKRDeclaraciones.InicializarDatos", [&] {
+bool cKRDeclaraciones::InicializarDatos() {
+    return GeneralKR::ConContexto("cKRDeclaraciones.InicializarDatos", [&] {
+        if (Modo == declaracion::Abrir) return CargarDeclaracion();
         if (Modo == declaracion::Nueva) {
             BorrarImportes();
             for (int n = 1; n <= Productos; ++n) Escalados(n).TIPIM = 0;
             Ejercicio = Periodo = 0;
             const cKRNuevaDec& nueva = GeneralKR::objNuevaDec();
             CargarTipImp(nueva.Ejercicio, nueva.Periodo);
-        } else if (Modo == declaracion::Abrir) {
-            CargarDeclaracion();
         }
+        return true;
     });
 }
 
-void cKRDeclaraciones::CargarDeclaracion() {
-    GeneralKR::ConContexto("cKRDeclaraciones.CargarDeclaracion", [&] {
-        vRegistroDeclaracion =
+bool cKRDeclaraciones::CargarDeclaracion() {
+    return GeneralKR::ConContexto("cKRDeclaraciones.CargarDeclaracion", [&] {
+        const Variant registro =
             GeneralKR::Servidor("cKRDeclaraciones", GeneralKR::Archivo::Usuario)->call("CargarDeclaracion", CSDC);
+        if (registro.isNull()) return false;  // no row has the key: another copy deleted it
+        vRegistroDeclaracion = registro;
         const dispatch::VariantArray& fila = vRegistroDeclaracion.array();
         for (int n = 1; n <= Productos; ++n) {
             const int32_t b = Slot::PrimerProducto + Slot::ValoresPorProducto * (n - 1);
@@ -52,6 +54,7 @@ void cKRDeclaraciones::CargarDeclaracion() {
         TOTCUOEscalado() = declaraciones::Entero(fila.at(Slot::TotalCuota));
         if (Escalados(1).TIPIM == 0)
             CargarTipImp(fila.at(Slot::Ejercicio).toInteger(), fila.at(Slot::Periodo).toInteger());
+        return true;
     });
 }
 

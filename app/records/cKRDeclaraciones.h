@@ -44,14 +44,16 @@ public:
     dispatch::Variant vBufferTasas;
 
     // Fills the record according to Modo. With Modo 2: the 24 values, the total, Ejercicio and
-    // Periodo to 0, then the rates of objNuevaDec's year and quarter (CargarTipImp).
-    void InicializarDatos();
+    // Periodo to 0, then the rates of objNuevaDec's year and quarter (CargarTipImp). False only
+    // when Modo 0 finds no stored declaration CSDC (CargarDeclaracion).
+    bool InicializarDatos();
     // Loads the stored declaration CSDC: the 24 values and the total as stored, each rate handed
     // to objAnexos as it is read. When the stored rate of product 1 is 0, the six rates of the
     // declaration's year and quarter are read again from the reference data (CargarTipImp).
-    // A key that no row has (the data server returns Null) raises 13 "Type mismatch", a Null
-    // value 94 "Invalid use of Null"; the fields already read keep their new values.
-    void CargarDeclaracion();
+    // False, and no field changed, when no row has the key (another copy of the program deleted
+    // the declaration); a Null value raises 94 "Invalid use of Null", the fields already read
+    // keeping their new values.
+    bool CargarDeclaracion();
     // Reads the rates of the latest rate period not after that year and quarter into
     // vBufferTasas; when there are six, they become the six rates of this record and of
     // objAnexos. Without rates (Null or a short vector) every rate keeps its value.

@@ -74,12 +74,11 @@ cKRDeclarante& objDeclarante() {
 }
 }  // namespace GeneralKR
 
-void cKRDeclarante::InicializaDatos() {
-    conContexto("cDeclarante.InicializaDatos", [&] {
+bool cKRDeclarante::InicializaDatos() {
+    return conContexto("cDeclarante.InicializaDatos", [&] {
         Modificado = false;
-        if (Modo == declarante::Existente) {
-            CargarDeclarante(CSDE);
-        } else if (Modo == declarante::Nuevo) {
+        if (Modo == declarante::Existente) return CargarDeclarante(CSDE);
+        if (Modo == declarante::Nuevo) {
             CSDE = 0;
             Cargado = Variant();
             NIF = Nombre = Domicilio = Letra = Mano = Escal = Piso = Munici = QString();
@@ -88,13 +87,14 @@ void cKRDeclarante::InicializaDatos() {
             CMuni = Telepre = 0;
             Provin = GeneralKR::ProvinciaPropia;
         }
+        return true;
     });
 }
 
-void cKRDeclarante::CargarDeclarante(int32_t csde) {
-    conContexto("cDeclarante.CargarDeclarante", [&] {
+bool cKRDeclarante::CargarDeclarante(int32_t csde) {
+    return conContexto("cDeclarante.CargarDeclarante", [&] {
         Variant buffer;
-        servidor("cKRDeclarante")->call("CargarDeclarante", csde, buffer);
+        const bool almacenado = servidor("cKRDeclarante")->call("CargarDeclarante", csde, buffer).toBool();
         namespace D = KRBuffer::Declarante;
         const VariantArray& slot = buffer.array();
         NIF = texto(slot.at(D::NIF));
@@ -113,6 +113,7 @@ void cKRDeclarante::CargarDeclarante(int32_t csde) {
         Telepre = slot.at(D::TelefonoPrefijo).toInteger();
         TelNum = slot.at(D::TelefonoNumero).toLong();
         Cargado = std::move(buffer);
+        return almacenado;
     });
 }
 
@@ -176,9 +177,9 @@ bool cKRDeclarante::ValidarDatos() {
     });
 }
 
-void cKRDeclarante::EliminarDeclarante() {
-    conContexto("cDeclarante.EliminarDeclarante",
-                [&] { servidor("cKRDeclarante")->call("EliminarDeclarante", CSDE); });
+bool cKRDeclarante::EliminarDeclarante() {
+    return conContexto("cDeclarante.EliminarDeclarante",
+                       [&] { return servidor("cKRDeclarante")->call("EliminarDeclarante", CSDE).toBool(); });
 }
 
 bool cKRDeclarante::TieneDeclaraciones() {

@@ -48,9 +48,12 @@ public:
     dispatch::Variant Cargado;
 
     // Sets the record up according to Modo: reload the stored record (0), a blank record (2).
-    void InicializaDatos();
+    // False only when Modo 0 finds no stored declarant CSDE (CargarDeclarante).
+    bool InicializaDatos();
     // Loads the stored declarant `csde` into the fields (CSDE and Modificado are not touched).
-    void CargarDeclarante(int32_t csde);
+    // False, and the fields blank, when no declarant has the key (another copy of the program
+    // deleted it).
+    bool CargarDeclarante(int32_t csde);
     // Stores the record (an insert when Modo is 2) and returns its key; CSDE is not changed. An
     // update of a record another copy of the program deleted or changed since it was loaded
     // raises RegistroBorrado or RegistroCambiado and stores nothing.
@@ -59,7 +62,10 @@ public:
     int32_t NifRepetido(const QString& strNif);
     // Checks the ten rules; on errors shows the validation-error list and answers false.
     bool ValidarDatos();
-    void EliminarDeclarante();
+    // Deletes the stored declarant CSDE (its row only). Callers ask TieneDeclaraciones and
+    // TieneEstablecimientos first; false, and nothing deleted, when it has a declaration or an
+    // establishment all the same (another copy of the program saved one since).
+    bool EliminarDeclarante();
     bool TieneDeclaraciones();
     bool TieneEstablecimientos();
 

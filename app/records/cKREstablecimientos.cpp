@@ -97,10 +97,10 @@ void cKREstablecimientos::RellenarEstablecimientos() {
     });
 }
 
-void cKREstablecimientos::EliminarEstablecimiento(int32_t lngCSES) {
-    conContexto("EliminarEstablecimiento", [&] {
+bool cKREstablecimientos::EliminarEstablecimiento(int32_t lngCSES) {
+    return conContexto("EliminarEstablecimiento", [&] {
         CSES = lngCSES;
-        servidor()->call("EliminarEstablecimiento", lngCSES);
+        return servidor()->call("EliminarEstablecimiento", lngCSES).toBool();
     });
 }
 

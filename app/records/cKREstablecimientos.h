@@ -38,8 +38,9 @@ public:
     // Fills BufferEstablecimientos with the current declarant's establishments.
     void RellenarEstablecimientos();
     // Deletes the stored establishment `lngCSES` (its row only) and makes it the current key.
-    // Callers ask EstablecimientosSinAnexos first.
-    void EliminarEstablecimiento(int32_t lngCSES);
+    // Callers ask EstablecimientosSinAnexos first; false, and nothing deleted, when an annex line
+    // names it all the same (another copy of the program saved one since).
+    bool EliminarEstablecimiento(int32_t lngCSES);
     // Takes the current declarant's key, then loads the stored establishment CSES (Modo 0) or
     // blanks a new one (Modo 2). Either way the record comes out unmodified.
     void InicializarDatos();

@@ -195,14 +195,16 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
             return;
         }
         const QString titulo = windowTitle();
-        if (declarante.TieneDeclaraciones() || declarante.TieneEstablecimientos()) {
+        // Asked before the question and again by the delete itself: another copy of the program
+        // may save a declaration or an establishment of the declarant while the question is open.
+        const auto conHijos = [&] {
             GeneralKR::Mensaje(GeneralKR::Texto(55), titulo, true);
             lsvDeclarantes_->setFocus();
-            return;
-        }
+        };
+        if (declarante.TieneDeclaraciones() || declarante.TieneEstablecimientos()) return conHijos();
         GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(57) + fila->text(1), titulo, false);
         if (GeneralKR::intRespuesta != 1) return;
-        declarante.EliminarDeclarante();
+        if (!declarante.EliminarDeclarante()) return conHijos();
         cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
         lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
         lsvDeclarantes_->setSortingEnabled(false);

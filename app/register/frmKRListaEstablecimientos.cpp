@@ -209,17 +209,19 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
     if (clave == 0) return;
     cKREstablecimientos& est = objEstablecimientos();
     using GeneralKR::Texto;
-    if (!est.EstablecimientosSinAnexos(clave)) {
+    // Asked before the question and again by the delete itself: another copy of the program may
+    // save a line of the establishment while the question is open.
+    const auto conAnexos = [this] {
         GeneralKR::Mensaje(Texto(58), Texto(88), true);
         lsvEstablecimientos_->setFocus();
-        return;
-    }
+    };
+    if (!est.EstablecimientosSinAnexos(clave)) return conAnexos();
     GeneralKR::intRespuesta = GeneralKR::Mensaje(Texto(193), windowTitle(), false);
     if (GeneralKR::intRespuesta != 1) {
         lsvEstablecimientos_->setFocus();
         return;
     }
-    est.EliminarEstablecimiento(clave);
+    if (!est.EliminarEstablecimiento(clave)) return conAnexos();
     est.SelCSES = 0;
     RellenarEstablecimientos();
     PresentaBotones();

@@ -294,13 +294,21 @@ void MDIKR::MostrarSelector(int32_t modo, const char* handler) {
     });
 }
 // A recent declarant: the stored record is loaded and its declarations list shown, with its
-// latest declaration selected.
+// latest declaration selected. One that another copy of the program deleted is told, nothing
+// opens, the current declarant is a blank record again and the menu lists the recent declarants
+// stored now.
 void MDIKR::AbrirDeclarante(const QString& csde) {
     cKRDeclarante& declarante = GeneralKR::objDeclarante();
     declarante.CSDE = toVariant(csde).toLong();
     declarante.Modo = declarante::Existente;
+    if (declarante.InicializaDatos()) {
+        MostrarDeclaracionesDelDeclarante();
+        return;
+    }
+    GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, GeneralKR::kTituloAplicacion);
+    declarante.Modo = declarante::Nuevo;
     declarante.InicializaDatos();
-    MostrarDeclaracionesDelDeclarante();
+    GeneralKR::Habilitar_menu();
 }
 // The export window loads every declarant as it opens: the busy pointer meanwhile.
 void MDIKR::mnuExport_Click() {

@@ -50,6 +50,16 @@ TEST_F(DeclaranteTest, LoadingAKeyNoRowHasGivesTheKeyAndEmptyValues) {
                                 int16_t{0}, 0}));
 }
 
+// The load answers whether a row had the key: a declarant another copy of the program deleted is
+// told from a stored one.
+TEST_F(DeclaranteTest, TheLoadAnswersWhetherTheRowWasFound) {
+    const int32_t key = save(declarant(Variant(), "A"));
+    Variant loaded;
+    EXPECT_EQ(store("cKRDeclarante")->call("CargarDeclarante", key, loaded), Variant(true));
+    sql("DELETE FROM T01_DECLARANTES");
+    EXPECT_EQ(store("cKRDeclarante")->call("CargarDeclarante", key, loaded), Variant(false));
+}
+
 TEST_F(DeclaranteTest, ANullColumnFailsTheLoad) {
     const int32_t key = save(declarant(Variant(), "A"));
     sql("UPDATE T01_DECLARANTES SET T01_PISO = NULL");
@@ -148,15 +158,22 @@ TEST_F(DeclaranteTest, ListByNifAndRecentListNewestFirst) {
     EXPECT_EQ(r.at(0, 3), Variant(b));
 }
 
-TEST_F(DeclaranteTest, DeletingADeclarantLeavesEverythingElse) {
-    const int32_t key = save(declarant(Variant(), "A"));
-    const int32_t other = save(declarant(Variant(), "B"));
-    const std::string k = std::to_string(key);
-    sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM) VALUES (" + k + ", 'X');"
-        "INSERT INTO T03_DECLARACIONES (T03_CSDC, T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (5, " + k + ", 2004, 1);"
+// A declarant with a declaration or an establishment stays, and so does everything of it; one
+// without either goes, its row only.
+TEST_F(DeclaranteTest, OnlyADeclarantWithoutDeclarationsOrEstablishmentsIsDeleted) {
+    const int32_t withDeclaration = save(declarant(Variant(), "A"));
+    const int32_t withEstablishment = save(declarant(Variant(), "B"));
+    const int32_t free = save(declarant(Variant(), "C"));
+    sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSES, T02_CSDE, T02_CIM) VALUES (1, " + std::to_string(withEstablishment) +
+        ", 'X');"
+        "INSERT INTO T03_DECLARACIONES (T03_CSDC, T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (5, " +
+        std::to_string(withDeclaration) + ", 2004, 1);"
         "INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO) VALUES (5, 1, 1);");
-    store("cKRDeclarante")->call("EliminarDeclarante", key);
-    EXPECT_EQ(value("SELECT GROUP_CONCAT(T01_CSDE) FROM T01_DECLARANTES"), std::to_string(other));
+    for (const int32_t kept : {withDeclaration, withEstablishment})
+        EXPECT_EQ(store("cKRDeclarante")->call("EliminarDeclarante", kept), Variant(false)) << kept;
+    EXPECT_EQ(store("cKRDeclarante")->call("EliminarDeclarante", free), Variant(true));
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(T01_CSDE) FROM T01_DECLARANTES"),
+              std::to_string(withDeclaration) + "," + std::to_string(withEstablishment));
     EXPECT_EQ(value("SELECT (SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS) || (SELECT COUNT(*) FROM "
                     "T03_DECLARACIONES) || (SELECT COUNT(*) FROM T04_ANEXOS)"),
               "111");

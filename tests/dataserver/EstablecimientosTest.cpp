@@ -131,11 +131,14 @@ TEST_F(EstablecimientosTest, AnnexLinesOfAnyDeclarationKeepAnEstablishment) {
     EXPECT_EQ(server->call("EstablecimientosSinAnexos", free), Variant(true));
 }
 
-TEST_F(EstablecimientosTest, DeletingAnEstablishmentLeavesItsAnnexLines) {
-    const int32_t key = save(establishment(Variant(), "1", "A")).toLong();
-    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO) VALUES (9, " + std::to_string(key) + ", 2)");
-    store("cKREstablecimientos")->call("EliminarEstablecimiento", key);
-    EXPECT_EQ(value("SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS"), "0");
+// An establishment named by an annex line stays, with the line; one without lines goes.
+TEST_F(EstablecimientosTest, OnlyAnEstablishmentWithoutAnnexLinesIsDeleted) {
+    const int32_t named = save(establishment(Variant(), "1", "A")).toLong();
+    const int32_t free = save(establishment(Variant(), "1", "B")).toLong();
+    sql("INSERT INTO T04_ANEXOS (T04_CSDC, T04_CSES, T04_CODPRO) VALUES (9, " + std::to_string(named) + ", 2)");
+    EXPECT_EQ(store("cKREstablecimientos")->call("EliminarEstablecimiento", named), Variant(false));
+    EXPECT_EQ(store("cKREstablecimientos")->call("EliminarEstablecimiento", free), Variant(true));
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(T02_CSES) FROM T02_ESTABLECIMIENTOS"), std::to_string(named));
     EXPECT_EQ(value("SELECT COUNT(*) FROM T04_ANEXOS"), "1");
 }
 
@@ -165,7 +168,8 @@ TEST_F(EstablecimientosTest, ALineOfAnyDeclarationOfTheDeclarantKeepsTheEstablis
     EXPECT_EQ(withoutLines(b), Variant(false));
 }
 
-// A deleted establishment's lines stay in the declaration but drop out of the annex print table,
+// Lines whose establishment is gone (as a file may hold from before deletes asked for lines
+// inside their own transaction) stay in the declaration but drop out of the annex print table,
 // which joins every line to its establishment.
 TEST_F(EstablecimientosTest, TheAnnexPrintTableLeavesOutADeletedEstablishment) {
     const int32_t a = save(establishment(Variant(), "1", "AA1")).toLong();
@@ -174,13 +178,13 @@ TEST_F(EstablecimientosTest, TheAnnexPrintTableLeavesOutADeletedEstablishment) {
     saveLines(decl, {{a, 1}, {a, 2}, {b, 1}});
     ASSERT_EQ(printedCims(decl), (std::vector<std::string>{"AA1", "AA1", "BB1"}));
 
-    store("cKREstablecimientos")->call("EliminarEstablecimiento", a);
+    sql("DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " + std::to_string(a));
     EXPECT_EQ(printedCims(decl), (std::vector<std::string>{"BB1"}));
     const Variant lines = store("cKRAnexos")->call("CargarAnexos", decl);
     ASSERT_FALSE(lines.isNull());
     EXPECT_EQ(lines.array().ubound(2), 3);
 
-    store("cKREstablecimientos")->call("EliminarEstablecimiento", b);
+    sql("DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " + std::to_string(b));
     EXPECT_TRUE(printedCims(decl).empty());
 }
 

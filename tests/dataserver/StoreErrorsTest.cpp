@@ -29,7 +29,8 @@ const std::vector<Case>& cases() {
              for (int32_t k = 1; k <= 15; ++k) b.array().at(k, 0) = "1";
              return o.call("ImportarDte", b);
          }, ""},
-        {"cKRDeclarante", "EliminarDeclarante", [](auto& o) { return o.call("EliminarDeclarante", 1); }, "cDeclarante.EliminarDeclarante "},
+        {"cKRDeclarante", "EliminarDeclarante", [](auto& o) { return o.call("EliminarDeclarante", 1); }, "cDeclarante.EliminarDeclarante ",
+         "cKRT03.TieneDeclaraciones "},  // the check for declarations comes first
         {"cKRDeclarante", "NifRepetido", [](auto& o) { return o.call("NifRepetido", "X"); }, ""},
         {"cKRDeclarante", "ObtenerDeclarantes", [](auto& o) { return o.call("ObtenerDeclarantes"); },
          "cDeclarante.ObtenerDeclarantes ", "cKRT01.ObtenerDeclarantes "},

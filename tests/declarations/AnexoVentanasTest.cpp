@@ -275,6 +275,34 @@ TEST_F(AnexoVentanas, TheSummarysCloseButtonItsPictureAndTheCloseBoxGoBackToTheD
     }
 }
 
+// Another copy of the program (a connection of its own) deleted the declaration while its annex
+// window was open: Close, however it is given, says so once and the window goes, back to the
+// declarations list; no error is reported.
+TEST_F(AnexoVentanas, ClosingTheAnnexOfADeclarationAnotherCopyDeletedSaysSoOnceAndCloses) {
+    insertarEstablecimiento("A0000001");
+    for (const char* como : {"cmdCerrarAnexo", "picCerrarAnexo", "closeBox"}) {
+        const int32_t csdc = insertarDeclaracion(2002, 1);
+        QPointer<QWidget> anexo = abrirAnexo(csdc);
+        const QString titulo = anexo->windowTitle();
+        testsupport::runSql(mdbmod, "DELETE FROM T04_ANEXOS; DELETE FROM T03_DECLARACIONES");
+        ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                            [](QWidget* w) { shelltest::click(w, "cmdAceptar"); });
+        Respuesta aviso(true);
+        if (QLatin1String(como) == QLatin1String("closeBox"))
+            anexo->close();
+        else
+            pulsar(como);
+        EXPECT_NE(esperar("frmKRListaDeclaraciones"), nullptr) << como;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return anexo.isNull(); })) << como;
+        EXPECT_EQ(aviso.answer.times(), 1) << como;
+        EXPECT_EQ(aviso.texto, "La declaración ya no existe: otra copia del programa la ha borrado") << como;
+        EXPECT_EQ(aviso.titulo, titulo) << como;
+        EXPECT_EQ(informe.times(), 0) << como;
+        EXPECT_EQ(ventana("frmKRDeclaracion"), nullptr) << como;
+        delete ventana("frmKRListaDeclaraciones");
+    }
+}
+
 // Close with changes asks message 90: Cancel keeps the window and the changes, accept drops them.
 // The frame's close box and a picture (which takes no focus, so the value typed is committed
 // first) ask the same.

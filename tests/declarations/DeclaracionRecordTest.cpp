@@ -106,18 +106,19 @@ TEST_F(DeclaracionRecordTest, AnyOtherModeChangesNothing) {
     EXPECT_EQ(dec.Escalados(1), antes);
 }
 
-TEST_F(DeclaracionRecordTest, AKeyThatNoRowHasFailsWithBothContexts) {
-    dec.Modo = declaracion::Abrir;
-    dec.CSDC = 999;
-    try {
-        dec.InicializarDatos();
-        FAIL() << "no error";
-    } catch (const dispatch::ComError& e) {
-        EXPECT_EQ(e.number(), dispatch::err::TypeMismatch);  // Null is no row to read from
-        EXPECT_EQ(e.description().rfind("cKRDeclaraciones.InicializarDatos\r\ncKRDeclaraciones.CargarDeclaracion\r\n", 0),
-                  0u)
-            << e.description();
-    }
+// A key that no row has (another copy of the program deleted the declaration) loads nothing and
+// says so; a stored one loads.
+TEST_F(DeclaracionRecordTest, AKeyThatNoRowHasLoadsNothingAndAnswersFalse) {
+    abrir(insertarDeclaracion(2004, 1));
+    const ValoresProducto antes = dec.Escalados(1);
+    sql("DELETE FROM T03_DECLARACIONES");
+    EXPECT_FALSE(dec.InicializarDatos());
+    EXPECT_FALSE(dec.CargarDeclaracion());
+    EXPECT_EQ(dec.Escalados(1), antes);
+    dec.CSDC = insertarDeclaracion(2004, 2);
+    EXPECT_TRUE(dec.InicializarDatos());
+    dec.Modo = declaracion::Nueva;
+    EXPECT_TRUE(dec.InicializarDatos());
 }
 
 TEST_F(DeclaracionRecordTest, SettersStoreTheNearestWholeNumber) {

@@ -694,10 +694,35 @@ TEST_F(VentanaDeclaraciones, EnterOnAFocusedCommandRunsIt) {
     EXPECT_TRUE(dialogos.avisos.empty());
 }
 
+// Another copy of the program (a connection of its own) deleted the declaration while the list
+// showed it: Open says so once, opens nothing, and the list shows the declarations stored now.
+TEST_F(VentanaDeclaraciones, OpeningADeclarationAnotherCopyDeletedSaysSoOnceAndOpensNothing) {
+    declaracion(2005, 1);
+    const int32_t borrada = declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(1);
+    testsupport::runSql(mdbmod, "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = " + std::to_string(borrada));
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* w) { shelltest::click(w, "cmdAceptar"); });
+    const shelltest::Shown dicho = shelltest::mensajeDe([] { pulsar("cmddatdecla"); }, "cmdAceptar");
+    EXPECT_EQ(dicho.mensaje, "La declaración ya no existe: otra copia del programa la ha borrado");
+    EXPECT_EQ(dicho.titulo, abierta->windowTitle());
+    EXPECT_FALSE(dicho.conCancelar);
+    EXPECT_EQ(informe.times(), 0);
+    EXPECT_EQ(registertest::shownWindow("frmKRDeclaracion"), nullptr);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
+    EXPECT_FALSE(usable("mnuDeclarante"));
+}
+
+// An open that fails for any other reason (a stored rate that is Null) is reported and the list
+// stays.
 TEST_F(VentanaDeclaraciones, AnOpenThatFailsIsReportedAndTheListStays) {
     declaracion(2005, 1);
     ASSERT_NE(abrir(), nullptr);
-    testsupport::runSql(mdbmod, "DELETE FROM T03_DECLARACIONES");  // gone behind the list's back
+    testsupport::runSql(mdbmod, "UPDATE T03_DECLARACIONES SET T03_TIPIM2 = NULL");
     QPointer<QWidget> abierta = ventana();
     const shelltest::Reported reported = shelltest::reportOf([] { pulsar("cmddatdecla"); });
     EXPECT_EQ(reported.formulario, "frmKRListaDeclaraciones");

@@ -13,6 +13,7 @@
 #include "FullDisk.h"
 #include "common/GeneralKR.h"
 #include "exchange/ExporacionKR.h"
+#include "common/GeneralKR.h"
 #include "exchange/cKRExportaciones.h"
 
 using exchangetest::Interceptor;
@@ -63,6 +64,46 @@ TEST_F(Exportacion, TheChosenDeclarantsInTheirOrderOneLineEach) {
     EXPECT_EQ(escrito.left(49), "11111111HPRIMERO" + QByteArray(33, ' '));
     EXPECT_EQ(escrito.mid(142, 49), "22222222JSEGUNDO" + QByteArray(33, ' '));
     EXPECT_EQ(escrito.mid(105, 25), exchangetest::pad("I\xD1" "ARRAGA", 25));
+}
+
+// Another copy of the program (a connection of its own) deleted chosen declarants: the file holds
+// the lines of the others only, and the user is told, in the program's language, how many were
+// left out.
+TEST_F(Exportacion, ChosenDeclarantsAnotherCopyDeletedAreLeftOutAndTold) {
+    const struct Case {
+        int16_t idioma;
+        std::vector<int> borrados;  // places in the choice
+        const char* texto;
+        QByteArray nifs;  // the NIFs of the lines written, in order
+    } cases[] = {
+        {0, {1}, "Declarantes elegidos que no se han exportado porque otra copia del programa los ha borrado: 1",
+         "11111111H33333333P"},
+        {1000, {0, 2},
+         "Esportatu ez diren aitortzaile hautatuak, programaren beste kopia batek ezabatu dituelako: 2", "22222222J"},
+    };
+    for (const Case& c : cases) {
+        GeneralKR::intIdioma = c.idioma;
+        testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES");
+        const std::vector<int32_t> elegidos = {guardar("11111111H", "PRIMERO"), guardar("22222222J", "SEGUNDO"),
+                                               guardar("33333333P", "TERCERO")};
+        elegir(elegidos);
+        for (const int sitio : c.borrados)
+            testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " +
+                                            std::to_string(elegidos[static_cast<size_t>(sitio)]));
+        const QString fichero = file("Declaran.txt");
+        QFile::remove(fichero);
+        Respuestas respuestas({"cmdAceptar"});
+        EXPECT_EQ(exportar(fichero), Resultado::Exportado) << c.idioma;
+        ASSERT_EQ(respuestas.vistos.size(), 1u) << c.idioma;
+        EXPECT_EQ(respuestas.vistos[0].texto, QString::fromUtf8(c.texto)) << c.idioma;
+        EXPECT_EQ(respuestas.vistos[0].titulo, "Exportar") << c.idioma;
+        const QByteArray escrito = leer(fichero);
+        ASSERT_EQ(escrito.size(), 142 * (3 - static_cast<qsizetype>(c.borrados.size()))) << c.idioma;
+        QByteArray nifs;
+        for (qsizetype linea = 0; linea < escrito.size(); linea += 142) nifs += escrito.mid(linea, 9);
+        EXPECT_EQ(nifs, c.nifs) << c.idioma;
+    }
+    GeneralKR::intIdioma = 0;
 }
 
 TEST_F(Exportacion, DecliningTheOverwriteWritesNothingAndSaysNothing) {

@@ -45,6 +45,10 @@ std::string populatedFile() {
                    " T04_CUOTA) VALUES (" + std::to_string((i + 2) / 3) + ", " + n + ", " + std::to_string(product) +
                    ", 0, " + std::to_string(1000 * product) + ", 24040, " + std::to_string(240 * product) + ");";
     }
+    // Establishment 31 has no annex line, so it may be deleted; declarants 16 to 30 have neither
+    // declarations nor establishments but declarant 16, which has establishment 31.
+    sql += "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN, T02_CODMUN, T02_NOMMUN)"
+           " VALUES (16, 'CIM31', 'Kale Nagusia 31', 20, 3, 'Urbeltz');";
     testsupport::buildDatabase(path, {"user_schema.sql", "user_defaults.sql"}, sql + "COMMIT;");
     return testsupport::readFile(path);
 }
@@ -124,7 +128,8 @@ const Operation kOperations[] = {
          for (int32_t slot = 0; slot < Declarante::Slots; ++slot) form.at(slot, 0) = source.array().at(slot);
          return store("cKRDeclarante")->call("ImportarDte", Variant(std::move(form)));
      }},
-    {"EliminarDeclarante", [](auto& store) { return store("cKRDeclarante")->call("EliminarDeclarante", 3); }},
+    // The deletes ask for rows of their own inside their transaction, then delete.
+    {"EliminarDeclarante", [](auto& store) { return store("cKRDeclarante")->call("EliminarDeclarante", 20); }, true},
     {"GuardaEstablecimiento_insert",
      [](auto& store) { return store("cKREstablecimientos")->call("GuardaEstablecimiento", establishment(Variant())); }},
     {"GuardaEstablecimiento_update",
@@ -135,7 +140,8 @@ const Operation kOperations[] = {
          store("cKREstablecimientos")->call("CargarEstablecimiento", 5, loaded);
          return store("cKREstablecimientos")->call("GuardaEstablecimiento", establishment("5"), loaded);
      }},
-    {"EliminarEstablecimiento", [](auto& store) { return store("cKREstablecimientos")->call("EliminarEstablecimiento", 6); }},
+    {"EliminarEstablecimiento",
+     [](auto& store) { return store("cKREstablecimientos")->call("EliminarEstablecimiento", 31); }, true},
     {"GuardarDeclaraciones",
      [](auto& store) {
          VariantArray buffer(0, KRBuffer::NuevaDeclaracion::Slots - 1);

@@ -123,6 +123,23 @@ TEST_F(PrintFromListTest, PrintCommandWritesEachChosenCopyOfTheSelectedDeclarati
     EXPECT_EQ(lista()->currentItem()->text(2), GeneralKR::DameStringPeriodo(2));
 }
 
+// Another copy of the program (a connection of its own) deleted the declaration while the list
+// showed it: printing it says so once, prints nothing and reports no error.
+TEST_F(PrintFromListTest, ADeclarationAnotherCopyDeletedIsToldOnceAndNothingIsPrinted) {
+    testsupport::runSql(mdbmod, "DELETE FROM T04_ANEXOS WHERE T04_CSDC = " + std::to_string(csdc) +
+                                    "; DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = " + std::to_string(csdc));
+    ModalAnswer report(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                       [](QWidget* window) { shelltest::click(window, "cmdAceptar"); });
+    const shelltest::Shown told = shelltest::mensajeDe([&] { printTheRoad(); }, "cmdAceptar");
+    EXPECT_EQ(told.mensaje, "La declaración ya no existe: otra copia del programa la ha borrado");
+    EXPECT_EQ(told.titulo, "KIRU");
+    EXPECT_FALSE(told.conCancelar);
+    EXPECT_EQ(report.times(), 0);
+    EXPECT_THAT(files(), IsEmpty());
+    ASSERT_NE(lista(), nullptr);
+    EXPECT_TRUE(frmKRListaDeclaraciones::cargada()->findChild<QPushButton*>("cmdImpOfi")->isEnabled());
+}
+
 TEST_F(PrintFromListTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsPrinted) {
     const QString missing = QDir(folder).filePath("missing/deeper");
     Desktop::setChooseFolder([&](const Desktop::FolderQuestion&) { return missing; });

@@ -46,8 +46,21 @@ TEST_F(PrintRunTest, ASecondRunCannotStartInsideTheFirst) {
     EXPECT_TRUE(print(false, false, true, false));
 }
 
-TEST_F(PrintRunTest, AMissingDeclarationIsReportedAndNothingPrinted) {
+// A declaration no row holds (another copy of the program deleted it) is told once, in the
+// program's message box, and nothing is printed.
+TEST_F(PrintRunTest, AMissingDeclarationIsToldAndNothingPrinted) {
     csdc = 99;
+    bool printed = true;
+    const shelltest::Shown told =
+        shelltest::mensajeDe([&] { printed = print(true, false, false, false); }, "cmdAceptar");
+    EXPECT_EQ(told.mensaje, "La declaración ya no existe: otra copia del programa la ha borrado");
+    EXPECT_FALSE(printed);
+    EXPECT_THAT(jobs, IsEmpty());
+}
+
+// A declaration that cannot be read (a stored rate that is Null) is reported and nothing printed.
+TEST_F(PrintRunTest, ADeclarationThatCannotBeReadIsReportedAndNothingPrinted) {
+    testsupport::runSql(mdbmod, "UPDATE T03_DECLARACIONES SET T03_TIPIM2 = NULL");
     bool printed = true;
     const QString report = errorReportedBy([&] { printed = print(true, false, false, false); });
     EXPECT_FALSE(printed);

@@ -166,7 +166,11 @@ TEST_F(DeclaranteRecordTest, QuestionsBeforeADelete) {
                             std::to_string(key) + ", 2004, 1)");
     EXPECT_TRUE(dec.TieneDeclaraciones());
     EXPECT_TRUE(dec.TieneEstablecimientos());
-    dec.EliminarDeclarante();
+    // The delete asks again itself: with them stored it deletes nothing.
+    EXPECT_FALSE(dec.EliminarDeclarante());
+    EXPECT_EQ(querySingle(data.mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"), "1");
+    runSql(data.mdbmod, "DELETE FROM T02_ESTABLECIMIENTOS; DELETE FROM T03_DECLARACIONES");
+    EXPECT_TRUE(dec.EliminarDeclarante());
     EXPECT_EQ(querySingle(data.mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"), "0");
 }
 

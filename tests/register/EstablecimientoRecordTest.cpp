@@ -227,7 +227,8 @@ TEST_F(EstablecimientoRecordTest, AnEstablishmentWithAnnexLinesInAnyYearIsNotFre
     EXPECT_FALSE(est.EstablecimientosSinAnexos(usado));
     EXPECT_TRUE(est.EstablecimientosSinAnexos(libre));
 
-    est.EliminarEstablecimiento(libre);
+    EXPECT_FALSE(est.EliminarEstablecimiento(usado));  // the delete asks again itself
+    EXPECT_TRUE(est.EliminarEstablecimiento(libre));
     EXPECT_EQ(est.CSES, libre);
     EXPECT_EQ(count("1"), "1");
     EXPECT_EQ(count("T02_CSES = " + std::to_string(usado)), "1");

@@ -347,6 +347,38 @@ TEST_F(Establecimientos, AnEstablishmentWithAnnexLinesInAnyYearIsNotDeleted) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// Another copy of the program (a connection of its own) saves a line of the establishment while
+// the question is open: the delete, which asks again, refuses it with the same message as when the
+// line was there before the question; the establishment and the line stay.
+TEST_F(Establecimientos, ALineSavedWhileTheQuestionIsOpenRefusesTheDelete) {
+    store(kFuera);
+    const int32_t zubialde = store(kZubialde);
+    QWidget* frm = lista();
+    selectKey(frm, zubialde);
+    std::vector<shelltest::Shown> mostrados;
+    ModalAnswer respuestas(
+        ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+        [&](QWidget* box) {
+            mostrados.push_back(shelltest::readMessage(box));
+            if (mostrados.size() == 1) annexLine(zubialde, 2004);
+            shelltest::click(box, "cmdAceptar");
+        },
+        ModalAnswer::Times::every);
+    click(frm, "cmdEliminar");
+    ASSERT_EQ(mostrados.size(), 2u);
+    EXPECT_EQ(mostrados[0].mensaje, "Va a eliminar el establecimiento seleccionado. ¿Desea Continuar?.");
+    EXPECT_EQ(mostrados[1].mensaje, "No se puede borrar un establecimiento con anexos");
+    EXPECT_EQ(mostrados[1].titulo, "Borrado de establecimiento (Eus)");
+    EXPECT_FALSE(mostrados[1].conCancelar);
+    EXPECT_EQ(stored(zubialde, "COUNT(*)"), "1");
+    EXPECT_EQ(count("T02_ESTABLECIMIENTOS"), "2");
+    EXPECT_EQ(count("T04_ANEXOS"), "1");
+    EXPECT_EQ(rows(frm).size(), 2);
+    EXPECT_EQ(selected(frm), zubialde);
+    EXPECT_EQ(frm->window()->focusWidget(), filas(frm));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(Establecimientos, DeletingAsksFirstAndRemovesOnlyTheEstablishmentRow) {
     const int32_t fuera = store(kFuera), urbeltz = store(kUrbeltz), zubialde = store(kZubialde);
     annexLine(fuera, 2002);

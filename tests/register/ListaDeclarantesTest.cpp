@@ -341,6 +341,48 @@ TEST_F(ListaDeclarantes, ADeclarantWithDeclarationsOrEstablishmentsIsRefused) {
     }
 }
 
+// Another copy of the program (a connection of its own) saves a declaration or an establishment
+// of the declarant while the question is open: the delete, which asks again, refuses it with the
+// same message as when they were there before the question.
+TEST_F(ListaDeclarantes, AChildSavedWhileTheQuestionIsOpenRefusesTheDelete) {
+    store(tres);
+    const Refusal cases[] = {
+        {"a declaration", "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD) VALUES (9, 2004, 2)"},
+        {"an establishment", "INSERT INTO T02_ESTABLECIMIENTOS VALUES (70, 9, 'ZZ1', 'Kale 1', 20, 3, 'Urbeltz')"},
+    };
+    for (const Refusal& c : cases) {
+        runSql(mdbmod, "DELETE FROM T03_DECLARACIONES; DELETE FROM T02_ESTABLECIMIENTOS");
+        QWidget* frm = chooser("mnuEliDec");
+        ASSERT_NE(frm, nullptr);
+        selectRow(frm, 1);  // 22222222J, key 9
+        std::vector<Shown> shown;
+        ModalAnswer answers(
+            ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+            [&](QWidget* box) {
+                shown.push_back(shelltest::readMessage(box));
+                if (shown.size() == 1) runSql(mdbmod, c.sql);
+                shelltest::click(box, "cmdAceptar");
+            },
+            ModalAnswer::Times::every);
+        control<QPushButton>(frm, "cmdAceptar")->click();
+        ASSERT_EQ(shown.size(), 2u) << c.what;
+        EXPECT_EQ(shown[0].mensaje, "¿Está seguro de querer borrar el declarante 22222222J") << c.what;
+        EXPECT_EQ(shown[1].mensaje, "Para eliminar este declarante debe eliminar primero las declaraciones y "
+                                    "establecimientos asociados.") << c.what;
+        EXPECT_EQ(shown[1].titulo, "Borrar declarante") << c.what;
+        EXPECT_FALSE(shown[1].conCancelar) << c.what;
+        EXPECT_EQ(stored(9), 1) << c.what;
+        EXPECT_EQ(querySingle(mdbmod, "SELECT (SELECT COUNT(*) FROM T03_DECLARACIONES) + (SELECT COUNT(*) FROM"
+                                      " T02_ESTABLECIMIENTOS)"),
+                  "1") << c.what;
+        EXPECT_EQ(rows(frm).size(), 3) << c.what;
+        EXPECT_TRUE(frm->isVisible()) << c.what;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+        control<QPushButton>(frm, "cmdCancelar")->click();
+        EXPECT_TRUE(closes(frm)) << c.what;
+    }
+}
+
 TEST_F(ListaDeclarantes, ConfirmingDeletesAndTheRecentMenuShowsTheRestOnLeaving) {
     store(tres);
     QWidget* frm = chooser("mnuEliDec");

@@ -69,6 +69,25 @@ TEST_F(Idioma, ARecordDeletedByAnotherCopyIsToldInTheProgramsLanguage) {
     }
 }
 
+// A record another copy of the program deleted is told in the program's language.
+TEST_F(Idioma, ARecordThatNoLongerExistsIsToldInTheProgramsLanguage) {
+    using GeneralKR::YaNoExiste;
+    const struct Case {
+        int16_t idioma;
+        YaNoExiste que;
+        const char* texto;
+    } cases[] = {
+        {0, YaNoExiste::Registro, "El registro ya no existe: otra copia del programa lo ha borrado"},
+        {0, YaNoExiste::Declaracion, "La declaración ya no existe: otra copia del programa la ha borrado"},
+        {1000, YaNoExiste::Registro, "Erregistroa ez dago jada: programaren beste kopia batek ezabatu du"},
+        {1000, YaNoExiste::Declaracion, "Aitorpena ez dago jada: programaren beste kopia batek ezabatu du"},
+    };
+    for (const Case& c : cases) {
+        GeneralKR::intIdioma = c.idioma;
+        EXPECT_EQ(GeneralKR::TextoYaNoExiste(c.que), QString::fromUtf8(c.texto));
+    }
+}
+
 TEST(BC, OnlyTheEmptyStringBecomesTheIntegerZero) {
     EXPECT_EQ(GeneralKR::BC(Variant("")), Variant(int16_t{0}));
     EXPECT_EQ(GeneralKR::BC(Variant()), Variant(int16_t{0}));

@@ -13,6 +13,7 @@
 
 #include "MainWindowTestKit.h"
 #include "common/GeneralKR.h"
+#include "records/cKRDeclarante.h"
 #include "shell/cKRActOnline.h"
 #include "common/cKRFecha.h"
 
@@ -94,6 +95,37 @@ TEST_F(MainWindow, DeshabilitarLeavesOnlyHelpAndHabilitarShowsTheRowsThatExist) 
     GeneralKR::Habilitar_menu();
     EXPECT_EQ(recent(), QStringList());
     for (const Usable& u : kUsable) EXPECT_EQ(usable(u.name), u.withoutDeclarants) << u.name;
+}
+
+// Another copy of the program (a connection of its own) deleted a recent declarant: its menu item
+// says so once, in the program's language, and opens nothing; the current declarant is a blank
+// record and the menu offers the recent declarants stored now.
+TEST_F(MainWindow, ARecentDeclarantAnotherCopyDeletedIsToldAndNothingOpens) {
+    const struct Case {
+        int16_t idioma;
+        const char* texto;
+    } cases[] = {{0, "El registro ya no existe: otra copia del programa lo ha borrado"},
+                 {1000, "Erregistroa ez dago jada: programaren beste kopia batek ezabatu du"}};
+    addDeclarants(six);
+    openMain();
+    for (const Case& c : cases) {
+        GeneralKR::intIdioma = c.idioma;
+        const QString borrado = action("d1")->data().toString();
+        testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " + borrado.toStdString());
+        ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                            [](QWidget* w) { shelltest::click(w, "cmdAceptar"); });
+        const shelltest::Shown dicho = shelltest::mensajeDe([&] { action("d1")->trigger(); }, "cmdAceptar");
+        EXPECT_EQ(dicho.mensaje, QString::fromUtf8(c.texto));
+        EXPECT_EQ(dicho.titulo, "KIRU");
+        EXPECT_FALSE(dicho.conCancelar);
+        EXPECT_EQ(informe.times(), 0);
+        EXPECT_TRUE(principal->findChild<QMdiArea*>()->subWindowList().isEmpty());
+        EXPECT_EQ(GeneralKR::objDeclarante().CSDE, 0);
+        EXPECT_EQ(GeneralKR::objDeclarante().NIF, QString());
+        EXPECT_FALSE(recent().join(',').contains('|' + borrado)) << recent().join(',').toStdString();
+    }
+    EXPECT_EQ(recent(), (QStringList{"44444444A - DAVID|4", "33333333P - CARMEN|3", "22222222J - BEGOÑA|2",
+                                     "11111111H - ANA|1"}));
 }
 
 TEST_F(MainWindow, AFailingDataServerReachesTheCallerOfHabilitarMenu) {
