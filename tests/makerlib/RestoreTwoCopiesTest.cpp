@@ -185,6 +185,7 @@ TEST_F(RestoreTwoCopiesTest, TheBusyPointerShowsWhileTheWorkRunsAndNeverDuringIt
         EXPECT_EQ(host.busyAtQuestions, (std::vector<int>{0, 0})) << c.what;  // the file, the outcome
         EXPECT_EQ(host.busy, 0) << c.what;
     }
+}
 
 // A copy killed in the middle of a save leaves a journal the engine must roll back: a backup,
 // which copies the file without writing it, refuses and leaves both files as they are.
