@@ -227,21 +227,49 @@ TEST_F(VentanaDeclaraciones, TheListReselectsTheStoredKeyOnceAndTheLastRowForAnU
     }
 }
 
-TEST_F(VentanaDeclaraciones, TheCommandsOnADeclarationDoNothingWithoutASelectedRow) {
+// The commands on a declaration act on the list's current row, also once Ctrl+Space has taken
+// its highlight off; Enter opens it only while it is highlighted.
+TEST_F(VentanaDeclaraciones, TheCommandsActOnTheCurrentRowAndEnterOnlyOnAHighlightedOne) {
     declaracion(2005, 1);
     declaracion(2005, 2);
+    declaracion(2005, 3);
     ASSERT_NE(abrir(), nullptr);
-    lista()->currentItem()->setSelected(false);
     QPointer<QWidget> abierta = ventana();
-    Dialogos dialogos;
-    for (const char* comando : {"cmddatdecla", "cmdeli", "cmdImpOfi"}) {
-        pulsar(comando);
-        EXPECT_TRUE(dialogos.avisos.empty()) << comando;
-        EXPECT_EQ(ventana(), abierta.data()) << comando;
+    // Ctrl+Space takes the highlight off the current row, in the main window made active again
+    // (a modal dialog closed leaves no active window here).
+    const auto quitarResalte = [this] {
+        ASSERT_TRUE(shelltest::activate(principal));
+        lista()->setFocus();
+        ASSERT_TRUE(lista()->currentItem()->isSelected());
+        registertest::tecla(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(lista()->selectedItems().isEmpty());
+    };
+    quitarResalte();
+    registertest::tecla(Qt::Key_Return);
+    EXPECT_EQ(ventana(), abierta.data());  // nothing highlighted: Enter opens nothing
+    registertest::tecla(Qt::Key_Space);  // Space highlights it again
+
+    quitarResalte();
+    {
+        ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
+                             [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
+        pulsar("cmdImpOfi");
+        EXPECT_EQ(opciones.times(), 1);
+        EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2005);
+        EXPECT_EQ(GeneralKR::objImprimir().Periodo, 3);
     }
-    QTest::keyClick(lista(), Qt::Key_Return);
-    EXPECT_EQ(ventana(), abierta.data());
+    quitarResalte();
+    {
+        Dialogos dialogos;
+        pulsar("cmdeli");
+        EXPECT_EQ(dialogos.avisos.size(), 1u);
+    }
     EXPECT_EQ(guardadas(declarante), (QStringList{"2005|1", "2005|2"}));
+
+    quitarResalte();
+    pulsar("cmddatdecla");
+    ASSERT_NE(resumen(), nullptr);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Periodo, 2);
 }
 
 // ---- returning from the declarant editor ------------------------------------------------------------
@@ -750,6 +778,52 @@ TEST_F(VentanaDeclaraciones, DeclarationsCreatedAndDeletedFromTheChooserAndARece
     EXPECT_EQ(guardadas(reciente), QStringList{"2010|3"});
     EXPECT_EQ(filas(), QStringList{"2010|3º Trimestre|0.00"});
     EXPECT_EQ(guardadas(declarante), QStringList{"2006|1"});
+}
+
+// Sixteen declarations, more than the list shows at once, the n-th in year and quarter order to
+// pay n.00: whatever keys move through the list, and after a Tab detour through its commands,
+// the one highlighted row is the current row, and Open, or Enter, opens that declaration.
+TEST_F(VentanaDeclaraciones, TheKeysOfTheListHighlightTheRowThatOpenAndEnterOpen) {
+    for (int n = 1; n <= 16; ++n) declaracion(2002 + (n - 1) / 4, (n - 1) % 4 + 1, n * 100);
+    ASSERT_NE(abrir(), nullptr);
+    registertest::recorrer(lista(), 3,
+                           {{Qt::Key_Up, "15.00"},  {Qt::Key_Up, "14.00"},   {Qt::Key_Tab, "14.00"}, {Qt::Key_Down, "15.00"},
+                            {Qt::Key_Home, "1.00"}, {Qt::Key_Down, "2.00"},  {Qt::Key_End, "16.00"}, {Qt::Key_Tab, "16.00"},
+                            {Qt::Key_Home, "1.00"}, {Qt::Key_Down, "2.00"},  {Qt::Key_Down, "3.00"}},
+                           control<QPushButton>("cmdImpOfi"));
+    Dialogos dialogos;
+    QTest::mouseClick(control<QPushButton>("cmddatdecla"), Qt::LeftButton);
+    ASSERT_NE(resumen(), nullptr);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Ejercicio, 2002);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Periodo, 3);
+    cerrarResumen();
+    EXPECT_EQ(registertest::resaltada(lista(), 3), "3.00");
+    registertest::recorrer(lista(), 3, {{Qt::Key_Up, "2.00"}, {Qt::Key_Up, "1.00"}});
+    registertest::tecla(Qt::Key_Return);
+    ASSERT_NE(resumen(), nullptr);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Ejercicio, 2002);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Periodo, 1);
+}
+
+// The quarter list of the new-declaration panel: the keys highlight the current quarter, the one
+// Enter picks.
+TEST_F(VentanaDeclaraciones, TheKeysOfTheQuarterListHighlightTheQuarterEnterPicks) {
+    ASSERT_NE(abrir(), nullptr);
+    pulsar("cmdnuedecla");
+    caja("txtEjercicio")->clear();
+    teclearEjercicio("2003");
+    pulsar("picPeriodo");
+    auto* periodos = control<QTreeWidget>("lsvPeriodos");
+    ASSERT_TRUE(periodos->isVisible());
+    EXPECT_EQ(registertest::resaltada(periodos, 0), "1º Trimestre");
+    registertest::recorrer(periodos, 0,
+                           {{Qt::Key_Down, "2º Trimestre"}, {Qt::Key_Down, "3º Trimestre"}, {Qt::Key_Up, "2º Trimestre"},
+                            {Qt::Key_End, "4º Trimestre"},  {Qt::Key_Home, "1º Trimestre"}, {Qt::Key_Down, "2º Trimestre"},
+                            {Qt::Key_Down, "3º Trimestre"}});
+    registertest::tecla(Qt::Key_Return);
+    EXPECT_FALSE(periodos->isVisible());
+    EXPECT_EQ(caja("txtPeriodo")->text(), "3º Trimestre");
+    EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 3);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 
 #include "ValidationKit.h"
@@ -847,6 +848,36 @@ TEST_F(Establecimientos, TheCaptionsInBothLanguagesAreExact) {
         list = ventana("frmKRListaEstablecimientos");
         ASSERT_NE(list, nullptr);
         click(list, "cmdCerrarLista");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    }
+}
+
+// Twenty establishments, more than the list shows at once: whatever keys move through the list,
+// and after a Tab detour through its commands, the one highlighted row is the current row, and
+// Data, or Enter, opens that establishment.
+TEST_F(Establecimientos, TheKeysOfTheListHighlightTheRowThatDataAndEnterOpen) {
+    for (int n = 1; n <= 20; ++n)
+        store({QStringLiteral("E%1").arg(n, 7, 10, QLatin1Char('0')).toStdString(), "PLAZA 2", 20, 3, "URBELTZ"});
+    for (const bool conIntro : {false, true}) {
+        est.SelCSES = 0;
+        QWidget* frm = lista();
+        ASSERT_NE(frm, nullptr);
+        registertest::recorrer(filas(frm), 1,
+                               {{Qt::Key_Up, "E0000019"},   {Qt::Key_Up, "E0000018"},   {Qt::Key_Tab, "E0000018"},
+                                {Qt::Key_Down, "E0000019"}, {Qt::Key_Home, "E0000001"}, {Qt::Key_Down, "E0000002"},
+                                {Qt::Key_End, "E0000020"},  {Qt::Key_Tab, "E0000020"},  {Qt::Key_Home, "E0000001"},
+                                {Qt::Key_Down, "E0000002"}, {Qt::Key_Down, "E0000003"}},
+                               control<QPushButton>(frm, "cmdEliminar"));
+        if (conIntro)
+            registertest::tecla(Qt::Key_Return);
+        else
+            QTest::mouseClick(control<QPushButton>(frm, "cmdDatos"), Qt::LeftButton);
+        ASSERT_NE(editor(), nullptr) << conIntro;
+        EXPECT_EQ(control(editor(), "txtCIM")->text(), "E0000003") << conIntro;
+        click(editor(), "cmdCancelar");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKREstablecimiento"); }));
+        ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+        click(ventana("frmKRListaEstablecimientos"), "cmdCerrarLista");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
     }
 }
