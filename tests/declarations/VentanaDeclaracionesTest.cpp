@@ -826,4 +826,60 @@ TEST_F(VentanaDeclaraciones, TheKeysOfTheQuarterListHighlightTheQuarterEnterPick
     EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 3);
 }
 
+// While the declarations list and the editors are open the main window's menus are off. In
+// Basque its menu "&Aitortzailea" has the access key of the list's declarant button and of the
+// editors' "&Ados"; in Spanish "Dec&larante" that of the declarant button: the key reaches the
+// child window's button, which stores or opens what it does when clicked.
+TEST_F(VentanaDeclaraciones, TheChildWindowsAccessKeysWorkWhileTheMenusAreOff) {
+    testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                                " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(declarante) +
+                                    ", '20ES123Y', 'PLAZA 2', 20, 3, 'URBELTZ')");
+    const auto almacenado = [this](const char* consulta) {
+        return testsupport::querySingle(mdbmod, consulta + std::to_string(declarante));
+    };
+    // The button `name` of the shown window `ventanaNombre`, run by its access key.
+    const auto porSuTecla = [](const char* ventanaNombre, const char* name, const char* texto) {
+        QWidget* frm = registertest::awaitWindow(ventanaNombre);
+        ASSERT_NE(frm, nullptr) << ventanaNombre;
+        auto* boton = registertest::control<QPushButton>(frm, name);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->text(), QString::fromUtf8(texto)) << ventanaNombre;
+        registertest::ordenAlInstante(boton, registertest::Via::Acceso);
+    };
+    const struct {
+        int16_t idioma;
+        const char *declarante, *aceptar, *nombre, *domicilio;
+    } casos[] = {{0, "Dec&larante", "&Aceptar", "ESTACION BERRIA", "PLAZA 3"},
+                 {1000, "&Aitortzailea", "&Ados", "ZERBITZUGUNEA", "PLAZA 4"}};
+    for (const auto& c : casos) {
+        GeneralKR::intIdioma = c.idioma;
+        principal->AñadirCaptions();
+        ASSERT_NE(abrir(), nullptr);
+        EXPECT_FALSE(usable("mnuDeclarante"));
+        porSuTecla("frmKRListaDeclaraciones", "cmdDte", c.declarante);
+        QWidget* editor = registertest::awaitWindow("frmKRDeclarante");
+        ASSERT_NE(editor, nullptr) << c.idioma;
+        registertest::teclear(registertest::control<QLineEdit>(editor, "txtNombre"), QString::fromLatin1(c.nombre));
+        porSuTecla("frmKRDeclarante", "cmdAceptar", c.aceptar);
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; })) << c.idioma;
+        EXPECT_EQ(almacenado("SELECT T01_NOMBRE FROM T01_DECLARANTES WHERE T01_CSDE = "), c.nombre);
+
+        pulsar("cmdEstablecimientos");
+        QWidget* lista = registertest::awaitWindow("frmKRListaEstablecimientos");
+        ASSERT_NE(lista, nullptr);
+        registertest::control<QPushButton>(lista, "cmdDatos")->click();
+        editor = registertest::awaitWindow("frmKREstablecimiento");
+        ASSERT_NE(editor, nullptr) << c.idioma;
+        registertest::teclear(registertest::control<QLineEdit>(editor, "txtDomicilio"), QString::fromLatin1(c.domicilio));
+        porSuTecla("frmKREstablecimiento", "cmdAceptar", c.aceptar);
+        lista = registertest::awaitWindow("frmKRListaEstablecimientos");
+        ASSERT_NE(lista, nullptr) << c.idioma;
+        EXPECT_EQ(almacenado("SELECT T02_DOMICI FROM T02_ESTABLECIMIENTOS WHERE T02_CSDE = "), c.domicilio);
+        registertest::control<QPushButton>(lista, "cmdCerrarLista")->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+        pulsar("cmdCerrarDec");
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() == nullptr; }));
+    }
+}
+
 }  // namespace
