@@ -882,4 +882,33 @@ TEST_F(VentanaDeclaraciones, TheChildWindowsAccessKeysWorkWhileTheMenusAreOff) {
     }
 }
 
+// A stored declarant in the home province, its municipality shown as "04": passing with the mouse
+// through each code box (a click in it, a click in the name box) looks the codes up and finds
+// them, which changes nothing, so OK neither validates nor stores the record, which lacks its
+// street and would be refused.
+TEST_F(VentanaDeclaraciones, AMousePassThroughTheCodeBoxesLeavesAnUntouchedDeclarantUnmodified) {
+    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_VIAPUB = '' WHERE T01_CSDE = " +
+                                    std::to_string(declarante));
+    ASSERT_NE(abrir(), nullptr);
+    pulsar("cmdDte");
+    QWidget* editor = registertest::awaitWindow("frmKRDeclarante");
+    ASSERT_NE(editor, nullptr);
+    auto* nombre = registertest::control<QLineEdit>(editor, "txtNombre");
+    const std::pair<const char*, const char*> cajas[] = {{"txtSiglas", "CL"}, {"txtProvin", "20"}, {"txtMuni", "04"}};
+    for (const auto& [caja, muestra] : cajas) {
+        auto* codigo = registertest::control<QLineEdit>(editor, caja);
+        EXPECT_EQ(codigo->text(), muestra);
+        registertest::pasarConElRaton(codigo, nombre);
+        EXPECT_EQ(codigo->text(), muestra);
+        EXPECT_FALSE(GeneralKR::objDeclarante().Modificado) << caja;
+    }
+    ModalAnswer errores(ModalAnswer::named(QStringLiteral("frmKRListaErrores")), [](QWidget* lista) { lista->close(); });
+    registertest::control<QPushButton>(editor, "cmdAceptar")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(errores.times(), 0);
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT T01_VIAPUB || '|' || T01_CODPRO || '|' || T01_CODMUN FROM"
+                                               " T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(declarante)),
+              "|20|4");
+}
+
 }  // namespace

@@ -882,4 +882,36 @@ TEST_F(Establecimientos, TheKeysOfTheListHighlightTheRowThatDataAndEnterOpen) {
     }
 }
 
+// Stored establishments without an address, in the home province (municipality shown as "03")
+// and in another one: passing with the mouse through each code box that is open (a click in it,
+// a click in the retailer code box) looks the codes up and finds them, which changes nothing, so
+// OK neither validates (it would refuse the missing address) nor stores.
+TEST_F(Establecimientos, AMousePassThroughTheCodeBoxesLeavesAnUntouchedEstablishmentUnmodified) {
+    const struct {
+        Estab guardado;
+        std::vector<std::pair<const char*, const char*>> cajas;
+    } casos[] = {{{"20ES123Y", "", 20, 3, "URBELTZ"}, {{"txtProvin", "20"}, {"txtMuni", "03"}}},
+                 {{"01CS000R", "", 48, 0, "VILLAPRUEBA"}, {{"txtProvin", "48"}}}};
+    std::vector<int32_t> claves;
+    for (const auto& caso : casos) claves.push_back(store(caso.guardado));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const auto& caso = casos[i];
+        const int32_t cses = claves[i];
+        QWidget* frm = abrir(cses);
+        ASSERT_NE(frm, nullptr);
+        for (const auto& [caja, muestra] : caso.cajas) {
+            EXPECT_EQ(control(frm, caja)->text(), muestra);
+            registertest::pasarConElRaton(control(frm, caja), control(frm, "txtCIM"));
+            EXPECT_EQ(control(frm, caja)->text(), muestra);
+            EXPECT_FALSE(est.Modificado) << caso.guardado.cim << " " << caja;
+        }
+        ModalAnswer errores(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });
+        click(frm, "cmdAceptar");
+        ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+        EXPECT_EQ(errores.times(), 0) << caso.guardado.cim;
+        EXPECT_EQ(stored(cses, "T02_DOMICI || '|' || T02_PROVIN || '|' || T02_CODMUN"),
+                  "|" + std::to_string(caso.guardado.provin) + "|" + std::to_string(caso.guardado.codmun));
+    }
+}
+
 }  // namespace

@@ -87,6 +87,18 @@ inline void salir(QLineEdit* codigo, QWidget* destino) {
     QApplication::processEvents();
 }
 
+// Passes through the box `caja` with the mouse: a click in it, then a click in `fuera`.
+inline void pasarConElRaton(QWidget* caja, QWidget* fuera) {
+    ASSERT_NE(caja, nullptr);
+    ASSERT_NE(fuera, nullptr);
+    QTest::mouseClick(caja, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caja->hasFocus(); })) << caja->objectName().toStdString();
+    QTest::mouseClick(fuera, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fuera->hasFocus(); })) << fuera->objectName().toStdString();
+    QTest::qWait(0);  // the lookup of the box left runs once the click is handled
+    QApplication::processEvents();
+}
+
 // How a command is run: a mouse click, its access key, Enter on it.
 enum class Via { Raton, Acceso, Intro };
 inline const char* nombreDe(Via via) {
