@@ -27,7 +27,6 @@
 #include "dispatch/Variant.h"
 
 class QLineEdit;
-
 class QObject;
 class QWidget;
 

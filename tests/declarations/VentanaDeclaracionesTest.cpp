@@ -787,9 +787,10 @@ TEST_F(VentanaDeclaraciones, TheKeysOfTheListHighlightTheRowThatOpenAndEnterOpen
     for (int n = 1; n <= 16; ++n) declaracion(2002 + (n - 1) / 4, (n - 1) % 4 + 1, n * 100);
     ASSERT_NE(abrir(), nullptr);
     registertest::recorrer(lista(), 3,
-                           {{Qt::Key_Up, "15.00"},  {Qt::Key_Up, "14.00"},   {Qt::Key_Tab, "14.00"}, {Qt::Key_Down, "15.00"},
-                            {Qt::Key_Home, "1.00"}, {Qt::Key_Down, "2.00"},  {Qt::Key_End, "16.00"}, {Qt::Key_Tab, "16.00"},
-                            {Qt::Key_Home, "1.00"}, {Qt::Key_Down, "2.00"},  {Qt::Key_Down, "3.00"}},
+                           {{Qt::Key_Up, "15.00"}, {Qt::Key_Up, "14.00"}, {Qt::Key_Tab, "14.00"},
+                            {Qt::Key_Down, "15.00"}, {Qt::Key_Home, "1.00"}, {Qt::Key_Down, "2.00"},
+                            {Qt::Key_End, "16.00"}, {Qt::Key_Tab, "16.00"}, {Qt::Key_Home, "1.00"},
+                            {Qt::Key_Down, "2.00"}, {Qt::Key_Down, "3.00"}},
                            control<QPushButton>("cmdImpOfi"));
     Dialogos dialogos;
     QTest::mouseClick(control<QPushButton>("cmddatdecla"), Qt::LeftButton);
@@ -817,8 +818,9 @@ TEST_F(VentanaDeclaraciones, TheKeysOfTheQuarterListHighlightTheQuarterEnterPick
     ASSERT_TRUE(periodos->isVisible());
     EXPECT_EQ(registertest::resaltada(periodos, 0), "1º Trimestre");
     registertest::recorrer(periodos, 0,
-                           {{Qt::Key_Down, "2º Trimestre"}, {Qt::Key_Down, "3º Trimestre"}, {Qt::Key_Up, "2º Trimestre"},
-                            {Qt::Key_End, "4º Trimestre"},  {Qt::Key_Home, "1º Trimestre"}, {Qt::Key_Down, "2º Trimestre"},
+                           {{Qt::Key_Down, "2º Trimestre"}, {Qt::Key_Down, "3º Trimestre"},
+                            {Qt::Key_Up, "2º Trimestre"}, {Qt::Key_End, "4º Trimestre"},
+                            {Qt::Key_Home, "1º Trimestre"}, {Qt::Key_Down, "2º Trimestre"},
                             {Qt::Key_Down, "3º Trimestre"}});
     registertest::tecla(Qt::Key_Return);
     EXPECT_FALSE(periodos->isVisible());

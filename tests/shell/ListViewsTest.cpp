@@ -177,7 +177,8 @@ TEST(ListaConTeclas, TheKeysHighlightTheCurrentRowAfterEverySelection) {
     QWidget ventana;
     QTreeWidget* lsv = FormKit::listView(&ventana, "lsvDeclarantes", 2);
     lsv->setColumnHidden(0, true);
-    for (int i = 1; i <= 20; ++i) ListViews::Add(lsv, QString(), QString::number(i))->setText(1, QStringLiteral("F%1").arg(i));
+    for (int i = 1; i <= 20; ++i)
+        ListViews::Add(lsv, QString(), QString::number(i))->setText(1, QStringLiteral("F%1").arg(i));
     lsv->setGeometry(0, 0, 200, 120);
     ventana.resize(300, 200);
     ventana.show();

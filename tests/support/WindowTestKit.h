@@ -173,7 +173,8 @@ inline std::string resaltada(const QTreeWidget* list, int column) {
     if (row != list->currentItem())
         return "<" + text.toStdString() + " highlighted, " +
                (list->currentItem() ? list->currentItem()->text(column).toStdString() : std::string()) + " current>";
-    if (!list->viewport()->rect().contains(list->visualItemRect(row))) return "<" + text.toStdString() + " out of view>";
+    if (!list->viewport()->rect().contains(list->visualItemRect(row)))
+        return "<" + text.toStdString() + " out of view>";
     return text.toStdString();
 }
 
