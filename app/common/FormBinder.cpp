@@ -93,13 +93,24 @@ void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* handler) {
     }
 }
 
+namespace {
+// The box's text, upper-cased, stored in the field of its Tag; the field's previous value.
+dispatch::Variant copiarCaja(int16_t intPantalla, const QLineEdit& caja) {
+    return ActualizarCampo(intPantalla, Tag(caja).toUpper(), caja.text().toUpper());
+}
+}  // namespace
+
+void TomarCampos(int16_t intPantalla, std::initializer_list<const QLineEdit*> cajas) {
+    for (const QLineEdit* caja : cajas) copiarCaja(intPantalla, *caja);
+}
+
 void ComprobarCambios(int16_t intPantalla, QWidget& frm) {
     for (QLineEdit* caja : frm.findChildren<QLineEdit*>()) {
         // A box without a field (no Tag, or one its screen does not bind) changes no record.
         if (!caja->objectName().startsWith(u"txt") || !buscarCampo(intPantalla, Tag(*caja)))
             continue;
         const QString texto = caja->text().toUpper();
-        const dispatch::Variant anterior = ActualizarCampo(intPantalla, Tag(*caja).toUpper(), texto);
+        const dispatch::Variant anterior = copiarCaja(intPantalla, *caja);
         // A Null compares as unknown, and unknown marks nothing.
         if (!anterior.isNull() && textoComparable(texto) != textoComparable(toQString(anterior)))
             marcarModificado(intPantalla, frm);

@@ -19,12 +19,14 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 
 #include "Conversions.h"
 #include "dispatch/Object.h"
 #include "dispatch/Variant.h"
 
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -84,6 +86,10 @@ void ComprobarCambios(int16_t intPantalla, QWidget& frm);
 // paste from the context menu, a drop), so the record never misses what the window shows; it
 // runs as the window's handler `handler` ("txt_Change").
 void ComprobarAlEditar(int16_t intPantalla, QWidget& frm, const char* handler);
+// Copies the text of each box of `cajas`, upper-cased, into the field of its Tag as
+// ComprobarCambios does, and marks nothing modified: what a lookup that found its code gives
+// the record.
+void TomarCampos(int16_t intPantalla, std::initializer_list<const QLineEdit*> cajas);
 // Stores `sValor` in the field bound to `sCampo` on `intPantalla` and returns the field's
 // previous value; a Tag without a field changes nothing and returns Empty.
 dispatch::Variant ActualizarCampo(int16_t intPantalla, const QString& sCampo, const QString& sValor);

@@ -78,6 +78,16 @@ QString Recortar(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+QString SinMarcaDeAcceso(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 double Val(const QString& text) {
     double value = 0.0;
     const std::string number = prefijoNumerico(text);

@@ -37,6 +37,9 @@ W* Control(const QWidget& frm, const char* name) {
 
 // The blanks (spaces only) removed at both ends, as the classic Trim does.
 QString Recortar(const QString& text);
+// A caption as it is shown: without its access-key mark ("&Ados" gives "Ados"), "&&" standing
+// for a shown "&".
+QString SinMarcaDeAcceso(const QString& caption);
 // The classic Val: the number at the start of the text, blanks, tabs and line feeds anywhere
 // skipped; 0 when the text does not start with one ("08" gives 8, "8A" 8, "" 0).
 double Val(const QString& text);

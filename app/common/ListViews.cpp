@@ -111,9 +111,26 @@ QTreeWidgetItem* Item(const QTreeWidget* lsv, int index) {
     return lsv->topLevelItem(index - 1);
 }
 
+namespace {
+
+// The first column shown, from the left; 0 when none is.
+int primeraColumnaVisible(const QTreeWidget& lsv) {
+    const QHeaderView& cabecera = *lsv.header();
+    for (int visual = 0; visual < cabecera.count(); ++visual) {
+        const int columna = cabecera.logicalIndex(visual);
+        if (!cabecera.isSectionHidden(columna)) return columna;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// The current cell is one of a shown column: a hidden column's cell has no area on screen, and
+// the keys that move on from it would select the rows under an empty rectangle (the row at the
+// top of the view) instead of the new current row.
 void Select(QTreeWidget* lsv, QTreeWidgetItem* item, bool scroll) {
-    lsv->setCurrentItem(item);
-    item->setSelected(true);
+    lsv->setCurrentItem(item, primeraColumnaVisible(*lsv),
+                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (scroll) lsv->scrollToItem(item);
 }
 

@@ -31,15 +31,7 @@ QPixmap imagenLista32(int posicion) { return MDIKRImages::ilsMDI32().ListImage(p
 
 // A title taken from a button's text ("   &Guardar cambios") is shown without its access-key mark
 // and without the blanks that place it on the button; "&&" stands for a shown "&".
-QString tituloSinMarcas(const QString& sTitulo) {
-    QString titulo;
-    titulo.reserve(sTitulo.size());
-    for (qsizetype i = 0; i < sTitulo.size(); ++i) {
-        if (sTitulo[i] == QLatin1Char('&') && ++i == sTitulo.size()) break;
-        titulo += sTitulo[i];
-    }
-    return titulo.trimmed();
-}
+QString tituloSinMarcas(const QString& sTitulo) { return GeneralKR::SinMarcaDeAcceso(sTitulo).trimmed(); }
 
 }  // namespace
 

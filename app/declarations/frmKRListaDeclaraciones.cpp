@@ -443,10 +443,7 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
 
 // ---- commands -------------------------------------------------------------------------------------------
 
-QTreeWidgetItem* frmKRListaDeclaraciones::filaSeleccionada() const {
-    QTreeWidgetItem* fila = lsvDeclaraciones_->currentItem();
-    return fila && fila->isSelected() ? fila : nullptr;
-}
+QTreeWidgetItem* frmKRListaDeclaraciones::filaActual() const { return lsvDeclaraciones_->currentItem(); }
 
 void frmKRListaDeclaraciones::salir() {
     porComando_ = true;
@@ -457,7 +454,7 @@ void frmKRListaDeclaraciones::salir() {
 // the list on screen; one that another copy of the program deleted is told, and the list shows
 // the declarations stored now.
 void frmKRListaDeclaraciones::cmddatdecla_Click() {
-    QTreeWidgetItem* fila = filaSeleccionada();
+    QTreeWidgetItem* fila = filaActual();
     if (!fila) return;
     MousePointer::Reloj reloj;
     cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
@@ -482,7 +479,7 @@ void frmKRListaDeclaraciones::cmdnuedecla_Click() {
 }
 
 void frmKRListaDeclaraciones::cmdeli_Click() {
-    QTreeWidgetItem* fila = filaSeleccionada();
+    QTreeWidgetItem* fila = filaActual();
     if (!fila) return;
     GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(100), windowTitle(), false);
     if (GeneralKR::intRespuesta != 1) {
@@ -503,7 +500,7 @@ void frmKRListaDeclaraciones::Recargar() {
 }
 
 void frmKRListaDeclaraciones::cmdImpOfi_Click() {
-    QTreeWidgetItem* fila = filaSeleccionada();
+    QTreeWidgetItem* fila = filaActual();
     if (!fila) return;
     // The print options print the declaration of this row, with its year and quarter.
     cKRImprimir& opciones = GeneralKR::objImprimir();
@@ -546,7 +543,9 @@ void frmKRListaDeclaraciones::CerrarDeclarante() {
 // ---- keys and focus ----------------------------------------------------------------------------------
 
 void frmKRListaDeclaraciones::lsvDeclaraciones_KeyPress() {
-    if (lsvDeclaraciones_->topLevelItemCount() > 0 && filaSeleccionada()) cmddatdecla_Click();
+    // Enter opens the current row only while it is marked selected.
+    const QTreeWidgetItem* fila = filaActual();
+    if (fila && fila->isSelected()) cmddatdecla_Click();
 }
 
 bool frmKRListaDeclaraciones::eventFilter(QObject* watched, QEvent* event) {
@@ -594,7 +593,7 @@ void frmKRListaDeclaraciones::closeEvent(QCloseEvent* event) {
         descargado_ = true;
         if (instancia == this) instancia = nullptr;
         Manejadores::Ejecutar(*this, "Form_Unload", [this] {
-            if (QTreeWidgetItem* fila = filaSeleccionada()) GeneralKR::objListaDeclaraciones().SelCSDC = claveDe(fila);
+            if (QTreeWidgetItem* fila = filaActual()) GeneralKR::objListaDeclaraciones().SelCSDC = claveDe(fila);
         });
         if (!porComando_) Manejadores::Ejecutar(*this, "cmdCerrarDec_Click", [this] { CerrarDeclarante(); });
         MousePointer::setDefault();

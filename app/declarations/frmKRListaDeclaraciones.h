@@ -81,9 +81,9 @@ private:
     void OcultarPeriodos();
     void ImgNueva_Click(int index);
 
-    // The selected row, or nullptr when the list has none: the commands on a declaration do
-    // nothing without one.
-    QTreeWidgetItem* filaSeleccionada() const;
+    // The list's current row (the one highlighted), or nullptr when the list has none: the
+    // commands on a declaration do nothing without one.
+    QTreeWidgetItem* filaActual() const;
     // Unloads the window on the way to another one (the unloading then leaves the main window's
     // commands as they are).
     void salir();

@@ -102,4 +102,14 @@ void PresentaBotones(QTreeWidget* lista, QPushButton* cmdDatos, QPushButton* cmd
     FormKit::setPicture(picEliminar, FormKit::kPictureDelete, hay);
 }
 
+void ProvinciaEncontrada(QWidget& frm, int16_t pantalla) {
+    GeneralKR::TomarCampos(pantalla, {GeneralKR::Control<QLineEdit>(frm, "txtProvin")});
+    GeneralKR::HabilitarMunicipio(frm);
+}
+
+void MunicipioEncontrado(const QWidget& frm, int16_t pantalla) {
+    GeneralKR::TomarCampos(pantalla, {GeneralKR::Control<QLineEdit>(frm, "txtMuni"),
+                                      GeneralKR::Control<QLineEdit>(frm, "txtNombreMunicipio")});
+}
+
 }  // namespace VentanasRegistro

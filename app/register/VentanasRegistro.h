@@ -50,4 +50,12 @@ int32_t ClaveActual(const QTreeWidget* lista);
 void PresentaBotones(QTreeWidget* lista, QPushButton* cmdDatos, QPushButton* cmdEliminar, QToolButton* picDatos,
                      QToolButton* picEliminar);
 
+// What a lookup that found the code of a record editor's box gives the record of screen
+// `pantalla`, through the fields bound to the boxes, and nothing more: the province's code, the
+// municipality boxes then following the province as after a pick; the municipality's code and
+// the name now shown. Nothing is marked modified: an untouched record whose box shows "01" for
+// the code 1 stays untouched.
+void ProvinciaEncontrada(QWidget& frm, int16_t pantalla);
+void MunicipioEncontrado(const QWidget& frm, int16_t pantalla);
+
 }  // namespace VentanasRegistro

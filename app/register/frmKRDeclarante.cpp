@@ -283,10 +283,12 @@ void frmKRDeclarante::PresentaBotones() {
 
 void frmKRDeclarante::crearSelectores() {
     using Clave = SelectorCodigo::Clave;
-    const auto cambiar = [this] { GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Declarante, *this); };
+    constexpr int16_t kPantalla = GeneralKR::Pantalla::Declarante;
+    const auto cambiar = [this] { GeneralKR::ComprobarCambios(kPantalla, *this); };
     siglas_ = new SelectorCodigo(this, {txtSiglas_, txtNomVia_, picSiglas_, "lsvSiglas"}, Clave::Texto);
     siglas_->codigoActual = [] { return objDeclarante().Siglas; };
     siglas_->alCambiar = cambiar;
+    siglas_->alEncontrar = [this] { GeneralKR::TomarCampos(kPantalla, {txtSiglas_}); };
     siglas_->siguiente = [this](bool conIntro) -> QWidget* { return conIntro ? txtViaPub_ : txtNumero_; };
 
     provincia_ = new SelectorCodigo(this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin"}, Clave::Numerica);
@@ -296,12 +298,14 @@ void frmKRDeclarante::crearSelectores() {
         GeneralKR::HabilitarMunicipio(*this);
         cambiar();
     };
+    provincia_->alEncontrar = [this] { VentanasRegistro::ProvinciaEncontrada(*this, kPantalla); };
     provincia_->siguiente = [this](bool) -> QWidget* { return txtCPost_; };
     provincia_->introAbre = true;
 
     municipio_ = new SelectorCodigo(this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios"}, Clave::Numerica);
     municipio_->codigoActual = [] { return GeneralKR::ConCeros(objDeclarante().CMuni, 2); };
     municipio_->alCambiar = cambiar;
+    municipio_->alEncontrar = [this] { VentanasRegistro::MunicipioEncontrado(*this, kPantalla); };
     municipio_->siguiente = [this](bool) -> QWidget* { return txtTelPre_; };
     municipio_->introAbre = true;
 

@@ -171,6 +171,7 @@ void frmKREstablecimiento::crearSelectores() {
     provincia_ = new SelectorCodigo(this, {txtProvin_, txtNombreProv_, picProvin_, "lsvProvin"}, Clave::Numerica);
     provincia_->codigoActual = [] { return GeneralKR::ConCeros(objEstablecimientos().Provin, 2); };
     provincia_->alCambiar = provincia_->alNoEncontrar = [this] { AplicarCodigo(true); };
+    provincia_->alEncontrar = [this] { VentanasRegistro::ProvinciaEncontrada(*this, kPantalla); };
     // After a pick: the municipality button in the home province, else the municipality name.
     provincia_->siguiente = [this](bool) -> QWidget* {
         const QTreeWidgetItem* fila = provincia_->lista()->currentItem();
@@ -182,6 +183,7 @@ void frmKREstablecimiento::crearSelectores() {
     municipio_ = new SelectorCodigo(this, {txtMuni_, txtNombreMunicipio_, picMuni_, "lsvMunicipios"}, Clave::Numerica);
     municipio_->codigoActual = [] { return GeneralKR::ConCeros(objEstablecimientos().CMuni, 2); };
     municipio_->alCambiar = municipio_->alNoEncontrar = [this] { AplicarCodigo(false); };
+    municipio_->alEncontrar = [this] { VentanasRegistro::MunicipioEncontrado(*this, kPantalla); };
     municipio_->siguiente = [this](bool) -> QWidget* { return txtCIM_; };
     municipio_->introAbre = true;
 

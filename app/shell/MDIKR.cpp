@@ -62,6 +62,17 @@ enum Boton { kNueva, kAbrir, kEliminar, kAyuda, kSalir };
 // A menu caption shows `text` as it is: an "&" is no access key.
 QString literal(QString text) { return text.replace('&', QStringLiteral("&&")); }
 
+// The property of a menu that keeps its title in the current language, access key included.
+constexpr char kTitulo[] = "titulo";
+
+// A menu's title carries its access key only while the menu can be used: the menu bar takes the
+// key of every title it shows (Alt and the letter), a disabled one's too, and a child window's
+// button with the same key would never get it.
+void titular(QMenu* menu) {
+    const QString titulo = menu->property(kTitulo).toString();
+    menu->setTitle(menu->menuAction()->isEnabled() ? titulo : literal(GeneralKR::SinMarcaDeAcceso(titulo)));
+}
+
 }  // namespace
 
 MDIKR::MDIKR() {
@@ -132,6 +143,7 @@ MDIKR* MDIKR::actual() { return cargada; }
 QMenu* MDIKR::menu(const char* name) {
     QMenu* menu = menuBar()->addMenu(QString());
     menu->setObjectName(QString::fromLatin1(name));
+    connect(menu->menuAction(), &QAction::enabledChanged, menu, [menu] { titular(menu); });
     return menu;
 }
 
@@ -202,7 +214,10 @@ void MDIKR::AñadirCaptions() {
     setWindowTitle(GeneralKR::Texto(96));
     for (const Caption& c : kMenus) {
         QObject* control = findChild<QObject*>(QString::fromLatin1(c.name));
-        if (auto* m = qobject_cast<QMenu*>(control)) m->setTitle(GeneralKR::Texto(c.id));
+        if (auto* m = qobject_cast<QMenu*>(control)) {
+            m->setProperty(kTitulo, GeneralKR::Texto(c.id));
+            titular(m);
+        }
         if (auto* a = qobject_cast<QAction*>(control)) a->setText(GeneralKR::Texto(c.id));
     }
     for (size_t i = 0; i < botones_.size(); ++i) botones_[i]->setToolTip(GeneralKR::Texto(kBotones[i].id));

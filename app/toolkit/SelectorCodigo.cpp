@@ -132,7 +132,7 @@ void SelectorCodigo::buscar() {
     c_.nombre->setText(nombre.toUpper());
     if (!nombre.isEmpty()) {
         pendiente_ = false;
-        if (alCambiar) alCambiar();
+        if (alEncontrar) alEncontrar();
         return;
     }
     abrir();

@@ -41,8 +41,12 @@ public:
 
     // The code the record holds, as the box would show it; a pick of the same code changes nothing.
     std::function<QString()> codigoActual;
-    // After a pick or a lookup has put a known code and its name in the boxes.
+    // After a pick has put another code and its name in the boxes.
     std::function<void()> alCambiar;
+    // After a lookup has found the code in the list and put its name in the name box: the record
+    // takes what the lookup gives it and nothing else changes (a box showing "01" for the code 1
+    // marks nothing modified).
+    std::function<void()> alEncontrar;
     // After a lookup that found no name for the code: the name box is empty and the list open.
     std::function<void()> alNoEncontrar;
     // The control that takes the focus after a pick (by Enter or by the mouse).

@@ -718,4 +718,35 @@ TEST_F(AnexoVentanas, ADeclarantWithoutEstablishmentsHasTheBoxesAndTheEstablishm
     EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
 }
 
+// Twelve establishments, more than the list shows at once, each with its own exempt supplies of
+// product 1 (establishment n: n.00). Whatever keys move through the list, and after a Tab detour
+// through an exempt box, the one highlighted row is the establishment whose values are shown, and
+// a base typed next is stored for it: 77.00 x 0.024040 = 1.85108 -> 1.85.
+TEST_F(AnexoVentanas, TheKeysOfTheListShowTheHighlightedEstablishmentAndATypedBaseIsStoredForIt) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    for (int n = 1; n <= 12; ++n) {
+        const int32_t cses = insertarEstablecimiento(QStringLiteral("E%1").arg(n, 7, 10, QLatin1Char('0')).toStdString());
+        insertarLinea(csdc, cses, 1, n * 100, 0, 24040, 0);
+    }
+    abrirAnexo(csdc);
+    // Establishment n shows exempt supplies n.00.
+    const auto muestra = [](const char* cim) {
+        EXPECT_EQ(control<Valbox>("cnuExento1")->centesimas(), std::stoi(cim + 1) * 100) << cim;
+    };
+    registertest::recorrer(control<QTreeWidget>("lsvEstablecimientos"), 1,
+                           {{Qt::Key_Up, "E0000011"},   {Qt::Key_Up, "E0000010"},  {Qt::Key_Tab, "E0000010"},
+                            {Qt::Key_Down, "E0000011"}, {Qt::Key_Home, "E0000001"}, {Qt::Key_Down, "E0000002"},
+                            {Qt::Key_End, "E0000012"},  {Qt::Key_Tab, "E0000012"}, {Qt::Key_Up, "E0000011"},
+                            {Qt::Key_Home, "E0000001"}, {Qt::Key_Down, "E0000002"}, {Qt::Key_Tab, "E0000002"},
+                            {Qt::Key_Down, "E0000003"}},
+                           control<Valbox>("cnuExento1"), muestra);
+    teclear("cnuBaseImp2", "77,00");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_EQ(consulta("SELECT T02_CIM || ' ' || T04_CODPRO || ' ' || CAST(T04_BASIMP AS INTEGER) || ' ' ||"
+                       " CAST(T04_CUOTA AS INTEGER) FROM T04_ANEXOS JOIN T02_ESTABLECIMIENTOS ON T02_CSES = T04_CSES"
+                       " WHERE T04_BASIMP <> 0"),
+              "E0000003 2 7700 185");
+    EXPECT_EQ(consulta("SELECT COUNT(*) FROM T04_ANEXOS"), "13");
+}
+
 }  // namespace

@@ -227,21 +227,49 @@ TEST_F(VentanaDeclaraciones, TheListReselectsTheStoredKeyOnceAndTheLastRowForAnU
     }
 }
 
-TEST_F(VentanaDeclaraciones, TheCommandsOnADeclarationDoNothingWithoutASelectedRow) {
+// The commands on a declaration act on the list's current row, also once Ctrl+Space has taken
+// its highlight off; Enter opens it only while it is highlighted.
+TEST_F(VentanaDeclaraciones, TheCommandsActOnTheCurrentRowAndEnterOnlyOnAHighlightedOne) {
     declaracion(2005, 1);
     declaracion(2005, 2);
+    declaracion(2005, 3);
     ASSERT_NE(abrir(), nullptr);
-    lista()->currentItem()->setSelected(false);
     QPointer<QWidget> abierta = ventana();
-    Dialogos dialogos;
-    for (const char* comando : {"cmddatdecla", "cmdeli", "cmdImpOfi"}) {
-        pulsar(comando);
-        EXPECT_TRUE(dialogos.avisos.empty()) << comando;
-        EXPECT_EQ(ventana(), abierta.data()) << comando;
+    // Ctrl+Space takes the highlight off the current row, in the main window made active again
+    // (a modal dialog closed leaves no active window here).
+    const auto quitarResalte = [this] {
+        ASSERT_TRUE(shelltest::activate(principal));
+        lista()->setFocus();
+        ASSERT_TRUE(lista()->currentItem()->isSelected());
+        registertest::tecla(Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_TRUE(lista()->selectedItems().isEmpty());
+    };
+    quitarResalte();
+    registertest::tecla(Qt::Key_Return);
+    EXPECT_EQ(ventana(), abierta.data());  // nothing highlighted: Enter opens nothing
+    registertest::tecla(Qt::Key_Space);  // Space highlights it again
+
+    quitarResalte();
+    {
+        ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
+                             [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
+        pulsar("cmdImpOfi");
+        EXPECT_EQ(opciones.times(), 1);
+        EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2005);
+        EXPECT_EQ(GeneralKR::objImprimir().Periodo, 3);
     }
-    QTest::keyClick(lista(), Qt::Key_Return);
-    EXPECT_EQ(ventana(), abierta.data());
+    quitarResalte();
+    {
+        Dialogos dialogos;
+        pulsar("cmdeli");
+        EXPECT_EQ(dialogos.avisos.size(), 1u);
+    }
     EXPECT_EQ(guardadas(declarante), (QStringList{"2005|1", "2005|2"}));
+
+    quitarResalte();
+    pulsar("cmddatdecla");
+    ASSERT_NE(resumen(), nullptr);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Periodo, 2);
 }
 
 // ---- returning from the declarant editor ------------------------------------------------------------
@@ -775,6 +803,139 @@ TEST_F(VentanaDeclaraciones, DeclarationsCreatedAndDeletedFromTheChooserAndARece
     EXPECT_EQ(guardadas(reciente), QStringList{"2010|3"});
     EXPECT_EQ(filas(), QStringList{"2010|3º Trimestre|0.00"});
     EXPECT_EQ(guardadas(declarante), QStringList{"2006|1"});
+}
+
+// Sixteen declarations, more than the list shows at once, the n-th in year and quarter order to
+// pay n.00: whatever keys move through the list, and after a Tab detour through its commands,
+// the one highlighted row is the current row, and Open, or Enter, opens that declaration.
+TEST_F(VentanaDeclaraciones, TheKeysOfTheListHighlightTheRowThatOpenAndEnterOpen) {
+    for (int n = 1; n <= 16; ++n) declaracion(2002 + (n - 1) / 4, (n - 1) % 4 + 1, n * 100);
+    ASSERT_NE(abrir(), nullptr);
+    registertest::recorrer(lista(), 3,
+                           {{Qt::Key_Up, "15.00"}, {Qt::Key_Up, "14.00"}, {Qt::Key_Tab, "14.00"},
+                            {Qt::Key_Down, "15.00"}, {Qt::Key_Home, "1.00"}, {Qt::Key_Down, "2.00"},
+                            {Qt::Key_End, "16.00"}, {Qt::Key_Tab, "16.00"}, {Qt::Key_Home, "1.00"},
+                            {Qt::Key_Down, "2.00"}, {Qt::Key_Down, "3.00"}},
+                           control<QPushButton>("cmdImpOfi"));
+    Dialogos dialogos;
+    QTest::mouseClick(control<QPushButton>("cmddatdecla"), Qt::LeftButton);
+    ASSERT_NE(resumen(), nullptr);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Ejercicio, 2002);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Periodo, 3);
+    cerrarResumen();
+    EXPECT_EQ(registertest::resaltada(lista(), 3), "3.00");
+    registertest::recorrer(lista(), 3, {{Qt::Key_Up, "2.00"}, {Qt::Key_Up, "1.00"}});
+    registertest::tecla(Qt::Key_Return);
+    ASSERT_NE(resumen(), nullptr);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Ejercicio, 2002);
+    EXPECT_EQ(GeneralKR::objDeclaraciones().Periodo, 1);
+}
+
+// The quarter list of the new-declaration panel: the keys highlight the current quarter, the one
+// Enter picks.
+TEST_F(VentanaDeclaraciones, TheKeysOfTheQuarterListHighlightTheQuarterEnterPicks) {
+    ASSERT_NE(abrir(), nullptr);
+    pulsar("cmdnuedecla");
+    caja("txtEjercicio")->clear();
+    teclearEjercicio("2003");
+    pulsar("picPeriodo");
+    auto* periodos = control<QTreeWidget>("lsvPeriodos");
+    ASSERT_TRUE(periodos->isVisible());
+    EXPECT_EQ(registertest::resaltada(periodos, 0), "1º Trimestre");
+    registertest::recorrer(periodos, 0,
+                           {{Qt::Key_Down, "2º Trimestre"}, {Qt::Key_Down, "3º Trimestre"},
+                            {Qt::Key_Up, "2º Trimestre"}, {Qt::Key_End, "4º Trimestre"},
+                            {Qt::Key_Home, "1º Trimestre"}, {Qt::Key_Down, "2º Trimestre"},
+                            {Qt::Key_Down, "3º Trimestre"}});
+    registertest::tecla(Qt::Key_Return);
+    EXPECT_FALSE(periodos->isVisible());
+    EXPECT_EQ(caja("txtPeriodo")->text(), "3º Trimestre");
+    EXPECT_EQ(GeneralKR::objNuevaDec().Periodo, 3);
+}
+
+// While the declarations list and the editors are open the main window's menus are off. In
+// Basque its menu "&Aitortzailea" has the access key of the list's declarant button and of the
+// editors' "&Ados"; in Spanish "Dec&larante" that of the declarant button: the key reaches the
+// child window's button, which stores or opens what it does when clicked.
+TEST_F(VentanaDeclaraciones, TheChildWindowsAccessKeysWorkWhileTheMenusAreOff) {
+    testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                                " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(declarante) +
+                                    ", '20ES123Y', 'PLAZA 2', 20, 3, 'URBELTZ')");
+    const auto almacenado = [this](const char* consulta) {
+        return testsupport::querySingle(mdbmod, consulta + std::to_string(declarante));
+    };
+    // The button `name` of the shown window `ventanaNombre`, run by its access key.
+    const auto porSuTecla = [](const char* ventanaNombre, const char* name, const char* texto) {
+        QWidget* frm = registertest::awaitWindow(ventanaNombre);
+        ASSERT_NE(frm, nullptr) << ventanaNombre;
+        auto* boton = registertest::control<QPushButton>(frm, name);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->text(), QString::fromUtf8(texto)) << ventanaNombre;
+        registertest::ordenAlInstante(boton, registertest::Via::Acceso);
+    };
+    const struct {
+        int16_t idioma;
+        const char *declarante, *aceptar, *nombre, *domicilio;
+    } casos[] = {{0, "Dec&larante", "&Aceptar", "ESTACION BERRIA", "PLAZA 3"},
+                 {1000, "&Aitortzailea", "&Ados", "ZERBITZUGUNEA", "PLAZA 4"}};
+    for (const auto& c : casos) {
+        GeneralKR::intIdioma = c.idioma;
+        principal->AñadirCaptions();
+        ASSERT_NE(abrir(), nullptr);
+        EXPECT_FALSE(usable("mnuDeclarante"));
+        porSuTecla("frmKRListaDeclaraciones", "cmdDte", c.declarante);
+        QWidget* editor = registertest::awaitWindow("frmKRDeclarante");
+        ASSERT_NE(editor, nullptr) << c.idioma;
+        registertest::teclear(registertest::control<QLineEdit>(editor, "txtNombre"), QString::fromLatin1(c.nombre));
+        porSuTecla("frmKRDeclarante", "cmdAceptar", c.aceptar);
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; })) << c.idioma;
+        EXPECT_EQ(almacenado("SELECT T01_NOMBRE FROM T01_DECLARANTES WHERE T01_CSDE = "), c.nombre);
+
+        pulsar("cmdEstablecimientos");
+        QWidget* lista = registertest::awaitWindow("frmKRListaEstablecimientos");
+        ASSERT_NE(lista, nullptr);
+        registertest::control<QPushButton>(lista, "cmdDatos")->click();
+        editor = registertest::awaitWindow("frmKREstablecimiento");
+        ASSERT_NE(editor, nullptr) << c.idioma;
+        registertest::teclear(registertest::control<QLineEdit>(editor, "txtDomicilio"), QString::fromLatin1(c.domicilio));
+        porSuTecla("frmKREstablecimiento", "cmdAceptar", c.aceptar);
+        lista = registertest::awaitWindow("frmKRListaEstablecimientos");
+        ASSERT_NE(lista, nullptr) << c.idioma;
+        EXPECT_EQ(almacenado("SELECT T02_DOMICI FROM T02_ESTABLECIMIENTOS WHERE T02_CSDE = "), c.domicilio);
+        registertest::control<QPushButton>(lista, "cmdCerrarLista")->click();
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+        pulsar("cmdCerrarDec");
+        ASSERT_TRUE(QTest::qWaitFor([] { return ventana() == nullptr; }));
+    }
+}
+
+// A stored declarant in the home province, its municipality shown as "04": passing with the mouse
+// through each code box (a click in it, a click in the name box) looks the codes up and finds
+// them, which changes nothing, so OK neither validates nor stores the record, which lacks its
+// street and would be refused.
+TEST_F(VentanaDeclaraciones, AMousePassThroughTheCodeBoxesLeavesAnUntouchedDeclarantUnmodified) {
+    testsupport::runSql(mdbmod, "UPDATE T01_DECLARANTES SET T01_VIAPUB = '' WHERE T01_CSDE = " +
+                                    std::to_string(declarante));
+    ASSERT_NE(abrir(), nullptr);
+    pulsar("cmdDte");
+    QWidget* editor = registertest::awaitWindow("frmKRDeclarante");
+    ASSERT_NE(editor, nullptr);
+    auto* nombre = registertest::control<QLineEdit>(editor, "txtNombre");
+    const std::pair<const char*, const char*> cajas[] = {{"txtSiglas", "CL"}, {"txtProvin", "20"}, {"txtMuni", "04"}};
+    for (const auto& [caja, muestra] : cajas) {
+        auto* codigo = registertest::control<QLineEdit>(editor, caja);
+        EXPECT_EQ(codigo->text(), muestra);
+        registertest::pasarConElRaton(codigo, nombre);
+        EXPECT_EQ(codigo->text(), muestra);
+        EXPECT_FALSE(GeneralKR::objDeclarante().Modificado) << caja;
+    }
+    ModalAnswer errores(ModalAnswer::named(QStringLiteral("frmKRListaErrores")), [](QWidget* lista) { lista->close(); });
+    registertest::control<QPushButton>(editor, "cmdAceptar")->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return ventana() != nullptr; }));
+    EXPECT_EQ(errores.times(), 0);
+    EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT T01_VIAPUB || '|' || T01_CODPRO || '|' || T01_CODMUN FROM"
+                                               " T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(declarante)),
+              "|20|4");
 }
 
 }  // namespace

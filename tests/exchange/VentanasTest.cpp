@@ -17,6 +17,7 @@
 #include "ExchangeTestKit.h"
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
+#include "common/GeneralKR.h"
 #include "exchange/cKRExportaciones.h"
 #include "common/Images.h"
 #include "shell/cKRActOnline.h"
@@ -338,6 +339,49 @@ TEST_F(Ventanas, AMissingFileIsToldAndTheCountersStayAtZero) {
     EXPECT_EQ(respuestas.vistos[0].texto, "El fichero indicado no existe.");
     EXPECT_EQ(texto(frm, "lblNumTot"), "0");
     EXPECT_FALSE(visible(frm, "lblFicheroErrores"));
+}
+
+// In Basque the main window's disabled menu "&Aitortzailea" has the access key of "&Ados": in the
+// export chooser, its file window and the import window the key reaches the window's own button.
+TEST_F(Ventanas, InBasqueTheAccessKeyOfAdosRunsItWhileTheMenusAreOff) {
+    GeneralKR::intIdioma = 1000;
+    // The button "&Ados" of `frm`, run by its access key.
+    const auto ados = [](QWidget* frm) {
+        auto* boton = control<QPushButton>(frm, "cmdAceptar");
+        ASSERT_NE(boton, nullptr);
+        EXPECT_EQ(boton->text(), "&Ados") << frm->objectName().toStdString();
+        registertest::ordenAlInstante(boton, registertest::Via::Acceso);
+    };
+    tresDeclarantes();
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    control<QPushButton>(frm, "cmdTodosF")->click();
+    ados(frm);
+    ASSERT_TRUE(cierra(frm));
+    QWidget* fichero = ventana("frmKRFicheroAExportar");
+    ASSERT_NE(fichero, nullptr);
+    {
+        Respuestas respuestas;
+        ados(fichero);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visible(fichero, "CmdContinuar"); }));
+    }
+    QFile escrito(file("Declaran.txt"));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll().size(), 3 * 142);
+    control<QPushButton>(fichero, "CmdContinuar")->click();
+    ASSERT_TRUE(cierra(fichero));
+
+    escribirFichero("Declaran.txt", lineaValida() + "\r\n");
+    QWidget* importacion = abrir("mnuImportDec", "frmKRImpDeclarantes");
+    ASSERT_NE(importacion, nullptr);
+    EXPECT_FALSE(usable("mnuDeclarante"));
+    {
+        Respuestas respuestas;
+        ados(importacion);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visible(importacion, "CmdContinuar"); }));
+    }
+    EXPECT_EQ(texto(importacion, "lblNumTot"), "1");
 }
 
 }  // namespace

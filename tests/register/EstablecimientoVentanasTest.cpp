@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 #include <string>
 
 #include "ValidationKit.h"
@@ -880,6 +881,68 @@ TEST_F(Establecimientos, TheCaptionsInBothLanguagesAreExact) {
         ASSERT_NE(list, nullptr);
         click(list, "cmdCerrarLista");
         ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    }
+}
+
+// Twenty establishments, more than the list shows at once: whatever keys move through the list,
+// and after a Tab detour through its commands, the one highlighted row is the current row, and
+// Data, or Enter, opens that establishment.
+TEST_F(Establecimientos, TheKeysOfTheListHighlightTheRowThatDataAndEnterOpen) {
+    for (int n = 1; n <= 20; ++n)
+        store({QStringLiteral("E%1").arg(n, 7, 10, QLatin1Char('0')).toStdString(), "PLAZA 2", 20, 3, "URBELTZ"});
+    for (const bool conIntro : {false, true}) {
+        est.SelCSES = 0;
+        QWidget* frm = lista();
+        ASSERT_NE(frm, nullptr);
+        registertest::recorrer(filas(frm), 1,
+                               {{Qt::Key_Up, "E0000019"},   {Qt::Key_Up, "E0000018"},   {Qt::Key_Tab, "E0000018"},
+                                {Qt::Key_Down, "E0000019"}, {Qt::Key_Home, "E0000001"}, {Qt::Key_Down, "E0000002"},
+                                {Qt::Key_End, "E0000020"},  {Qt::Key_Tab, "E0000020"},  {Qt::Key_Home, "E0000001"},
+                                {Qt::Key_Down, "E0000002"}, {Qt::Key_Down, "E0000003"}},
+                               control<QPushButton>(frm, "cmdEliminar"));
+        if (conIntro)
+            registertest::tecla(Qt::Key_Return);
+        else
+            QTest::mouseClick(control<QPushButton>(frm, "cmdDatos"), Qt::LeftButton);
+        ASSERT_NE(editor(), nullptr) << conIntro;
+        EXPECT_EQ(control(editor(), "txtCIM")->text(), "E0000003") << conIntro;
+        click(editor(), "cmdCancelar");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKREstablecimiento"); }));
+        ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+        click(ventana("frmKRListaEstablecimientos"), "cmdCerrarLista");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }));
+    }
+}
+
+// Stored establishments without an address, in the home province (municipality shown as "03")
+// and in another one: passing with the mouse through each code box that is open (a click in it,
+// a click in the retailer code box) looks the codes up and finds them, which changes nothing, so
+// OK neither validates (it would refuse the missing address) nor stores.
+TEST_F(Establecimientos, AMousePassThroughTheCodeBoxesLeavesAnUntouchedEstablishmentUnmodified) {
+    const struct {
+        Estab guardado;
+        std::vector<std::pair<const char*, const char*>> cajas;
+    } casos[] = {{{"20ES123Y", "", 20, 3, "URBELTZ"}, {{"txtProvin", "20"}, {"txtMuni", "03"}}},
+                 {{"01CS000R", "", 48, 0, "VILLAPRUEBA"}, {{"txtProvin", "48"}}}};
+    std::vector<int32_t> claves;
+    for (const auto& caso : casos) claves.push_back(store(caso.guardado));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const auto& caso = casos[i];
+        const int32_t cses = claves[i];
+        QWidget* frm = abrir(cses);
+        ASSERT_NE(frm, nullptr);
+        for (const auto& [caja, muestra] : caso.cajas) {
+            EXPECT_EQ(control(frm, caja)->text(), muestra);
+            registertest::pasarConElRaton(control(frm, caja), control(frm, "txtCIM"));
+            EXPECT_EQ(control(frm, caja)->text(), muestra);
+            EXPECT_FALSE(est.Modificado) << caso.guardado.cim << " " << caja;
+        }
+        ModalAnswer errores(ModalAnswer::named("frmKRListaErrores"), [](QWidget* list) { list->close(); });
+        click(frm, "cmdAceptar");
+        ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
+        EXPECT_EQ(errores.times(), 0) << caso.guardado.cim;
+        EXPECT_EQ(stored(cses, "T02_DOMICI || '|' || T02_PROVIN || '|' || T02_CODMUN"),
+                  "|" + std::to_string(caso.guardado.provin) + "|" + std::to_string(caso.guardado.codmun));
     }
 }
 

@@ -551,4 +551,39 @@ TEST_F(ListaDeclarantes, CaptionsFollowTheModeAndTheLanguage) {
     }
 }
 
+// Twenty-four declarants, more than the list shows at once: whatever keys move through the list,
+// and after a Tab detour through its buttons, exactly one row is highlighted, the current one,
+// and OK, or Enter, opens that declarant.
+TEST_F(ListaDeclarantes, TheKeysOfTheListHighlightOneRowTheOneOpened) {
+    // N01 to N24, stored in the reverse order.
+    std::vector<std::string> nifs;
+    for (int n = 24; n >= 1; --n) nifs.push_back(QStringLiteral("N%1").arg(n, 2, 10, QLatin1Char('0')).toStdString());
+    std::vector<Stored> declarantes;
+    for (size_t i = 0; i < nifs.size(); ++i)
+        declarantes.push_back({static_cast<int>(i) + 1, nifs[i].c_str(), "ANA", "LARRAUNDI", 20, 5});
+    store(declarantes);
+    for (const bool conIntro : {false, true}) {
+        QPointer<QWidget> frm = chooser("mnuAbrDec");
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(registertest::resaltada(list(frm), 1), "N01");
+        registertest::recorrer(list(frm), 1,
+                               {{Qt::Key_Down, "N02"}, {Qt::Key_Down, "N03"}, {Qt::Key_End, "N24"},
+                                {Qt::Key_Up, "N23"},   {Qt::Key_Tab, "N23"},  {Qt::Key_Up, "N22"},
+                                {Qt::Key_Home, "N01"}, {Qt::Key_Tab, "N01"},  {Qt::Key_Down, "N02"},
+                                {Qt::Key_Down, "N03"}, {Qt::Key_End, "N24"},  {Qt::Key_Home, "N01"},
+                                {Qt::Key_Down, "N02"}, {Qt::Key_Down, "N03"}, {Qt::Key_Down, "N04"}},
+                               control<QPushButton>(frm, "cmdCancelar"));
+        if (conIntro)
+            registertest::tecla(Qt::Key_Return);
+        else
+            QTest::mouseClick(control<QPushButton>(frm, "cmdAceptar"), Qt::LeftButton);
+        ASSERT_TRUE(closes(frm)) << conIntro;
+        EXPECT_EQ(GeneralKR::objDeclarante().NIF, "N04") << conIntro;
+        QPointer<QWidget> lista = declarations();
+        ASSERT_NE(lista, nullptr);
+        control<QPushButton>(lista, "cmdCerrarDec")->click();
+        ASSERT_TRUE(closes(lista));
+    }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "FormTestKit.h"
 #include "common/FormKit.h"
@@ -166,4 +168,44 @@ TEST(ListaFilas, RowsAreTallerThanALineOfTheirFont) {
     ventana.resize(300, 200);
     ventana.show();
     EXPECT_GE(lsv->visualItemRect(item).height(), QFontMetrics(lsv->font()).height() + 4);
+}
+
+// A list of twenty rows behind a hidden key column, in a view of a few rows: after a row is
+// selected by position, first or last, every key that moves through the list highlights the
+// current row, the one a command would take, and only that row.
+TEST(ListaConTeclas, TheKeysHighlightTheCurrentRowAfterEverySelection) {
+    QWidget ventana;
+    QTreeWidget* lsv = FormKit::listView(&ventana, "lsvDeclarantes", 2);
+    lsv->setColumnHidden(0, true);
+    for (int i = 1; i <= 20; ++i)
+        ListViews::Add(lsv, QString(), QString::number(i))->setText(1, QStringLiteral("F%1").arg(i));
+    lsv->setGeometry(0, 0, 200, 120);
+    ventana.resize(300, 200);
+    ventana.show();
+    lsv->setFocus();
+    // The highlighted rows' texts, "current" when only the current row is.
+    const auto resaltadas = [lsv] {
+        QStringList textos;
+        for (const QTreeWidgetItem* fila : lsv->selectedItems()) textos << fila->text(1);
+        return textos == QStringList{lsv->currentItem()->text(1)} ? std::string("current") : textos.join(',').toStdString();
+    };
+    const struct {
+        const char* como;
+        std::function<void()> seleccionar;
+        std::vector<std::pair<Qt::Key, const char*>> teclas;
+    } casos[] = {
+        {"by position", [lsv] { GeneralKR::SeleccionarElemento(lsv, 10); },
+         {{Qt::Key_Up, "F9"}, {Qt::Key_Down, "F10"}, {Qt::Key_Down, "F11"}, {Qt::Key_End, "F20"}, {Qt::Key_Home, "F1"}}},
+        {"the last", [lsv] { GeneralKR::SeleccionarUltimo(lsv); }, {{Qt::Key_Up, "F19"}, {Qt::Key_Up, "F18"}}},
+        {"the first", [lsv] { GeneralKR::SeleccionarPrimero(lsv); }, {{Qt::Key_Down, "F2"}, {Qt::Key_End, "F20"}}},
+    };
+    for (const auto& caso : casos) {
+        caso.seleccionar();
+        EXPECT_EQ(resaltadas(), "current") << caso.como;
+        for (const auto& [tecla, fila] : caso.teclas) {
+            QTest::keyClick(lsv, tecla);
+            EXPECT_EQ(lsv->currentItem()->text(1).toStdString(), fila) << caso.como;
+            EXPECT_EQ(resaltadas(), "current") << caso.como << " " << fila;
+        }
+    }
 }

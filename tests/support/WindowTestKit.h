@@ -7,10 +7,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ShellTestKit.h"
 #include "common/ListViews.h"
@@ -82,6 +87,18 @@ inline void salir(QLineEdit* codigo, QWidget* destino) {
     QApplication::processEvents();
 }
 
+// Passes through the box `caja` with the mouse: a click in it, then a click in `fuera`.
+inline void pasarConElRaton(QWidget* caja, QWidget* fuera) {
+    ASSERT_NE(caja, nullptr);
+    ASSERT_NE(fuera, nullptr);
+    QTest::mouseClick(caja, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return caja->hasFocus(); })) << caja->objectName().toStdString();
+    QTest::mouseClick(fuera, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fuera->hasFocus(); })) << fuera->objectName().toStdString();
+    QTest::qWait(0);  // the lookup of the box left runs once the click is handled
+    QApplication::processEvents();
+}
+
 // How a command is run: a mouse click, its access key, Enter on it.
 enum class Via { Raton, Acceso, Intro };
 inline const char* nombreDe(Via via) {
@@ -116,6 +133,64 @@ inline void elegirConIntro(QTreeWidget* lista, const QString& key) {
         if (ListViews::Key(lista->topLevelItem(i)) == key) lista->setCurrentItem(lista->topLevelItem(i));
     ASSERT_EQ(ListViews::Key(lista->currentItem()), key);
     QTest::keyClick(lista, Qt::Key_Return);
+}
+
+// Presses and releases `key` where the focus is, as a keyboard does: the release goes to the
+// control that has the focus once the press has been handled (Tab moves it on).
+inline void tecla(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyPress(QApplication::focusWidget(), key, modifiers);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyRelease(QApplication::focusWidget(), key, modifiers);
+}
+
+// Presses Tab (Shift+Tab with `atras`) until `destino` has the focus, at most 30 times.
+inline void tabularHasta(QWidget* destino, bool atras = false) {
+    ASSERT_NE(destino, nullptr);
+    for (int i = 0; i < 30 && QApplication::focusWidget() != destino; ++i)
+        tecla(Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_EQ(QApplication::focusWidget(), destino) << destino->objectName().toStdString();
+}
+
+// The name of `key` ("Down", "Home") in a failure message.
+inline std::string nombreTecla(Qt::Key key) { return QKeySequence(key).toString().toStdString(); }
+
+// A key pressed in a list: Tab stands for a detour, the focus taken by Tab to `desvio` and
+// brought back to the list by Shift+Tab.
+inline void teclaEnLista(QTreeWidget* lista, Qt::Key key, QWidget* desvio = nullptr) {
+    if (key != Qt::Key_Tab) return tecla(key);
+    tabularHasta(desvio);
+    tabularHasta(lista, true);
+}
+
+// The text in `column` of the row highlighted in `list`, when it is the one highlighted row, the
+// current row and in view; else what is wrong, between angle brackets.
+inline std::string resaltada(const QTreeWidget* list, int column) {
+    const QList<QTreeWidgetItem*> highlighted = list->selectedItems();
+    if (highlighted.size() != 1) return "<" + std::to_string(highlighted.size()) + " rows highlighted>";
+    const QTreeWidgetItem* row = highlighted.front();
+    const QString text = row->text(column);
+    if (row != list->currentItem())
+        return "<" + text.toStdString() + " highlighted, " +
+               (list->currentItem() ? list->currentItem()->text(column).toStdString() : std::string()) + " current>";
+    if (!list->viewport()->rect().contains(list->visualItemRect(row)))
+        return "<" + text.toStdString() + " out of view>";
+    return text.toStdString();
+}
+
+// A walk through a list by keys: each key and the text in view of the row it highlights.
+using Pasos = std::vector<std::pair<Qt::Key, const char*>>;
+// Presses the keys of `pasos` in `lista` (Tab a detour to `desvio`, see teclaEnLista) and checks
+// after each that the row highlighted is the current one, in view, showing the text expected
+// in `column`; `cada`, when given, checks more after each key.
+inline void recorrer(QTreeWidget* lista, int column, const Pasos& pasos, QWidget* desvio = nullptr,
+                     const std::function<void(const char*)>& cada = {}) {
+    ASSERT_EQ(QApplication::focusWidget(), lista);
+    for (const auto& [key, text] : pasos) {
+        teclaEnLista(lista, key, desvio);
+        EXPECT_EQ(resaltada(lista, column), text) << nombreTecla(key);
+        if (cada) cada(text);
+    }
 }
 
 // Each row's texts of its first `columns` columns joined by "|", in the order shown.
