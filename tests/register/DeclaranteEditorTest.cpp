@@ -461,6 +461,8 @@ TEST_F(DeclaranteEditor, AnErrorInAHandlerIsReportedWithItsContextAndTheWindowSt
     const auto falla = [&fallos] {
         if (fallos-- > 0) throw dispatch::ComError(3014, "svrKIRU", "sin fichero");
     };
+    // The editor's own bindings come back when the test ends.
+    const GeneralKR::EnlacesGuardados enlacesDelPrograma(GeneralKR::Pantalla::Declarante);
     GeneralKR::EnlazarCampo(GeneralKR::Pantalla::Declarante, "PROVIN",
                             {[&] { return dispatch::Variant(dec.Provin); },
                              [&, falla](const dispatch::Variant& v) {
