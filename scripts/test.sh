@@ -3,13 +3,15 @@
 # own (CTest), then every test program whole, its cases in a shuffled order.
 #
 #   bash scripts/test.sh             the build in ./build
-#   bash scripts/test.sh --sanitize  a build with AddressSanitizer and UndefinedBehaviorSanitizer
+#   bash scripts/test.sh --sanitize [--parallel N]
+#                                    a build with AddressSanitizer and UndefinedBehaviorSanitizer
 #                                    in ./build-asan, every test program run whole (slow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 if [[ "${1:-}" == "--sanitize" ]]; then
-    bash scripts/sanitize.sh
+    shift
+    bash scripts/sanitize.sh "$@"
     exit
 fi
 bash scripts/build.sh
