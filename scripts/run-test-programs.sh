@@ -6,6 +6,7 @@
 #
 # Usage: run-test-programs.sh [BUILD_FOLDER [JOBS]]   (default: build, the number of cores)
 # Any further GoogleTest flag can be given in GTEST_FLAGS, e.g. GTEST_FLAGS=--gtest_random_seed=7.
+# A program still running after PROGRAM_TIMEOUT seconds (default 1800) is stopped and fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -26,12 +27,13 @@ run_one() {
     program=$(realpath "$1")
     name=$(basename "$program")
     work=$(mktemp -d)
-    (cd "$work" && "$program" --gtest_shuffle ${GTEST_FLAGS:-}) >"$LOGS/$name.log" 2>&1 || status=$?
+    (cd "$work" && timeout --kill-after=30 "${PROGRAM_TIMEOUT:-1800}" "$program" --gtest_shuffle ${GTEST_FLAGS:-}) \
+        >"$LOGS/$name.log" 2>&1 || status=$?
     rm -rf "$work"
     if ((status == 0)); then
         echo "passed whole: $name ($(grep -o 'with a seed of [0-9]*' "$LOGS/$name.log" | head -1))"
     else
-        echo "FAILED whole (exit $status): $name"
+        echo "FAILED whole (exit $status$( ((status == 124)) && echo ", timed out")): $name"
         cat "$LOGS/$name.log"
         echo "---- end of $name"
     fi
