@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: each case in a process of its
+# own (CTest), then every test program whole, its cases in a shuffled order.
+#
+#   bash scripts/test.sh             the build in ./build
+#   bash scripts/test.sh --sanitize [--parallel N]
+#                                    a build with AddressSanitizer and UndefinedBehaviorSanitizer
+#                                    in ./build-asan, every test program run whole (slow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+if [[ "${1:-}" == "--sanitize" ]]; then
+    shift
+    bash scripts/sanitize.sh "$@"
+    exit
+fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+bash scripts/run-test-programs.sh build

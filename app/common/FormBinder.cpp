@@ -12,12 +12,12 @@
 
 namespace GeneralKR {
 
-namespace {
-
 struct PantallaEnlazada {
     std::map<QString, CampoEnlazado> campos;  // by upper-cased Tag
     std::function<void(QWidget&)> marcarModificado;
 };
+
+namespace {
 
 std::map<int16_t, PantallaEnlazada>& pantallas() {
     static std::map<int16_t, PantallaEnlazada> registry;
@@ -50,6 +50,16 @@ void EnlazarModificado(int16_t intPantalla, std::function<void(QWidget& frm)> ma
 }
 
 void DesenlazarPantalla(int16_t intPantalla) { pantallas().erase(intPantalla); }
+
+EnlacesGuardados::EnlacesGuardados(int16_t intPantalla) : pantalla_(intPantalla) {
+    const auto pantalla = pantallas().find(intPantalla);
+    if (pantalla != pantallas().end()) guardada_ = std::make_unique<PantallaEnlazada>(pantalla->second);
+}
+
+EnlacesGuardados::~EnlacesGuardados() {
+    if (guardada_) pantallas()[pantalla_] = std::move(*guardada_);
+    else pantallas().erase(pantalla_);
+}
 
 QString Tag(const QObject& control) { return control.property("Tag").toString(); }
 void FijarTag(QObject& control, const QString& tag) { control.setProperty("Tag", tag); }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 
 #include "Conversions.h"
@@ -72,6 +73,22 @@ void EnlazarCampo(int16_t intPantalla, const QString& tag, CampoEnlazado campo);
 void EnlazarModificado(int16_t intPantalla, std::function<void(QWidget& frm)> marcar);
 // Forgets every binding of a screen.
 void DesenlazarPantalla(int16_t intPantalla);
+
+struct PantallaEnlazada;
+// Keeps the bindings of a screen as they stand and puts them back when it goes, whatever was
+// bound, replaced or forgotten on that screen in between (a binding to a record that lives only
+// as long as its caller).
+class EnlacesGuardados {
+public:
+    explicit EnlacesGuardados(int16_t intPantalla);
+    ~EnlacesGuardados();
+    EnlacesGuardados(const EnlacesGuardados&) = delete;
+    EnlacesGuardados& operator=(const EnlacesGuardados&) = delete;
+
+private:
+    int16_t pantalla_;
+    std::unique_ptr<PantallaEnlazada> guardada_;  // null: the screen had no bindings
+};
 
 // The Tag of a control (its dynamic property "Tag").
 QString Tag(const QObject& control);

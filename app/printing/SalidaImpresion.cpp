@@ -24,6 +24,16 @@ std::function<Salida()>& abrirSeam() {
     return seam;
 }
 
+// The current printer, made at its first use; on a machine without a printer when tests say so.
+struct Impresora {
+    bool sinImpresora = false;
+    std::unique_ptr<QPrinter> printer;
+};
+Impresora& impresora() {
+    static Impresora actual;
+    return actual;
+}
+
 // The folder chosen last in this run of the program; empty before the first choice.
 QString& carpetaElegida() {
     static QString carpeta;
@@ -105,8 +115,13 @@ Salida enArchivos() {
 }  // namespace
 
 QPrinter& ImpresoraActual() {
-    static QPrinter printer(QPrinter::HighResolution);
-    return printer;
+    Impresora& actual = impresora();
+    if (!actual.printer) {
+        actual.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // What Qt gives on a machine without printers: a printer whose output is PDF.
+        if (actual.sinImpresora) actual.printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *actual.printer;
 }
 
 bool ImprimeEnArchivos() {
@@ -132,5 +147,10 @@ std::unique_ptr<PageDevice> TrabajoPdf(const QString& carpeta, const QString& do
 void setAbrir(std::function<Salida()> replacement) { abrirSeam() = std::move(replacement); }
 
 void OlvidarCarpeta() { carpetaElegida().clear(); }
+
+void setSinImpresora(bool sinImpresora) {
+    impresora().sinImpresora = sinImpresora;
+    impresora().printer.reset();
+}
 
 }  // namespace SalidaImpresion

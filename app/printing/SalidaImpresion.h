@@ -35,6 +35,7 @@ struct Salida {
 };
 
 // The program's current printer: the system's default printer, as the printer dialog left it.
+// On a machine without a printer it prints to PDF (Qt's own choice then).
 QPrinter& ImpresoraActual();
 // Whether the jobs go to PDF files: no printer on the machine, or printing to a file chosen.
 bool ImprimeEnArchivos();
@@ -57,5 +58,8 @@ std::unique_ptr<PageDevice> TrabajoPdf(const QString& carpeta, const QString& do
 void setAbrir(std::function<Salida()> replacement);
 // Tests: the next question for a folder starts as in a new run of the program.
 void OlvidarCarpeta();
+// Tests: the machine has no printer (true) or its own printers (false); the current printer is
+// made again, as at the program's start, at its next use.
+void setSinImpresora(bool sinImpresora);
 
 }  // namespace SalidaImpresion

@@ -40,30 +40,57 @@ struct Case {
     const char* className;
     std::function<Variant(dispatch::Object&)> save;
     Variant refused;  // the answer when the parent is gone: False, or the key 0 no row has
+    Variant saved;    // the answer when the parent is there: True, a new key, 0 after an update
+    // Every row afterwards when the parent is there (as DeletedParentTest::everything gives it).
+    const char* after;
 };
+
+// The register of kRegister as DeletedParentTest::everything gives it.
+const char* const kBefore =
+    "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,D0000004,N|1,1,0.0,N,0.0|1,1,1,1,1000.0,24040.0|"
+    "T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=4;T03_DECLARACIONES=1;T04_ANEXOS=1";
 
 const Case kCases[] = {
     {"annex lines under a declaration", "DELETE FROM T04_ANEXOS WHERE T04_CSDC = 1;"
                                         "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = 1",
-     "cKRAnexos", [](auto& o) { return o.call("GuardarAnexos", annexTable(1), rates(), 1); }, Variant(false)},
+     "cKRAnexos", [](auto& o) { return o.call("GuardarAnexos", annexTable(1), rates(), 1); }, Variant(false),
+     // Line 1 with its new base, line 2 new; the declaration's quota 481 + 120, its first rate
+     // and its base of product 1.
+     Variant(true),
+     "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,D0000004,N|1,1,601.0,24040.0,2000.0|"
+     "1,1,1,1,2000.0,24040.0;2,1,1,2,500.0,24040.0|"
+     "T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=4;T03_DECLARACIONES=1;T04_ANEXOS=2"},
     {"an annex line under an establishment", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = 3",
-     "cKRAnexos", [](auto& o) { return o.call("GuardarAnexos", annexTable(3), rates(), 1); }, Variant(false)},
+     "cKRAnexos", [](auto& o) { return o.call("GuardarAnexos", annexTable(3), rates(), 1); }, Variant(false),
+     Variant(true),
+     "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,D0000004,N|1,1,601.0,24040.0,2000.0|"
+     "1,1,1,1,2000.0,24040.0;2,1,3,2,500.0,24040.0|"
+     "T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=4;T03_DECLARACIONES=1;T04_ANEXOS=2"},
     {"a declaration under a declarant", "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 3", "cKRDeclaraciones",
      [](auto& o) {
          Variant declaration = buffer({3, 2005, 1, 24040.0, 24040.0, 6010.0, 1000.0, 24040.0, 6010.0});
          return o.call("GuardarDeclaraciones", declaration);
      },
-     Variant(0)},
+     Variant(0), Variant(int32_t{2}),
+     "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,D0000004,N|1,1,0.0,N,0.0;2,3,0.0,24040.0,0.0|"
+     "1,1,1,1,1000.0,24040.0|T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=4;T03_DECLARACIONES=2;T04_ANEXOS=1"},
     {"a new establishment under a declarant", "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 3",
      "cKREstablecimientos", [](auto& o) { return o.call("GuardaEstablecimiento", establishment(Variant(), 3)); },
-     Variant(0)},
+     Variant(0), Variant(int32_t{5}),
+     "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,D0000004,N;5,3,E0000009,Kale Nagusia 1|"
+     "1,1,0.0,N,0.0|1,1,1,1,1000.0,24040.0|T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=5;T03_DECLARACIONES=1;T04_ANEXOS=1"},
     {"a stored establishment under a declarant", "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 3",
      "cKREstablecimientos", [](auto& o) { return o.call("GuardaEstablecimiento", establishment("4", 3)); },
-     Variant(false)},
+     Variant(false), Variant(int32_t{0}),
+     "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,E0000009,Kale Nagusia 1|1,1,0.0,N,0.0|"
+     "1,1,1,1,1000.0,24040.0|T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=4;T03_DECLARACIONES=1;T04_ANEXOS=1"},
     // The declaration's lines left behind, as a save into a deleted declaration used to leave them.
     {"rates under a declaration", "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = 1", "cKRAnexos",
      [](auto& o) { return o.call("ActualizarTiposAnexos", buffer({0.1, 0.2, 0.03, 0.04, 0.05, 0.06}), 1); },
-     Variant(false)},
+     Variant(false), Variant(true),
+     // The line of product 1 takes the first rate, 0.1 as millionths.
+     "1,11111111H;3,33333333P|1,1,A0000001,N;3,1,C0000003,N;4,3,D0000004,N|1,1,0.0,N,0.0|1,1,1,1,1000.0,100000.0|"
+     "T01_DECLARANTES=3;T02_ESTABLECIMIENTOS=4;T03_DECLARACIONES=1;T04_ANEXOS=1"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
@@ -88,6 +115,9 @@ TEST_P(DeletedParentTest, TheSaveAnswersFalseAndWritesNothingWhenTheParentIsGone
     sql(kRegister);
     if (parentDeleted) sql(c.deleteParent);
     const std::string before = everything();
+    if (!parentDeleted) {
+        ASSERT_EQ(before, kBefore);
+    }
 
     const Variant answer = c.save(*store(c.className));
 
@@ -96,8 +126,9 @@ TEST_P(DeletedParentTest, TheSaveAnswersFalseAndWritesNothingWhenTheParentIsGone
         EXPECT_EQ(answer.type(), c.refused.type());
         EXPECT_EQ(everything(), before);
     } else {
-        EXPECT_NE(answer, c.refused);
-        EXPECT_NE(everything(), before);
+        EXPECT_EQ(answer, c.saved);
+        EXPECT_EQ(answer.type(), c.saved.type());
+        EXPECT_EQ(everything(), c.after);
     }
 }
 

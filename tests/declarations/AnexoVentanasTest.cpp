@@ -24,7 +24,6 @@
 #include "declarations/frmKRDeclaracion.h"
 #include "declarations/frmKRDetDeclaracion.h"
 #include "records/cKREstablecimientos.h"
-#include "common/Importes.h"
 #include "shell/MDIKR.h"
 #include "shell/cKRActOnline.h"
 #include "toolkit/Valbox.h"
@@ -636,10 +635,19 @@ TEST_F(AnexoVentanas, NegativeStoredValuesAreShownThroughTheMask) {
     const struct Case {
         const char* casilla;
         int64_t centesimas;
-    } cases[] = {{"cnuExento1", -123456}, {"cnuBaseImp1", -50000}};
+        const char* mostrado;  // with ',' for the grouping and '.' for the decimal separator
+    } cases[] = {{"cnuExento1", -123456, "-1,234.56"}, {"cnuBaseImp1", -50000, "-500.00"}};
     for (const Case& c : cases) {
         auto* box = control<Valbox>(c.casilla);
-        EXPECT_EQ(box->valor(), Importes::Formatear(c.centesimas, box->locale())) << c.casilla;
+        // The box shows the user's regional separators.
+        const QLocale& regional = box->locale();
+        QString mostrado;
+        for (const QChar ch : QString::fromLatin1(c.mostrado))
+            mostrado += ch == ',' ? regional.groupSeparator()
+                        : ch == '.' ? regional.decimalPoint()
+                        : ch == '-' ? regional.negativeSign()
+                                    : QString(ch);
+        EXPECT_EQ(box->valor(), mostrado) << c.casilla;
         EXPECT_TRUE(box->valor().startsWith(box->locale().negativeSign())) << c.casilla;
         EXPECT_EQ(box->centesimas(), c.centesimas) << c.casilla;
     }

@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         PrintTest::SetUp();
         SalidaImpresion::setAbrir({});
-        if (!SalidaImpresion::ImprimeEnArchivos()) GTEST_SKIP() << "this machine has a printer";
+        // The test kit's machine has no printer, whatever this one has.
+        ASSERT_TRUE(SalidaImpresion::ImprimeEnArchivos());
         Desktop::setChooseFolder([this](const Desktop::FolderQuestion& question) {
             ++questions;
             startedIn.push_back(question.folder);
@@ -328,6 +329,22 @@ TEST_F(PdfOutputTest, OnlyAbandonedPartFilesAreRemoved) {
     inProgress->EndJob();
     EXPECT_TRUE(files().contains("in progress.pdf"));
     EXPECT_EQ(files().size(), before.size());
+}
+
+// Each test starts with the printer of a machine without one, as the program starts: what an
+// earlier test (or the printer dialog) changed on the current printer is gone.
+TEST_F(PdfOutputTest, EachTestStartsWithThePrinterOfAMachineWithoutOne) {
+    QPrinter& printer = SalidaImpresion::ImpresoraActual();
+    EXPECT_EQ(printer.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(printer.outputFileName(), QString());
+    const QPageLayout start = printer.pageLayout();
+    ASSERT_TRUE(printer.setPageMargins(QMarginsF(31, 32, 33, 34), QPageLayout::Millimeter));
+    printer.setOutputFileName(path("chosen.pdf"));
+    SalidaImpresion::setSinImpresora(true);
+    QPrinter& again = SalidaImpresion::ImpresoraActual();
+    EXPECT_EQ(again.outputFormat(), QPrinter::PdfFormat);
+    EXPECT_EQ(again.outputFileName(), QString());
+    EXPECT_TRUE(again.pageLayout().isEquivalentTo(start));
 }
 
 // On a printer the form is measured from the corner of the area the printer prints on; a PDF file

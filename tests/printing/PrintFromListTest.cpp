@@ -13,7 +13,6 @@
 #include "records/cKRDeclaraciones.h"
 #include "records/cKRListaDeclaraciones.h"
 #include "declarations/frmKRListaDeclaraciones.h"
-#include "printing/SalidaImpresion.h"
 #include "records/cKRImprimir.h"
 #include "records/cKRDeclarante.h"
 #include "common/FormHelpers.h"
@@ -39,7 +38,6 @@ protected:
 
     void SetUp() override {
         MainWindowTest::SetUp();
-        if (!SalidaImpresion::ImprimeEnArchivos()) GTEST_SKIP() << "this machine has a printer";
         // The settings as the program loads them at start-up (the language of the user-data
         // file, Spanish), without the online check.
         GeneralKR::CargarConfiguracion();

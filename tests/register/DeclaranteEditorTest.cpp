@@ -89,11 +89,9 @@ TEST_F(DeclaranteEditor, ANewDeclarantShowsABlankRecordWithTheMenusOff) {
                               "txtTelNum", "txtMuni", "txtNombreMunicipio"})
         EXPECT_EQ(text(vacia), QString()) << vacia;
     EXPECT_EQ(text("txtSiglas"), "CL");
-    EXPECT_EQ(text("txtNomVia"), GeneralKR::ObtenerNombreCalle("CL"));
-    EXPECT_FALSE(text("txtNomVia").isEmpty());
+    EXPECT_EQ(text("txtNomVia"), "CALLE");
     EXPECT_EQ(text("txtProvin"), "20");
-    EXPECT_EQ(text("txtNombreProv"), GeneralKR::ObtenerNombreProvincia(20));
-    EXPECT_FALSE(text("txtNombreProv").isEmpty());
+    EXPECT_EQ(text("txtNombreProv"), "ARDEKA");
     EXPECT_TRUE(control("txtMuni")->isEnabled());
     EXPECT_TRUE(control<QToolButton>("picMuni")->isEnabled());
     EXPECT_FALSE(control("txtNombreMunicipio")->isEnabled());
@@ -146,7 +144,7 @@ TEST_F(DeclaranteEditor, PickingAProvinceFillsCodeAndNameAndSwitchesTheMunicipal
     elegirConIntro("lsvProvin", "c48");
     EXPECT_FALSE(lista->isVisible());
     EXPECT_EQ(text("txtProvin"), "48");
-    EXPECT_EQ(text("txtNombreProv"), GeneralKR::ObtenerNombreProvincia(48));
+    EXPECT_EQ(text("txtNombreProv"), "VIZCAYA");
     EXPECT_EQ(dec.Provin, 48);
     EXPECT_TRUE(dec.Modificado);
     EXPECT_TRUE(control("txtCPost")->hasFocus());
@@ -163,17 +161,16 @@ TEST_F(DeclaranteEditor, PickingAProvinceFillsCodeAndNameAndSwitchesTheMunicipal
     EXPECT_TRUE(control<QToolButton>("picMuni")->isEnabled());
     EXPECT_FALSE(control("txtNombreMunicipio")->isEnabled());
 
-    // A municipality fills its code and name and moves on to the telephone.
+    // A municipality fills its code and name and moves on to the telephone: the second row of
+    // the list in alphabetical order (Amezgorri, Añibarren, Aranzelai, ...) is Añibarren, 47.
     control<QToolButton>("picMuni")->click();
     auto* municipios = control<QTreeWidget>("lsvMunicipios");
-    const QString clave = ListViews::Key(ListViews::Item(municipios, 2));
-    const QString nombre = ListViews::Item(municipios, 2)->text(0).toUpper();
-    elegirConIntro("lsvMunicipios", clave);
-    EXPECT_EQ(text("txtMuni").toInt(), clave.mid(1).toInt());
-    EXPECT_EQ(text("txtMuni").size(), 2);
-    EXPECT_EQ(text("txtNombreMunicipio"), nombre);
-    EXPECT_EQ(dec.CMuni, clave.mid(1).toInt());
-    EXPECT_EQ(dec.Munici, nombre);
+    EXPECT_EQ(ListViews::Key(ListViews::Item(municipios, 2)), "c47");
+    elegirConIntro("lsvMunicipios", "c47");
+    EXPECT_EQ(text("txtMuni"), "47");
+    EXPECT_EQ(text("txtNombreMunicipio"), "AÑIBARREN");
+    EXPECT_EQ(dec.CMuni, 47);
+    EXPECT_EQ(dec.Munici, "AÑIBARREN");
     EXPECT_TRUE(control("txtTelPre")->hasFocus());
 }
 
@@ -199,15 +196,16 @@ TEST_F(DeclaranteEditor, AStreetTypePickedWithTheMouseFillsCodeAndName) {
     ASSERT_TRUE(nuevo());
     control<QToolButton>("picSiglas")->click();
     auto* siglas = control<QTreeWidget>("lsvSiglas");
-    QTreeWidgetItem* fila = ListViews::Key(ListViews::Item(siglas, 1)) == "CL" ? ListViews::Item(siglas, 2)
-                                                                                : ListViews::Item(siglas, 1);
+    // The first row in alphabetical order: Alameda, AL.
+    QTreeWidgetItem* fila = ListViews::Item(siglas, 1);
+    ASSERT_EQ(ListViews::Key(fila), "AL");
     siglas->setCurrentItem(fila);
     const QRect celda = siglas->visualItemRect(fila);
     QTest::mouseClick(siglas->viewport(), Qt::LeftButton, {}, celda.center());
     EXPECT_FALSE(siglas->isVisible());
-    EXPECT_EQ(text("txtSiglas"), ListViews::Key(fila));
-    EXPECT_EQ(text("txtNomVia"), fila->text(0).toUpper());
-    EXPECT_EQ(dec.Siglas, ListViews::Key(fila));
+    EXPECT_EQ(text("txtSiglas"), "AL");
+    EXPECT_EQ(text("txtNomVia"), "ALAMEDA");
+    EXPECT_EQ(dec.Siglas, "AL");
     EXPECT_TRUE(control("txtNumero")->hasFocus());
 }
 
@@ -218,11 +216,12 @@ TEST_F(DeclaranteEditor, LeavingTheProvinceCodeLooksItUp) {
         bool listOpens;
         QString boxAfter;
         int16_t provin;  // the record's code afterwards
+        QString name;    // the province's name shown when it is found
     } cases[] = {
-        {"48", false, "48", 48},
-        {"99", true, "99", 48},
-        {"00", true, "", 48},
-        {"01", false, "01", 1},
+        {"48", false, "48", 48, "VIZCAYA"},
+        {"99", true, "99", 48, ""},
+        {"00", true, "", 48, ""},
+        {"01", false, "01", 1, "ÁLAVA"},
     };
     auto* lista = control<QTreeWidget>("lsvProvin");
     for (const Case& c : cases) {
@@ -234,7 +233,7 @@ TEST_F(DeclaranteEditor, LeavingTheProvinceCodeLooksItUp) {
             EXPECT_EQ(text("txtNombreProv"), QString()) << c.typed.toStdString();
             QTest::keyClick(lista, Qt::Key_Escape);
         } else {
-            EXPECT_EQ(text("txtNombreProv"), GeneralKR::ObtenerNombreProvincia(c.typed.toShort()));
+            EXPECT_EQ(text("txtNombreProv"), c.name) << c.typed.toStdString();
         }
         EXPECT_EQ(text("txtProvin"), c.boxAfter) << c.typed.toStdString();
         dec.Provin = c.provin;  // the binder sees no key here; keep the case independent
@@ -286,7 +285,7 @@ TEST_F(DeclaranteEditor, OkStoresAValidNewDeclarantAndTheMenuOffersIt) {
 // province switches the municipality boxes first.
 TEST_F(DeclaranteEditor, OkRunAtOnceLooksTheTypedCodeUpFirst) {
     using registertest::Via;
-    const QString uno = GeneralKR::ObtenerNombreMunicipio(1);
+    const QString uno = QStringLiteral("ARDEKA");  // municipality 1
     const struct Case {
         const char* box;
         const char* typed;
@@ -388,37 +387,47 @@ TEST_F(DeclaranteEditor, GoingToCancelFromACodeBoxOpensNoList) {
 }
 
 TEST_F(DeclaranteEditor, TheCaptionsFollowTheLanguage) {
+    // The window's title and captions in Spanish and Basque ("Letra" is the same in both).
     const struct {
         const char* name;
-        int id;  // 0: the fixed text "Letra"
-        const char* suffix;
+        const char* es;
+        const char* eu;
     } captions[] = {
-        {"lblDatosDte", 74, ""}, {"lblNIF", 59, ":"},   {"lblNombre", 60, ":"},  {"lblSiglas", 61, ""},
-        {"lblViaPub", 62, ""},   {"lblNumero", 63, ""}, {"lblEscalera", 65, ""}, {"lblPiso", 66, ""},
-        {"lblMano", 67, ""},     {"lblCPost", 68, ""},  {"lblProvin", 69, ""},   {"lblNombreProvincia", 70, ""},
-        {"lblMuni", 71, ""},     {"lblMunici", 72, ""}, {"lblTelNum", 73, ""},   {"lblLetra", 0, ""},
+        {"lblDatosDte", "Datos Declarante", "Aitortzailearen datuak"},
+        {"lblNIF", "NIF:", "IFK:"},
+        {"lblNombre", "Nombre:", "Izena:"},
+        {"lblSiglas", "Vía", "Kalea"},
+        {"lblViaPub", "Nombre de la vía pública", "Kalearen izena"},
+        {"lblNumero", "Nº", "Zk"},
+        {"lblEscalera", "Esc.", "Eskailera"},
+        {"lblPiso", "Piso", "Oina"},
+        {"lblMano", "Mano", "Aldea"},
+        {"lblCPost", "Código Postal", "Posta kodea"},
+        {"lblProvin", "Provincia", "Probintzia"},
+        {"lblNombreProvincia", "Nombre de la provincia", "Probintziaren izena"},
+        {"lblMuni", "Municipio", "Udalerria"},
+        {"lblMunici", "Nombre del municipio", "Udalerriaren izena"},
+        {"lblTelNum", "Teléfono", "Telefonoa"},
+        {"lblLetra", "Letra", "Letra"},
+        {"cmdAceptar", "&Aceptar", "&Ados"},
+        {"cmdCancelar", "&Cancelar", "&Utzi"},
     };
     for (int16_t idioma : {int16_t(0), int16_t(1000)}) {
+        const bool euskera = idioma == 1000;
         GeneralKR::intIdioma = idioma;
         ASSERT_TRUE(nuevo());
-        EXPECT_EQ(editor->windowTitle(), StringTable::LoadResString(74 + idioma));
+        EXPECT_EQ(editor->windowTitle(), euskera ? "Aitortzailearen datuak" : "Datos Declarante");
         for (const auto& c : captions) {
-            const QString expected = c.id ? StringTable::LoadResString(c.id + idioma) + QString::fromLatin1(c.suffix)
-                                          : QStringLiteral("Letra");
-            EXPECT_EQ(control<QLabel>(c.name)->text(), expected) << c.name << " " << idioma;
+            const QWidget* caption = control<QWidget>(c.name);
+            const QString shown = qobject_cast<const QLabel*>(caption)
+                                      ? qobject_cast<const QLabel*>(caption)->text()
+                                      : qobject_cast<const QPushButton*>(caption)->text();
+            EXPECT_EQ(shown, QString::fromUtf8(euskera ? c.eu : c.es)) << c.name << " " << idioma;
         }
-        EXPECT_EQ(control<QPushButton>("cmdAceptar")->text(), StringTable::LoadResString(28 + idioma));
-        EXPECT_EQ(control<QPushButton>("cmdCancelar")->text(), StringTable::LoadResString(29 + idioma));
         control<QPushButton>("cmdCancelar")->click();
         ASSERT_TRUE(closed());
     }
     GeneralKR::intIdioma = 0;
-    // The Spanish texts themselves.
-    ASSERT_TRUE(nuevo());
-    EXPECT_EQ(editor->windowTitle(), "Datos Declarante");
-    EXPECT_EQ(control<QLabel>("lblViaPub")->text(), "Nombre de la vía pública");
-    EXPECT_EQ(control<QLabel>("lblNIF")->text(), "NIF:");
-    EXPECT_EQ(control<QPushButton>("cmdAceptar")->text(), "&Aceptar");
 }
 
 }  // namespace
@@ -462,6 +471,8 @@ TEST_F(DeclaranteEditor, AnErrorInAHandlerIsReportedWithItsContextAndTheWindowSt
     const auto falla = [&fallos] {
         if (fallos-- > 0) throw dispatch::ComError(3014, "svrKIRU", "sin fichero");
     };
+    // The editor's own bindings come back when the test ends.
+    const GeneralKR::EnlacesGuardados enlacesDelPrograma(GeneralKR::Pantalla::Declarante);
     GeneralKR::EnlazarCampo(GeneralKR::Pantalla::Declarante, "PROVIN",
                             {[&] { return dispatch::Variant(dec.Provin); },
                              [&, falla](const dispatch::Variant& v) {

@@ -141,7 +141,6 @@ protected:
         EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
         EXPECT_TRUE(est.Modificado);
     }
-    static QString municipio(int code) { return GeneralKR::ObtenerNombreMunicipio(static_cast<int16_t>(code)); }
 };
 
 // The width of the list with the columns' own widths (no room added): its four visible columns,
@@ -163,7 +162,7 @@ TEST_F(Establecimientos, TheListShowsTheDeclarantsEstablishmentsByCimAndSelectsT
     QWidget* frm = lista();
     ASSERT_NE(frm, nullptr);
     EXPECT_NE(qobject_cast<QMdiSubWindow*>(frm->parentWidget()), nullptr);
-    const QString vizcaya = GeneralKR::ObtenerNombreProvincia(48), ardeka = GeneralKR::ObtenerNombreProvincia(20);
+    const QString vizcaya = QStringLiteral("VIZCAYA"), ardeka = QStringLiteral("ARDEKA");
     EXPECT_EQ(rows(frm), (QStringList{QString::number(fuera) + "|01CS000R|GRAN VIA 3|" + vizcaya + "|VILLAPRUEBA",
                                       QString::number(urbeltz) + "|20ES123Y|PLAZA 2|" + ardeka + "|URBELTZ",
                                       QString::number(zubialde) + "|48VM999L|KALE NAGUSIA 1|" + ardeka + "|ZUBIALDE"}));
@@ -433,7 +432,7 @@ TEST_F(Establecimientos, OpenShowsTheStoredEstablishmentInTheEditor) {
         QString text;
         bool enabled;
     } boxes[] = {{"txtCIM", "01CS000R", true},      {"txtDomicilio", "GRAN VIA 3", true},
-                 {"txtProvin", "48", true},         {"txtNombreProv", GeneralKR::ObtenerNombreProvincia(48), false},
+                 {"txtProvin", "48", true},         {"txtNombreProv", "VIZCAYA", false},
                  {"txtMuni", "", false},            {"txtNombreMunicipio", "VILLAPRUEBA", true}};
     for (const auto& b : boxes) {
         EXPECT_EQ(control(frm, b.box)->text(), b.text) << b.box;
@@ -489,7 +488,7 @@ TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
     EXPECT_EQ(stored(urbeltz, "T02_DOMICI"), "PLAZA BERRIA 5");
     EXPECT_EQ(selected(list), urbeltz);
     EXPECT_TRUE(rows(list).contains(QString::number(urbeltz) + "|20ES123Y|PLAZA BERRIA 5|" +
-                                    GeneralKR::ObtenerNombreProvincia(20) + "|URBELTZ"));
+                                    "ARDEKA|URBELTZ"));
     EXPECT_FALSE(est.Modificado);
 
     // Cancel goes back too and reselects the establishment that was opened.
@@ -534,7 +533,7 @@ TEST_F(Establecimientos, ANewEstablishmentIsStoredAndTheListSelectsItsNewKey) {
     const int32_t nueva = std::stoi(querySingle(mdbmod, "SELECT MAX(T02_CSES) FROM T02_ESTABLECIMIENTOS"));
     EXPECT_EQ(stored(nueva, "T02_CSDE || '|' || T02_CIM || '|' || T02_DOMICI || '|' || T02_PROVIN || '|' ||"
                             " T02_CODMUN || '|' || T02_NOMMUN"),
-              std::to_string(csde) + "|99SUZZZQ|ERROTA 4|20|3|" + municipio(3).toStdString());
+              std::to_string(csde) + "|99SUZZZQ|ERROTA 4|20|3|URBELTZ");
     EXPECT_EQ(est.CSES, nueva);
     EXPECT_EQ(selected(list), nueva);
 }
@@ -580,7 +579,7 @@ TEST_F(Establecimientos, PickingAProvinceOrMunicipalityFillsRecordAndBoxesAndMov
     control<QToolButton>(frm, "picProvin")->click();
     registertest::elegirConIntro(provincias, "c48");
     EXPECT_EQ(control(frm, "txtProvin")->text(), "48");
-    EXPECT_EQ(control(frm, "txtNombreProv")->text(), GeneralKR::ObtenerNombreProvincia(48));
+    EXPECT_EQ(control(frm, "txtNombreProv")->text(), "VIZCAYA");
     EXPECT_EQ(est.Provin, 48);
     EXPECT_TRUE(est.Modificado);
     EXPECT_TRUE(control(frm, "txtNombreMunicipio")->hasFocus());
@@ -597,9 +596,9 @@ TEST_F(Establecimientos, PickingAProvinceOrMunicipalityFillsRecordAndBoxesAndMov
     QTest::keyClick(control<QToolButton>(frm, "picMuni"), Qt::Key_Return);
     registertest::elegirConIntro(control<QTreeWidget>(frm, "lsvMunicipios"), "c2");
     EXPECT_EQ(control(frm, "txtMuni")->text(), "02");
-    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), municipio(2));
+    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), QStringLiteral("ZUBIALDE"));
     EXPECT_EQ(est.CMuni, 2);
-    EXPECT_EQ(est.Munici, municipio(2));
+    EXPECT_EQ(est.Munici, QStringLiteral("ZUBIALDE"));
     EXPECT_TRUE(control(frm, "txtCIM")->hasFocus());
 }
 
@@ -612,11 +611,11 @@ TEST_F(Establecimientos, ATypedMunicipalityCodeIsStoredWithItsOwnName) {
     ASSERT_NE(frm, nullptr);
     registertest::teclear(control(frm, "txtMuni"), "03");
     registertest::salir(control(frm, "txtMuni"), control<QWidget>(frm, "cmdAceptar"));
-    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), municipio(3));
-    EXPECT_EQ(est.Munici, municipio(3));
+    EXPECT_EQ(control(frm, "txtNombreMunicipio")->text(), QStringLiteral("URBELTZ"));
+    EXPECT_EQ(est.Munici, QStringLiteral("URBELTZ"));
     click(frm, "cmdAceptar");
     ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
-    EXPECT_EQ(stored(zubialde, "T02_CODMUN || '|' || T02_NOMMUN"), "3|" + municipio(3).toStdString());
+    EXPECT_EQ(stored(zubialde, "T02_CODMUN || '|' || T02_NOMMUN"), "3|URBELTZ");
 
     frm = abrir(zubialde);
     registertest::teclear(control(frm, "txtMuni"), "99");
@@ -632,7 +631,7 @@ TEST_F(Establecimientos, ATypedMunicipalityCodeIsStoredWithItsOwnName) {
         registertest::erroresMostrados([&] { click(frm, "cmdAceptar"); return true; }, ok);
     EXPECT_EQ(errores, (registertest::Errores{{5, 8}}));
     EXPECT_TRUE(frm->isVisible());
-    EXPECT_EQ(stored(zubialde, "T02_CODMUN || '|' || T02_NOMMUN"), "3|" + municipio(3).toStdString());
+    EXPECT_EQ(stored(zubialde, "T02_CODMUN || '|' || T02_NOMMUN"), "3|URBELTZ");
 }
 
 // A province code typed and left switches the municipality boxes as a pick does, so no other
@@ -643,7 +642,7 @@ TEST_F(Establecimientos, ATypedProvinceSwitchesTheMunicipalityBoxes) {
     ASSERT_NE(frm, nullptr);
     registertest::teclear(control(frm, "txtProvin"), "48");
     registertest::salir(control(frm, "txtProvin"), control<QWidget>(frm, "cmdAceptar"));
-    EXPECT_EQ(control(frm, "txtNombreProv")->text(), GeneralKR::ObtenerNombreProvincia(48));
+    EXPECT_EQ(control(frm, "txtNombreProv")->text(), "VIZCAYA");
     EXPECT_EQ(control(frm, "txtMuni")->text(), QString());
     EXPECT_FALSE(control(frm, "txtMuni")->isEnabled());
     EXPECT_FALSE(control<QToolButton>(frm, "picMuni")->isEnabled());
@@ -674,7 +673,7 @@ TEST_F(Establecimientos, ATypedProvinceSwitchesTheMunicipalityBoxes) {
 TEST_F(Establecimientos, OkRunAtOnceLooksTheTypedCodeUpFirst) {
     using registertest::Via;
     const int32_t urbeltz = store(kUrbeltz);
-    const std::string uno = municipio(1).toStdString();
+    const std::string uno = "ARDEKA";  // municipality 1
     const struct Case {
         const char* box;
         const char* typed;

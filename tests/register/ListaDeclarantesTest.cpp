@@ -540,7 +540,9 @@ TEST_F(ListaDeclarantes, CaptionsFollowTheModeAndTheLanguage) {
         EXPECT_EQ(control<QPushButton>(frm, "cmdAceptar")->text(), c.aceptar);
         EXPECT_EQ(control<QPushButton>(frm, "cmdCancelar")->text(), c.salir);
         EXPECT_EQ(control<QLabel>(frm, "lblDeclarantes")->text(), c.declarantes);
-        EXPECT_EQ(control<QLabel>(frm, "lblCabecera")->text(), GeneralKR::Texto(1));
+        EXPECT_EQ(control<QLabel>(frm, "lblCabecera")->text(),
+                  c.idioma == 0 ? "Haga click en la cabezera de la lista sobre la cabecera NIF o Nombre para ordenar"
+                                : "Sakatu zerrendaren goiburuan, ordenatzeko IFZ edo izenaren gainean");
         EXPECT_EQ(control<QLabel>(frm, "lblCol1")->text(), c.col1);
         EXPECT_EQ(control<QLabel>(frm, "lblCol2")->text(), c.col2);
         EXPECT_EQ(control<QLabel>(frm, "lblCol3")->text(), c.col3);

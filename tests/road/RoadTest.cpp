@@ -29,7 +29,6 @@
 #include "support/Records.h"
 #include "declarations/DeclaracionesTestKit.h"
 #include "printing/PrintTestKit.h"
-#include "printing/SalidaImpresion.h"
 #include "records/cKRDeclarante.h"
 #include "common/GeneralKR.h"
 #include "shell/Startup.h"
@@ -141,7 +140,6 @@ protected:
 
     void SetUp() override {
         MainWindowTest::SetUp();
-        if (!SalidaImpresion::ImprimeEnArchivos()) GTEST_SKIP() << "this machine has a printer";
         decltest::EstadoInicial();
         GeneralKR::CargarConfiguracion();  // the reference data's limits and the stored language
         GeneralKR::objActOnline().ActOnline = 0;

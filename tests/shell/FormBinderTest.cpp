@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "FormTestKit.h"
 #include "common/FormBinder.h"
@@ -29,6 +32,8 @@ public:
 
 class Enlace : public testing::Test {
 protected:
+    // The screen's bindings (the program's own, when its record was made) come back after the test.
+    GeneralKR::EnlacesGuardados enlacesDelPrograma{Declarante};
     RegistroFalso registro;
     EditorFalso frm;
     QLineEdit* txtNombre = caja("txtNombre", "Nombre");
@@ -41,6 +46,7 @@ protected:
         return box;
     }
     void SetUp() override {
+        GeneralKR::DesenlazarPantalla(Declarante);
         GeneralKR::EnlazarCampo(Declarante, "nombre",
                                 {[this] { return Variant(registro.nombre); },
                                  [this](const Variant& v) { registro.nombre = v.toString(); }});
@@ -53,7 +59,6 @@ protected:
             GeneralKR::LlamarPorNombre(ventana, "PresentaBotones");
         });
     }
-    void TearDown() override { GeneralKR::DesenlazarPantalla(Declarante); }
     void comprobar() { GeneralKR::ComprobarCambios(Declarante, frm); }
 };
 
@@ -114,6 +119,48 @@ TEST_F(Enlace, AScreenWithoutARecordTouchesNothing) {
     GeneralKR::ComprobarCambios(GeneralKR::Pantalla::Anexos, frm);
     EXPECT_EQ(registro.nombre, "");
     EXPECT_FALSE(registro.modificado);
+}
+
+// Bindings kept by EnlacesGuardados are back when it goes: a field rebound in between, a field
+// bound anew, a screen forgotten; a screen that had none has none again.
+TEST(EnlacesGuardados, PutsBackTheScreensBindingsOfBefore) {
+    constexpr int16_t kPantalla = 77;  // a screen of this test's own
+    QWidget ventana;
+    QLineEdit* txtNombre = FormKit::textBox(&ventana, "txtNombre");
+    GeneralKR::FijarTag(*txtNombre, "NOMBRE");
+    QLineEdit* txtOtro = FormKit::textBox(&ventana, "txtOtro");
+    GeneralKR::FijarTag(*txtOtro, "OTRO");
+    std::string antes, durante, otro;
+    const auto campo = [](std::string& destino) {
+        return GeneralKR::CampoEnlazado{[&destino] { return Variant(destino); },
+                                        [&destino](const Variant& v) { destino = v.toString(); }};
+    };
+    const std::pair<const char*, std::function<void()>> cambios[] = {
+        {"rebound", [&] { GeneralKR::EnlazarCampo(kPantalla, "NOMBRE", campo(durante)); }},
+        {"bound anew", [&] { GeneralKR::EnlazarCampo(kPantalla, "OTRO", campo(otro)); }},
+        {"forgotten", [&] { GeneralKR::DesenlazarPantalla(kPantalla); }},
+    };
+    for (const auto& [cambio, hacer] : cambios) {
+        antes = durante = otro = "";
+        GeneralKR::EnlazarCampo(kPantalla, "NOMBRE", campo(antes));
+        {
+            const GeneralKR::EnlacesGuardados guardados(kPantalla);
+            hacer();
+        }
+        txtNombre->setText("ana");
+        txtOtro->setText("eva");
+        GeneralKR::ComprobarCambios(kPantalla, ventana);
+        EXPECT_EQ(antes, "ANA") << cambio;
+        EXPECT_EQ(durante, "") << cambio;
+        EXPECT_EQ(otro, "") << cambio;
+        GeneralKR::DesenlazarPantalla(kPantalla);
+    }
+    {
+        const GeneralKR::EnlacesGuardados guardados(kPantalla);
+        GeneralKR::EnlazarCampo(kPantalla, "NOMBRE", campo(durante));
+    }
+    EXPECT_TRUE(GeneralKR::ActualizarCampo(kPantalla, "NOMBRE", "X").isEmpty());
+    EXPECT_EQ(durante, "");
 }
 
 TEST(LlamarPorNombre, AWindowWithoutTheProcedureIsAnError) {

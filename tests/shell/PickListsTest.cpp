@@ -176,6 +176,8 @@ protected:
     QLineEdit* txtNombreMunicipio = FormKit::textBox(&ventana, "txtNombreMunicipio");
     QToolButton* picMuni = FormKit::pictureButton(&ventana, "picMuni");
     int16_t cmuni = 5;
+    // The program's bindings of the declarant editor come back after the test.
+    GeneralKR::EnlacesGuardados enlacesDelPrograma{GeneralKR::Pantalla::Declarante};
     void SetUp() override {
         ventana.setObjectName("frmKRDeclarante");
         GeneralKR::EnlazarCampo(GeneralKR::Pantalla::Declarante, "CODMUN",
@@ -184,7 +186,6 @@ protected:
         txtMuni->setText("05");
         txtNombreMunicipio->setText("LARRAUNDI");
     }
-    void TearDown() override { GeneralKR::DesenlazarPantalla(GeneralKR::Pantalla::Declarante); }
     QColor fondo(const QLineEdit* caja) const { return caja->palette().color(QPalette::Base); }
 };
 

@@ -199,7 +199,8 @@ TEST_F(VersionCheck, TheHandOffPageIsNeverWrittenThroughALink) {
         EXPECT_FALSE(fs::exists(ajeno.string() + ".nuevo")) << que;
         EXPECT_EQ(fs::symlink_status(pagina).type(), fs::file_type::regular) << que;
         EXPECT_EQ(readFile(file("temphtm.HTM")),
-                  frmKRVersionCheck::PaginaDescarga(QStringLiteral("https://descargas.invalid/kiru")).toUtf8())
+                  "<HTML>  <BODY ONLOAD='document.formulario.submit();'>  <FORM NAME='formulario' "
+                  "action='https://descargas.invalid/kiru' method=post>  </FORM></BODY> </HTML>")
             << que;
     }
 }
@@ -218,15 +219,17 @@ TEST_F(VersionCheck, AClickOnTheDownloadAddressEndsTheProgramAfterTheBrowserStar
 TEST_F(VersionCheck, WithoutABrowserTheUserIsTold) {
     server.answer(versionIni("2.0.0"));
     browserStarts = false;
-    QString warning;
+    QString title, warning;
     ModalAnswer message(ModalAnswer::messageBox(), [&](QWidget* box) {
         EXPECT_EQ(static_cast<QMessageBox*>(box)->icon(), QMessageBox::Warning);
+        title = box->windowTitle();
         warning = shelltest::pressOk(box);
     });
     inVersionDialog = [](QWidget* d) { shelltest::click(d, "cmdDescargar"); };
     check();
     EXPECT_EQ(message.times(), 1);
-    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_EQ(title, "Nabigatzailea / Navegador");
+    EXPECT_EQ(warning, "Ezin izan da nabigatzailea ireki / No se ha podido abrir el navegador");
 }
 
 TEST_F(VersionCheck, WithoutVersionDataAnyPublishedVersionDiffers) {

@@ -14,8 +14,11 @@ namespace testsupport::internal {
 struct Connection {
     sqlite3* db = nullptr;
     Connection(const std::string& path, int flags) {
-        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+            // A failed open still gives a handle (or none), and only a close frees it.
+            sqlite3_close(db);
             throw std::runtime_error("cannot open " + path);
+        }
         storage::registerAlphabeticalCollation(db);
     }
     ~Connection() { sqlite3_close(db); }

@@ -22,6 +22,7 @@
 #include "shell/cKRActOnline.h"
 #include "common/cKRFecha.h"
 #include "common/frmKRListaErrores.h"
+#include "printing/SalidaImpresion.h"
 #include "records/cKRAnexos.h"
 #include "records/cKRDeclaraciones.h"
 #include "records/cKRListaDeclaraciones.h"
@@ -191,6 +192,8 @@ void ProgramTest::SetUp() {
         return browserStarts;
     });
     Desktop::setQuitNow([this](int code) { quits.push_back(code); });
+    // Every test prints on a machine without a printer, whatever the machine it runs on has.
+    SalidaImpresion::setSinImpresora(true);
     ActualizacionOnlineKR::setTiempoMaximoDescarga(5000);
 }
 
@@ -208,6 +211,7 @@ void ProgramTest::TearDown() {
     GeneralKR::setCreadorServidor({});
     GeneralKR::setCarpetaPrograma({});
     GeneralKR::intIdioma = 0;
+    SalidaImpresion::setSinImpresora(false);
     reiniciarObjetosCompartidos();
 }
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs every test program of a build whole, each as one process with its cases in a shuffled
+# order (CTest runs each case in a process of its own, which hides a case that leaves the
+# process changed for the next), several programs at a time. Fails when any program fails; the
+# output of a failed program, with the seed of its order, is printed.
+#
+# Usage: run-test-programs.sh [BUILD_FOLDER [JOBS]]   (default: build, the number of cores)
+# Any further GoogleTest flag can be given in GTEST_FLAGS, e.g. GTEST_FLAGS=--gtest_random_seed=7.
+# A program still running after PROGRAM_TIMEOUT seconds (default 1800) is stopped and fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+jobs=${2:-$(nproc)}
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LOGS=$logs
+
+mapfile -t programs < <(find "$build/tests" -maxdepth 1 -type f -executable -name '*_tests' | sort)
+if ((${#programs[@]} == 0)); then
+    echo "no test programs in $build/tests" >&2
+    exit 1
+fi
+
+# One program, run from a folder of its own; prints one line, and its output when it failed.
+run_one() {
+    local program name work status=0
+    program=$(realpath "$1")
+    name=$(basename "$program")
+    work=$(mktemp -d)
+    (cd "$work" && timeout --kill-after=30 "${PROGRAM_TIMEOUT:-1800}" "$program" --gtest_shuffle ${GTEST_FLAGS:-}) \
+        >"$LOGS/$name.log" 2>&1 || status=$?
+    rm -rf "$work"
+    if ((status == 0)); then
+        echo "passed whole: $name ($(grep -o 'with a seed of [0-9]*' "$LOGS/$name.log" | head -1))"
+    else
+        echo "FAILED whole (exit $status$( ((status == 124)) && echo ", timed out")): $name"
+        cat "$LOGS/$name.log"
+        echo "---- end of $name"
+    fi
+    return "$status"
+}
+export -f run_one
+
+printf '%s\0' "${programs[@]}" | xargs -0 -n 1 -P "$jobs" bash -c 'run_one "$1"' _ || {
+    echo "some test programs failed run whole (see above)" >&2
+    exit 1
+}
+echo "all ${#programs[@]} test programs passed run whole, shuffled"
