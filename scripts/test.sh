@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless: each case in a process of its
-# own (CTest), then every test program whole, its cases in a shuffled order.
+# Installs what is missing, builds, and runs every test headless: every test program whole, its
+# cases in a shuffled order, then each case in a process of its own (CTest).
 #
 #   bash scripts/test.sh             the build in ./build
 #   bash scripts/test.sh --sanitize [--parallel N]
@@ -16,5 +16,5 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 bash scripts/run-test-programs.sh build
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
