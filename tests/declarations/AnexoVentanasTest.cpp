@@ -67,12 +67,7 @@ protected:
 
     // The summary of a stored declaration, as the declarations list opens it.
     QWidget* abrirResumen(int32_t csdc, int16_t ejercicio, int16_t periodo) {
-        cKRDeclaraciones& dec = GeneralKR::objDeclaraciones();
-        dec.Modo = declaracion::Abrir;
-        dec.CSDC = csdc;
-        dec.Ejercicio = ejercicio;
-        dec.Periodo = periodo;
-        dec.InicializarDatos();
+        decltest::AbrirDeclaracion(csdc, ejercicio, periodo);
         MostrarDeclaracion();
         return esperar("frmKRDeclaracion");
     }
@@ -686,12 +681,7 @@ TEST_P(ColumnaProductos, ListsEachEstablishmentsProductsInAscendingOrder) {
             tabla.at(3, i) = static_cast<int16_t>(producto);
             for (int columna = 4; columna <= 7; ++columna) tabla.at(columna, i) = 100.0;
         }
-        cKRDeclaraciones& dec = GeneralKR::objDeclaraciones();
-        dec.Modo = declaracion::Abrir;
-        dec.CSDC = csdc;
-        dec.Ejercicio = 2002;
-        dec.Periodo = 1;
-        dec.InicializarDatos();
+        decltest::AbrirDeclaracion(csdc, 2002, 1);
         GeneralKR::objAnexos().BufferAnexos = std::move(tabla);
         GeneralKR::objAnexos().Procedencia = anexos::DesdeEstablecimiento;
         MostrarDetalleDeclaracion();

@@ -58,11 +58,7 @@ protected:
 
     // The annex window's opening from the declaration summary.
     void abrirAnexo(int32_t csdc, int16_t ejercicio, int16_t periodo) {
-        dec.Modo = declaracion::Abrir;
-        dec.CSDC = csdc;
-        dec.Ejercicio = ejercicio;
-        dec.Periodo = periodo;
-        dec.InicializarDatos();
+        decltest::AbrirDeclaracion(csdc, ejercicio, periodo);
         anexos.Procedencia = anexos::DesdeResumen;
         anexos.Modificado = false;
         anexos.DiferenciasDeTipo = false;

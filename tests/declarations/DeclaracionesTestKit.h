@@ -47,6 +47,10 @@ private:
 // The year limits 2002 to 2012 (last quarter 4).
 void EstadoInicial();
 
+// The stored declaration `csdc` of `ejercicio` and `periodo` loaded into the open declaration, as
+// the declarations list opens it.
+void AbrirDeclaracion(int32_t csdc, int16_t ejercicio, int16_t periodo);
+
 class DeclaracionesTest : public shelltest::ProgramTest {
 protected:
     int32_t declarante = 0;

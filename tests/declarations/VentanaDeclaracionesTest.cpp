@@ -107,6 +107,16 @@ protected:
     static QTreeWidget* lista() { return control<QTreeWidget>("lsvDeclaraciones"); }
     static QLineEdit* caja(const char* name) { return control<QLineEdit>(name); }
     static void pulsar(const char* name) { control<QAbstractButton>(name)->click(); }
+    // The print command on the current row: the print options open once, for the year and quarter
+    // given, and are cancelled.
+    static void imprimirYCancelar(int16_t ejercicio, int16_t periodo) {
+        ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
+                             [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
+        pulsar("cmdImpOfi");
+        EXPECT_EQ(opciones.times(), 1);
+        EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, ejercicio);
+        EXPECT_EQ(GeneralKR::objImprimir().Periodo, periodo);
+    }
 
     // The visible columns of each row, "year|quarter|amount".
     static QStringList filas() {
@@ -251,12 +261,7 @@ TEST_F(VentanaDeclaraciones, TheCommandsActOnTheCurrentRowAndEnterOnlyOnAHighlig
 
     quitarResalte();
     {
-        ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
-                             [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
-        pulsar("cmdImpOfi");
-        EXPECT_EQ(opciones.times(), 1);
-        EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2005);
-        EXPECT_EQ(GeneralKR::objImprimir().Periodo, 3);
+        imprimirYCancelar(2005, 3);
     }
     quitarResalte();
     {
@@ -657,12 +662,7 @@ TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTh
     ASSERT_NE(abrir(), nullptr);
     QPointer<QWidget> abierta = ventana();
     seleccionar(1);
-    ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")),
-                         [](QWidget* dialogo) { shelltest::click(dialogo, "cmdCancelar"); });
-    pulsar("cmdImpOfi");
-    EXPECT_EQ(opciones.times(), 1);
-    EXPECT_EQ(GeneralKR::objImprimir().Ejercicio, 2005);
-    EXPECT_EQ(GeneralKR::objImprimir().Periodo, 2);
+    imprimirYCancelar(2005, 2);
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
     EXPECT_EQ(ventana(), abierta.data());
     EXPECT_EQ(seleccionada(), "2005|2º Trimestre");

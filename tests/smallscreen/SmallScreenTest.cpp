@@ -86,12 +86,7 @@ TEST_F(SmallScreenAnnex, TabScrollsEveryControlItReachesIntoTheAreasView) {
     principal = new MDIKR;
     principal->showMaximized();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(principal));
-    cKRDeclaraciones& dec = GeneralKR::objDeclaraciones();
-    dec.Modo = declaracion::Abrir;
-    dec.CSDC = csdc;
-    dec.Ejercicio = 2002;
-    dec.Periodo = 1;
-    dec.InicializarDatos();
+    decltest::AbrirDeclaracion(csdc, 2002, 1);
     MostrarDeclaracion();
     QWidget* resumen = registertest::awaitWindow("frmKRDeclaracion");
     ASSERT_NE(resumen, nullptr);
