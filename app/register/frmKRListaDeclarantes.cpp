@@ -18,6 +18,7 @@
 #include "records/cKRListaDeclarantes.h"
 #include "common/KeyFilters.h"
 #include "common/Conversions.h"
+#include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
 #include "common/FormKit.h"
@@ -189,7 +190,7 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
         declarante.CSDE = static_cast<int32_t>(GeneralKR::Val(fila->text(0)));
         if (!Borrando()) {
             declarante.Modo = declarante::Existente;
-            declarante.InicializaDatos();
+            if (!declarante.InicializaDatos()) return YaNoExiste();
             Ventanas::Descargar(this);
             Ventanas::Abrir(QStringLiteral("MostrarDeclaracionesDelDeclarante"));
             return;
@@ -205,12 +206,28 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
         GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(57) + fila->text(1), titulo, false);
         if (GeneralKR::intRespuesta != 1) return;
         if (!declarante.EliminarDeclarante()) return conHijos();
-        cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
-        lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
-        lsvDeclarantes_->setSortingEnabled(false);
-        RellenarLista();
-        PresentaBotones();
+        Recargar();
     });
+}
+
+void frmKRListaDeclarantes::Recargar() {
+    cKRListaDeclarantes& lista = GeneralKR::objListaDeclarantes();
+    lista.vBufferDeclarantes(lista.ObtenerDeclarantes());
+    lsvDeclarantes_->setSortingEnabled(false);
+    RellenarLista();
+    PresentaBotones();
+}
+
+// The declarant chosen to open is no longer stored (another copy of the program deleted it): the
+// user is told, the current declarant is a blank record again, and the list shows the declarants
+// stored now.
+void frmKRListaDeclarantes::YaNoExiste() {
+    GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, windowTitle());
+    cKRDeclarante& declarante = GeneralKR::objDeclarante();
+    declarante.Modo = declarante::Nuevo;
+    declarante.InicializaDatos();
+    Recargar();
+    lsvDeclarantes_->setFocus();
 }
 
 void frmKRListaDeclarantes::cmdCancelar_Click() {

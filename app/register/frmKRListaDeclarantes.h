@@ -34,6 +34,9 @@ private:
     void AnadirCaptions();
     void PresentaBotones();
     void cmdAceptar_Click();
+    // Reads the stored declarants again and shows them.
+    void Recargar();
+    void YaNoExiste();
     void cmdCancelar_Click();
     void Ordenar(int16_t intColumna);
     void Activar();

@@ -383,6 +383,34 @@ TEST_F(ListaDeclarantes, AChildSavedWhileTheQuestionIsOpenRefusesTheDelete) {
     }
 }
 
+// Another copy of the program deleted the declarant chosen to open while the chooser showed it:
+// OK says so once, opens nothing, and the chooser shows the declarants stored now.
+TEST_F(ListaDeclarantes, OpeningADeclarantAnotherCopyDeletedSaysSoAndOpensNothing) {
+    store(tres);
+    QPointer<QWidget> frm = chooser("mnuAbrDec");
+    ASSERT_NE(frm, nullptr);
+    selectRow(frm, 1);  // 22222222J, key 9
+    runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 9");
+    std::vector<Shown> shown;
+    ModalAnswer answers(
+        ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+        [&](QWidget* box) {
+            shown.push_back(shelltest::readMessage(box));
+            shelltest::click(box, "cmdAceptar");
+        },
+        ModalAnswer::Times::every);
+    control<QPushButton>(frm, "cmdAceptar")->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].mensaje, "El registro ya no existe: otra copia del programa lo ha borrado");
+    EXPECT_FALSE(shown[0].conCancelar);
+    ASSERT_FALSE(frm.isNull());
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(declarations(), nullptr);
+    EXPECT_EQ(rows(frm).size(), 2);
+    EXPECT_EQ(GeneralKR::objDeclarante().CSDE, 0);
+    EXPECT_EQ(GeneralKR::objDeclarante().NIF, "");
+}
+
 TEST_F(ListaDeclarantes, ConfirmingDeletesAndTheRecentMenuShowsTheRestOnLeaving) {
     store(tres);
     QWidget* frm = chooser("mnuEliDec");
