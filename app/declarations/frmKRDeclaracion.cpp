@@ -15,6 +15,7 @@
 #include "records/cKRDeclaraciones.h"
 #include "declarations/frmKRDetDeclaracion.h"
 #include "declarations/frmKRListaDeclaraciones.h"
+#include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/Images.h"
 #include "common/StringTable.h"
@@ -101,7 +102,17 @@ bool frmKRDeclaracion::PuedeTerminar() {
     return true;
 }
 
+// The declaration is read again first: one that another copy of the program deleted is told, and
+// the declarations list comes back instead of an annex with nothing to save into.
 void frmKRDeclaracion::cmdDetalles_Click() {
+    cKRDeclaraciones& declaracion = objDeclaraciones();
+    declaracion.Modo = declaracion::Abrir;
+    if (!declaracion.InicializarDatos()) {
+        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, windowTitle());
+        Salir();
+        MostrarListaDeclaraciones();
+        return;
+    }
     cKRAnexos& anexos = GeneralKR::objAnexos();
     anexos.Procedencia = anexos::DesdeResumen;
     anexos.Modificado = false;

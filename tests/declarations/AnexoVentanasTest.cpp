@@ -297,6 +297,27 @@ TEST_F(AnexoVentanas, ClosingTheAnnexOfADeclarationAnotherCopyDeletedSaysSoOnceA
     }
 }
 
+// The summary's Annexes button on a declaration another copy deleted: one message, no annex
+// window, and the declarations list back.
+TEST_F(AnexoVentanas, TheAnnexesOfADeclarationAnotherCopyDeletedSayItIsGoneAndTheListComesBack) {
+    insertarEstablecimiento("A0000001");
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    QPointer<QWidget> resumen = abrirResumen(csdc, 2002, 1);
+    const QString titulo = resumen->windowTitle();
+    testsupport::runSql(mdbmod, "DELETE FROM T04_ANEXOS; DELETE FROM T03_DECLARACIONES");
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* w) { shelltest::click(w, "cmdAceptar"); });
+    Respuesta aviso(true);
+    resumen->findChild<QPushButton*>("cmdDetalles")->click();
+    EXPECT_NE(esperar("frmKRListaDeclaraciones"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return resumen.isNull(); }));
+    EXPECT_EQ(aviso.answer.times(), 1);
+    EXPECT_EQ(aviso.texto, "La declaración ya no existe: otra copia del programa la ha borrado");
+    EXPECT_EQ(aviso.titulo, titulo);
+    EXPECT_EQ(informe.times(), 0);
+    EXPECT_EQ(ventana("frmKRDetDeclaracion"), nullptr);
+}
+
 // Close with changes asks message 90: Cancel keeps the window and the changes, accept drops them.
 // The frame's close box and a picture (which takes no focus, so the value typed is committed
 // first) ask the same.
