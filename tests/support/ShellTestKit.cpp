@@ -185,6 +185,9 @@ void reiniciarObjetosCompartidos() {
 }
 
 void ProgramTest::SetUp() {
+    const std::string temporal = (folder + QStringLiteral("/tmp")).toStdString();
+    std::filesystem::create_directories(temporal);
+    temporal_.emplace(temporal);
     install();
     reiniciarObjetosCompartidos();
     Desktop::setOpenUrl([this](const QUrl& url) {
@@ -213,6 +216,7 @@ void ProgramTest::TearDown() {
     GeneralKR::intIdioma = 0;
     SalidaImpresion::setSinImpresora(false);
     reiniciarObjetosCompartidos();
+    temporal_.reset();
 }
 
 std::string ProgramTest::setting(const char* column) const {

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <functional>
 #include <utility>
+#include <optional>
 #include <vector>
 
 #include "support/Fixtures.h"
@@ -118,6 +119,10 @@ protected:
     // Clicks the check box `box` of `dialog` `clicks` times and gives the online-check switch
     // stored after each click.
     std::vector<std::string> switchAfterEachClick(QWidget* dialog, const char* box, int clicks);
+
+private:
+    // The temporary folder (where error reports write their logs) is one of the test's own.
+    std::optional<testsupport::TmpDirAt> temporal_;
 };
 
 }  // namespace shelltest
