@@ -88,7 +88,8 @@ MDIKR::MDIKR() {
     crearBarra();
     FormKit::fitOnScreen(this, QSize(1000, 700));
     // The control that takes the focus in a child window is scrolled into the area's view.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { mostrarEnArea(ahora); });
+    sigueEnfoque_ =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { mostrarEnArea(ahora); });
     cargada = this;
     GeneralKR::ConectarVentanas();
     Ventanas::registrar(this);
@@ -103,6 +104,7 @@ MDIKR::MDIKR() {
 }
 
 MDIKR::~MDIKR() {
+    disconnect(sigueEnfoque_);
     if (cargada == this) cargada = nullptr;
     Ventanas::retirar(this);
 }

@@ -82,6 +82,9 @@ private:
     int32_t handle();
 
     QMdiArea* area_;
+    // The application's focus changes, followed while this window lives (not while it is being
+    // destroyed, when it is no longer a main window).
+    QMetaObject::Connection sigueEnfoque_;
     QToolBar* tlbMdi_;
     QMenu* mnuDeclarante_;
     QMenu* mnuUtil_;
