@@ -67,7 +67,8 @@ Variant cKRAnexos::GuardarAnexos(const Args& args) {
     cKRT04 lines = linesOf(args[2]);
     cKRT03 declaration;
     declaration.datT03_CSDC = lines.datT04_CSDC;
-    const Variant cargadas = args.optional(3);
+    const Variant sinComparar;
+    const Variant& cargadas = args.size() > 3 ? args[3] : sinComparar;
     const int32_t cause = KRStore::onUserData([&] {
         std::optional<storage::Transaction> transaction;
         try {

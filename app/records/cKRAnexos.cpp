@@ -219,15 +219,15 @@ void cKRAnexos::ActualizarTipos() {
     CalcularCuotas();
 }
 
+// LineasCargadas goes by reference: the server replaces it with the stored lines only when the
+// save went through.
 bool cKRAnexos::GuardarDeclaracion(int32_t* causa) {
-    Variant lineas = LineasCargadas;
     Variant motivo;
     const bool guardado = servidor("cKRAnexos")
                               ->call("GuardarAnexos", Variant(BufferAnexos),
                                      declaraciones::VectorDeTasas(TasasVigentes()), GeneralKR::objDeclaraciones().CSDC,
-                                     lineas, motivo)
+                                     LineasCargadas, motivo)
                               .toBool();
-    if (guardado) LineasCargadas = std::move(lineas);
     if (causa) *causa = guardado           ? KRRechazo::Anexos::Guardado
                         : motivo.isEmpty() ? KRRechazo::Anexos::ErrorAlGuardar
                                            : motivo.toLong();
