@@ -37,7 +37,7 @@ bool hasDeclaration(int32_t csdc) {
     return number("SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_CSDC = ?", {csdc}) > 0;
 }
 
-void checkStillAsLoaded(bool found, const storage::Params& stored, const storage::Params& loaded) {
+void refuseUnlessAsLoaded(bool found, const storage::Params& stored, const storage::Params& loaded) {
     if (!found)
         throw dispatch::ComError(KRRechazo::YaNoExiste, "svrKIRU", "The record is no longer in the file");
     if (stored != loaded)

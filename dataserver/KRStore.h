@@ -69,7 +69,15 @@ bool hasDeclaration(int32_t csdc);
 
 // Raises the refusal of a save whose window loaded a record another copy of the program has since
 // deleted (`found` false) or changed (`stored` is not `loaded`, the row images' non-key values).
-void checkStillAsLoaded(bool found, const storage::Params& stored, const storage::Params& loaded);
+void refuseUnlessAsLoaded(bool found, const storage::Params& stored, const storage::Params& loaded);
+
+// Reads the row of `stored`'s key into it and raises the refusal of refuseUnlessAsLoaded unless it
+// is the row image `loaded`, the record as the window loaded it.
+template <class Row>
+void checkStillAsLoaded(Row& stored, const Row& loaded) {
+    const bool found = stored.Seleccionar();
+    refuseUnlessAsLoaded(found, stored.nonKeyValues(), loaded.nonKeyValues());
+}
 
 // The cause (KRRechazo::Anexos) of a save that an error stopped: another copy that kept the file
 // past the wait, or any other error.

@@ -59,8 +59,7 @@ int32_t save(const Slot& slot, const Slot* loaded = nullptr) {
         return KRStore::inOneTransaction([&] {
             cKRT01 stored;
             stored.datT01_CSDE = row.datT01_CSDE;
-            const bool found = stored.Seleccionar();
-            KRStore::checkStillAsLoaded(found, stored.nonKeyValues(), asLoaded.nonKeyValues());
+            KRStore::checkStillAsLoaded(stored, asLoaded);
             row.Modificar();
             return row.datT01_CSDE;
         });

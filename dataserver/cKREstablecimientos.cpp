@@ -73,8 +73,7 @@ Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
             if (asLoaded) {
                 cKRT02 stored;
                 stored.datT02_CSES(row.datT02_CSES());
-                const bool found = stored.Seleccionar();
-                KRStore::checkStillAsLoaded(found, stored.nonKeyValues(), asLoaded->nonKeyValues());
+                KRStore::checkStillAsLoaded(stored, *asLoaded);
             }
             if (!row.TieneDeclarante()) return false;
             row.Modificar();

@@ -3,6 +3,7 @@
 #include "Images.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,6 +113,11 @@ int16_t Mensaje(const QString& sMensaje, const QString& sTitulo, bool bSoloAcept
         caja.exec();
         return intRespuesta;
     });
+}
+
+bool PuedeSobrescribir(const QString& fichero, const QString& titulo) {
+    constexpr int kSobrescribir = 108;  // "El fichero seleccionado existe. ¿Desea sobreescribirlo?"
+    return !QFileInfo::exists(fichero) || Mensaje(Texto(kSobrescribir), titulo, false) == 1;
 }
 
 void Aviso(QMessageBox::Icon icono, const QString& titulo, const QString& texto, QWidget* padre,

@@ -41,6 +41,10 @@ namespace GeneralKR {
 // Shows the message box modally and returns the answer: 1 accept, 2 cancel.
 int16_t Mensaje(const QString& sMensaje, const QString& sTitulo, bool bSoloAceptar);
 
+// Whether the file `fichero` may be written: it does not exist yet, or the user answers yes to
+// message 108 (the file exists, replace it?) in the message box titled `titulo`.
+bool PuedeSobrescribir(const QString& fichero, const QString& titulo);
+
 // Shows a notice in the system's message box with `icono` over `padre` and waits until it is
 // closed; its one button reads "Aceptar" in the program's language. `nombre` names the box.
 void Aviso(QMessageBox::Icon icono, const QString& titulo, const QString& texto, QWidget* padre,

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "common/Ansi.h"
@@ -12,7 +11,6 @@
 #include "common/Conversions.h"
 #include "common/ErrorReport.h"
 #include "common/FormHelpers.h"
-#include "common/StringTable.h"
 #include "common/frmKRGestErrores.h"
 #include "common/FormHelpers.h"
 #include "common/frmKRMsgBox.h"
@@ -115,8 +113,7 @@ Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana) {
                            ventana.titulo, true);
         return Resultado::Rehusado;
     }
-    if (QFileInfo::exists(fichero) && GeneralKR::Mensaje(GeneralKR::Texto(108), ventana.titulo, false) != 1)
-        return Resultado::Rehusado;
+    if (!GeneralKR::PuedeSobrescribir(fichero, ventana.titulo)) return Resultado::Rehusado;
     Resultado resultado = Resultado::Fallido;
     int32_t omitidos = 0;
     informando(ventana.nombre, "exportacion.ExportarDeclarantes", [&] {

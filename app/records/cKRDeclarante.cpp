@@ -149,6 +149,16 @@ int32_t cKRDeclarante::GuardarDeclarante() {
     });
 }
 
+bool cKRDeclarante::AbrirExistente(int32_t csde, const QString& titulo) {
+    CSDE = csde;
+    Modo = declarante::Existente;
+    if (InicializaDatos()) return true;
+    GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, titulo);
+    Modo = declarante::Nuevo;
+    InicializaDatos();
+    return false;
+}
+
 Variant cKRDeclarante::CargadoDe(int32_t csde) const {
     const bool delRegistro = Cargado.isArray() && Cargado.array().at(KRBuffer::Declarante::CSDE) == Variant(csde);
     return delRegistro ? Cargado : Variant();

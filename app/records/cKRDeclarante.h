@@ -50,6 +50,10 @@ public:
     // Sets the record up according to Modo: reload the stored record (0), a blank record (2).
     // False only when Modo 0 finds no stored declarant CSDE (CargarDeclarante).
     bool InicializaDatos();
+    // Makes the stored declarant `csde` the current one (Modo 0, loaded). One that another copy of
+    // the program deleted is told in the program's message box titled `titulo`, and the record is
+    // a blank new one again: false.
+    bool AbrirExistente(int32_t csde, const QString& titulo);
     // Loads the stored declarant `csde` into the fields (CSDE and Modificado are not touched).
     // False, and the fields blank, when no declarant has the key (another copy of the program
     // deleted it).

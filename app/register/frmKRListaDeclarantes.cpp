@@ -18,7 +18,6 @@
 #include "records/cKRListaDeclarantes.h"
 #include "common/KeyFilters.h"
 #include "common/Conversions.h"
-#include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
 #include "common/FormKit.h"
@@ -187,14 +186,19 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
         QTreeWidgetItem* fila = lsvDeclarantes_->currentItem();
         if (!fila) return;
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
-        declarante.CSDE = static_cast<int32_t>(GeneralKR::Val(fila->text(0)));
+        const int32_t clave = static_cast<int32_t>(GeneralKR::Val(fila->text(0)));
         if (!Borrando()) {
-            declarante.Modo = declarante::Existente;
-            if (!declarante.InicializaDatos()) return YaNoExiste();
+            // One that another copy of the program deleted is told; the list shows the rest.
+            if (!declarante.AbrirExistente(clave, windowTitle())) {
+                Recargar();
+                lsvDeclarantes_->setFocus();
+                return;
+            }
             Ventanas::Descargar(this);
             Ventanas::Abrir(QStringLiteral("MostrarDeclaracionesDelDeclarante"));
             return;
         }
+        declarante.CSDE = clave;
         const QString titulo = windowTitle();
         // Asked before the question and again by the delete itself: another copy of the program
         // may save a declaration or an establishment of the declarant while the question is open.
@@ -216,18 +220,6 @@ void frmKRListaDeclarantes::Recargar() {
     lsvDeclarantes_->setSortingEnabled(false);
     RellenarLista();
     PresentaBotones();
-}
-
-// The declarant chosen to open is no longer stored (another copy of the program deleted it): the
-// user is told, the current declarant is a blank record again, and the list shows the declarants
-// stored now.
-void frmKRListaDeclarantes::YaNoExiste() {
-    GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, windowTitle());
-    cKRDeclarante& declarante = GeneralKR::objDeclarante();
-    declarante.Modo = declarante::Nuevo;
-    declarante.InicializaDatos();
-    Recargar();
-    lsvDeclarantes_->setFocus();
 }
 
 void frmKRListaDeclarantes::cmdCancelar_Click() {

@@ -36,7 +36,6 @@ private:
     void cmdAceptar_Click();
     // Reads the stored declarants again and shows them.
     void Recargar();
-    void YaNoExiste();
     void cmdCancelar_Click();
     void Ordenar(int16_t intColumna);
     void Activar();

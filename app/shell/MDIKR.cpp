@@ -315,17 +315,10 @@ void MDIKR::MostrarSelector(int32_t modo, const char* handler) {
 // opens, the current declarant is a blank record again and the menu lists the recent declarants
 // stored now.
 void MDIKR::AbrirDeclarante(const QString& csde) {
-    cKRDeclarante& declarante = GeneralKR::objDeclarante();
-    declarante.CSDE = toVariant(csde).toLong();
-    declarante.Modo = declarante::Existente;
-    if (declarante.InicializaDatos()) {
+    if (GeneralKR::objDeclarante().AbrirExistente(toVariant(csde).toLong(), GeneralKR::kTituloAplicacion))
         MostrarDeclaracionesDelDeclarante();
-        return;
-    }
-    GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, GeneralKR::kTituloAplicacion);
-    declarante.Modo = declarante::Nuevo;
-    declarante.InicializaDatos();
-    GeneralKR::Habilitar_menu();
+    else
+        GeneralKR::Habilitar_menu();
 }
 // The export window loads every declarant as it opens: the busy pointer meanwhile.
 void MDIKR::mnuExport_Click() {

@@ -6,14 +6,8 @@
 #include <QMessageBox>
 
 #include "common/Desktop.h"
-#include "common/StringTable.h"
 #include "common/frmKRMsgBox.h"
 
-namespace {
-
-constexpr int kSobrescribir = 108;  // "El fichero seleccionado existe. ¿Desea sobreescribirlo?"
-
-}  // namespace
 
 void QtHost::setBusyPointer(bool busy) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
@@ -35,8 +29,7 @@ std::string QtHost::chooseFile(const dispatch::FileRequest& request) {
     question.filter = QString::fromStdString(request.filter);
     for (;;) {
         const QString chosen = Desktop::chooseFile(question);
-        if (!question.save || chosen.isEmpty() || !QFileInfo::exists(chosen) ||
-            GeneralKR::Mensaje(GeneralKR::Texto(kSobrescribir), question.title, false) == 1)
+        if (!question.save || chosen.isEmpty() || GeneralKR::PuedeSobrescribir(chosen, question.title))
             return chosen.toStdString();
         question.folder = QFileInfo(chosen).path();
         question.fileName = QFileInfo(chosen).fileName();
