@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every test program of a build whole, each as one process with its cases in a shuffled
+# Runs every test program a build defines whole, each as one process with its cases in a shuffled
 # order (CTest runs each case in a process of its own, which hides a case that leaves the
 # process changed for the next), several programs at a time. Fails when any program fails; the
 # output of a failed program, with the seed of its order, is printed.
@@ -15,11 +15,17 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LOGS=$logs
 
-mapfile -t programs < <(find "$build/tests" -maxdepth 1 -type f -executable -name '*_tests' | sort)
-if ((${#programs[@]} == 0)); then
-    echo "no test programs in $build/tests" >&2
+# The programs the build defines, as its configure step lists them (an old program file whose
+# lines were removed may still lie in $build/tests: it is not run).
+list="$build/tests/test-programs.txt"
+if [ ! -s "$list" ]; then
+    echo "no list of test programs in $build/tests: configure and build $build first" >&2
     exit 1
 fi
+mapfile -t programs < "$list"
+for program in "${programs[@]}"; do
+    [ -x "$program" ] || { echo "$program is not built: build $build first" >&2; exit 1; }
+done
 
 # One program, run from a folder of its own; prints one line, and its output when it failed.
 run_one() {

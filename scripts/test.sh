@@ -18,3 +18,4 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 bash scripts/run-test-programs.sh build
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+echo "all passed: the $(wc -l < build/tests/test-programs.txt) test programs run whole, shuffled, and every CTest test"
