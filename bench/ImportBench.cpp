@@ -40,7 +40,7 @@ void Import_Floor(benchmark::State& state) {
     const std::string campos = testsupport::exchangeFields();
     const Variant valores[] = {Variant(), "", campos.substr(0, 40), campos.substr(40, 2), campos.substr(42, 30),
                                int32_t{12}, "B ", "  ", "2 ", "IZQ", int32_t{20}, int32_t{20800}, int32_t{3},
-                               campos.substr(103, 25), int32_t{943}, int32_t{1234567}};
+                               campos.substr(103, 25), int32_t{999}, int32_t{1234567}};
     for (int32_t k = 0; k <= 15; ++k) form.array().at(k, 0) = valores[k];
     for (auto _ : state) {
         state.PauseTiming();

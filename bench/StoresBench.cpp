@@ -272,7 +272,7 @@ void bareImport(const std::string& path, const std::string& nif) {
     sqlite3_bind_int(insert.stmt, 11, 20800);
     sqlite3_bind_int(insert.stmt, 12, 3);
     sqlite3_bind_text(insert.stmt, 13, "URBELTZ", -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(insert.stmt, 14, 943);
+    sqlite3_bind_int(insert.stmt, 14, 999);
     sqlite3_bind_int(insert.stmt, 15, 123456);
     insert.run();
     Prepared max(file.db, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES");
@@ -292,7 +292,7 @@ void Import_Floor(benchmark::State& state) {
 void Import_Server(benchmark::State& state) {
     Variant form = VariantArray(0, 17, 0, 1);
     const Variant slots[] = {Variant(), "", "NOMBRE", "CL", "KALE NAGUSIA", "12", "A", "A", "A", "A", "20",
-                             "20800", "3", "URBELTZ", "943", "123456"};
+                             "20800", "3", "URBELTZ", "999", "123456"};
     for (int32_t k = 0; k <= 15; ++k) form.array().at(k, 0) = slots[k];
     for (auto _ : state) {
         state.PauseTiming();

@@ -11,7 +11,7 @@ protected:
     // A declarant buffer with its key in slot 0; texts are kept exactly as given.
     static Variant declarant(const Variant& key, const std::string& nif, const std::string& name = "Ñandú, S.L. ") {
         return buffer({key, nif, name, "CL", "Kale Nagusia", 12, "b", "2", "3º", "izq", uint8_t{20}, 20800,
-                       uint8_t{3}, "Urbeltz", int16_t{943}, 123456});
+                       uint8_t{3}, "Urbeltz", int16_t{999}, 123456});
     }
     int32_t save(const Variant& buf) { return store("cKRDeclarante")->call("GuardarDeclarante", buf).toLong(); }
     Variant load(int32_t key) {

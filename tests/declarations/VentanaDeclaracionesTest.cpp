@@ -57,7 +57,7 @@ protected:
                                     " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS,"
                                     " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES ('" + nif + "', '" +
                                         nombre + "', 'CL', 'NAGUSIA', 7, '', '', '2', '', 20, 20001, 4,"
-                                        " 'ITURRIGAIN', 943, 123456)");
+                                        " 'ITURRIGAIN', 999, 123456)");
         return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
     }
     // A stored declaration of `csde` (the current test declarant by default) with the rates of

@@ -119,7 +119,7 @@ int32_t guardar(const std::string& mdbmod, const std::string& nif, const std::st
                                 " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS,"
                                 " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES ('" +
                                     nif + "', '" + nombre +
-                                    "', 'CL', 'KALE NAGUSIA', 7, 'B', '', '2', 'IZQ', 20, 20001, 6, 'IÑARRAGA', 943,"
+                                    "', 'CL', 'KALE NAGUSIA', 7, 'B', '', '2', 'IZQ', 20, 20001, 6, 'IÑARRAGA', 999,"
                                     " 123456)");
     return std::stoi(testsupport::querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
 }

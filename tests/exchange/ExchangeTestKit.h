@@ -22,7 +22,7 @@ namespace exchangetest {
 QByteArray pad(const QByteArray& texto, int ancho);
 // A valid line of 140 bytes for `nif`: name "GASOLINERA URBELTZ", street "CL" "NAGUSIA",
 // number 12, letter "B", floor "2", side "IZQ", province 20, postal code 20800, municipality 3
-// "URBELTZ", telephone 943 1234567.
+// "URBELTZ", telephone 999 1234567.
 QByteArray lineaValida(const QByteArray& nif = "12345678Z");
 // `linea` with `texto` written over it from the 1-based position `posicion`.
 QByteArray con(QByteArray linea, int posicion, const QByteArray& texto);

@@ -53,7 +53,7 @@ VariantArray buffer(const std::vector<Variant>& valores) {
 TEST(LineaDeclarante, EachFieldAtItsPositionWithItsPadding) {
     const VariantArray declarante = buffer({int32_t{7}, "12345678Z", "GASOLINERA ÑANDÚ", "CL", "KALE NAGUSIA",
                                            int32_t{12}, "ABCDE", "D", "3º", "IZQ", uint8_t{20}, int32_t{20800},
-                                           uint8_t{3}, "URBELTZ", int16_t{943}, int32_t{1234567}});
+                                           uint8_t{3}, "URBELTZ", int16_t{999}, int32_t{1234567}});
     const QByteArray linea = ExporacionKR::LineaDeclarante(declarante);
     ASSERT_EQ(linea.size(), 142);
     EXPECT_TRUE(linea.endsWith("\r\n"));
@@ -74,7 +74,7 @@ TEST(LineaDeclarante, EachFieldAtItsPositionWithItsPadding) {
         {98, "20800"},
         {103, "003"},
         {106, pad("URBELTZ", 25)},
-        {131, "943"},
+        {131, "999"},
         {134, "1234567"},
     };
     for (const Campo& c : campos) EXPECT_EQ(linea.mid(c.posicion - 1, c.bytes.size()), c.bytes) << c.posicion;
@@ -159,7 +159,7 @@ TEST(DesglosarRegistro, AWrittenLineReadsBackFieldByField) {
     const QString linea = QString::fromLatin1(exchangetest::lineaValida());
     EXPECT_EQ(cortes(linea), (QStringList{"12345678Z", pad("GASOLINERA URBELTZ", 40), "CL", pad("NAGUSIA", 30),
                                           "00012", "B ", "  ", "2 ", "IZQ", "20", "20800", "003",
-                                          pad("URBELTZ", 25), "943", "1234567"}));
+                                          pad("URBELTZ", 25), "999", "1234567"}));
 }
 
 TEST(DesglosarRegistro, ShortLongAndEmptyLines) {

@@ -66,9 +66,9 @@ TEST_F(Importacion, GoodLinesAreStoredBadLinesAreLoggedAndTheRunGoesOn) {
     EXPECT_EQ(declarantes(),
               (std::vector<std::string>{
                   "12345678Z|GASOLINERA URBELTZ                      |CL|NAGUSIA                       |12|B |  |2 "
-                  "|IZQ|20|20800|3|URBELTZ                  |943|1234567",
+                  "|IZQ|20|20800|3|URBELTZ                  |999|1234567",
                   "87654321X|BEGOÑA  RA URBELTZ                      |CL|NAGUSIA                       |12|B |  |2 "
-                  "|IZQ|20|20800|3|URBELTZ                  |943|1234567"}));
+                  "|IZQ|20|20800|3|URBELTZ                  |999|1234567"}));
     EXPECT_EQ(log(), (QStringList{
                          "Linea 2 - NIF : El registro que se desea importar carece de la longitud requerida.",
                          "Linea 2 - NIF : El NIF es erróneo o carece de dígito de control",

@@ -34,7 +34,7 @@ std::string populatedFile() {
         sql += "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE, T01_SIGLAS, T01_VIAPUB, T01_NUMERO, T01_LETRA,"
                " T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS, T01_CODMUN, T01_NOMMUN, T01_TELEPRE,"
                " T01_TELENUM) VALUES ('" + n + "000000X', 'DECLARANTE NUMERO " + n + " DE LA LISTA DE PRUEBA', 'CL',"
-               " 'Kale Nagusia', " + n + ", '', '', '2', 'izq', 20, 20800, 3, 'Urbeltz', 943, 123456);"
+               " 'Kale Nagusia', " + n + ", '', '', '2', 'izq', 20, 20800, 3, 'Urbeltz', 999, 123456);"
                "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN, T02_CODMUN, T02_NOMMUN)"
                " VALUES (" + std::to_string((i + 1) / 2) + ", 'CIM" + n + "', 'Kale Nagusia " + n + "', 20, 3, 'Urbeltz');"
                "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1, T03_TIPIM2, T03_TIPIM3,"

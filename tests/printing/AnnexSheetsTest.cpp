@@ -112,7 +112,7 @@ TEST_F(AnnexSheetsTest, TaxpayerBlockOfTheSheet) {
         {A::Izquierda, 134, 62, "7", arial(7, true)},
         {A::Izquierda, 150, 62, "2", arial(7, true)},
         {A::Izquierda, 41, 72, "URBELTZ ARDEKA", arial(7, true)},
-        {A::Izquierda, 138, 72, "943 123456", arial(7, true)},
+        {A::Izquierda, 138, 72, "999 123456", arial(7, true)},
         {A::Izquierda, 184, 58, "0", arial(7, true)},
         {A::Izquierda, 188, 58, "3", arial(7, true)},
         {A::Izquierda, 184, 66, "2", arial(7, true)},

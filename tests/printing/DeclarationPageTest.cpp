@@ -82,7 +82,7 @@ TEST_F(DeclarationPageTest, DeclarantBlockWithTwoEstablishmentsLeavesTheEstablis
         {A::Izquierda, 101, 59, "7", arial(8, true)},
         {A::Izquierda, 121, 59, "2", arial(8, true)},
         {A::Izquierda, 141, 59, "IZQ", arial(8, true)},
-        {A::Izquierda, 161, 59, "943 123456", arial(8, true)},
+        {A::Izquierda, 161, 59, "999 123456", arial(8, true)},
         {A::Izquierda, 22, 67, "URBELTZ", arial(8, true)},
         {A::Izquierda, 101, 67, "ARDEKA", arial(8, true)},
         {A::Izquierda, 141, 67, "01001", arial(8, true)},

@@ -47,7 +47,7 @@ protected:
                                     " T01_NUMERO, T01_LETRA, T01_ESCALE, T01_PISO, T01_MANO, T01_CODPRO, T01_CODPOS, T01_CODMUN,"
                                     " T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES ('12345678Z',"
                                     " 'GASOLINERA URBELTZ', 'CL', 'KALE NAGUSIA', 7, '', '', '2', 'IZQ', 20, 20001, 3,"
-                                    " 'URBELTZ', 943, 123456)");
+                                    " 'URBELTZ', 999, 123456)");
         const std::string csde = testsupport::querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES");
         // An earlier declaration of the same year, listed before the one printed.
         testsupport::runSql(mdbmod, "INSERT INTO T03_DECLARACIONES (T03_CSDE, T03_EJERCI, T03_PERIOD, T03_TIPIM1,"

@@ -208,7 +208,7 @@ void PrintTest::SetUp() {
     dte.Provin = 20;
     dte.CPost = 1001;
     dte.Munici = QStringLiteral("URBELTZ");
-    dte.Telepre = 943;
+    dte.Telepre = 999;
     dte.TelNum = 123456;
     csdc = storeRoad(mdbmod, 1);
     GeneralKR::objDeclaraciones().CSDC = csdc;

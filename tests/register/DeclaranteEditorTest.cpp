@@ -123,7 +123,7 @@ TEST_F(DeclaranteEditor, TypingReachesTheRecordFilteredAndMarksItModified) {
         {"txtPiso", "3º", "3º", [&] { return dec.Piso; }},
         {"txtMano", "izq", "IZQ", [&] { return dec.Mano; }},
         {"txtCPost", "20001", "20001", [&] { return QString::number(dec.CPost); }},
-        {"txtTelPre", "943", "943", [&] { return QString::number(dec.Telepre); }},
+        {"txtTelPre", "999", "999", [&] { return QString::number(dec.Telepre); }},
         {"txtTelNum", "12-34-56", "123456", [&] { return QString::number(dec.TelNum); }},
     };
     for (const Case& c : cases) {
@@ -573,7 +573,7 @@ protected:
         DeclaranteEditor::SetUp();
         testsupport::runSql(mdbmod,
                             "INSERT INTO T01_DECLARANTES VALUES (7, '12345678Z', 'GASOLINERA URBELTZ', 'CL', 'NAGUSIA',"
-                            " 12, '', '', '', '', 20, 20800, 3, 'URBELTZ', 943, 111111)");
+                            " 12, '', '', '', '', 20, 20800, 3, 'URBELTZ', 999, 111111)");
         csde = 7;
         dec.CSDE = csde;
         dec.Procedencia = declarante::DesdeDeclaraciones;

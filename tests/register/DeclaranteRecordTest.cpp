@@ -49,7 +49,7 @@ protected:
                                         " T01_CODPRO, T01_CODPOS, T01_CODMUN, T01_NOMMUN, T01_TELEPRE,"
                                         " T01_TELENUM) VALUES ('") +
                                 nif + "', '" + nombre +
-                                "', 'cl', 'kale nagusia', 7, 'b', '', '2', 'izq', 20, 20001, 3, 'iñarraga', 943, 123456)");
+                                "', 'cl', 'kale nagusia', 7, 'b', '', '2', 'izq', 20, 20001, 3, 'iñarraga', 999, 123456)");
         return std::stoi(querySingle(data.mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
     }
 };
@@ -80,11 +80,11 @@ TEST_F(DeclaranteRecordTest, PostalCodeAndTelephoneRules) {
     } cases[] = {
         {1, 1234, 0, 0, {}},                     // "01234" against "01"
         {48, 20001, 0, 0, {{12, 7}}},            // "20" against "48"
-        {20, 20001, 943, 1234567, {{9, 18}}},    // seven digits with a three-digit prefix
+        {20, 20001, 999, 1234567, {{9, 18}}},    // seven digits with a three-digit prefix
         {20, 20001, 94, 1234567, {}},
-        {20, 20001, 943, 123456, {}},
+        {20, 20001, 999, 123456, {}},
         {20, 20001, 0, 12345678, {}},            // a prefix of 0 never fails
-        {0, 0, 943, 1234567, {{10, 5}, {11, 6}, {9, 18}}},  // later failures are appended in rule order
+        {0, 0, 999, 1234567, {{10, 5}, {11, 6}, {9, 18}}},  // later failures are appended in rule order
     };
     for (const Case& c : cases) {
         fillValid();
@@ -140,7 +140,7 @@ TEST_F(DeclaranteRecordTest, LoadingUpperCasesTextsAndReloadingDiscardsEdits) {
     EXPECT_EQ(dec.Mano, "IZQ");
     EXPECT_EQ(dec.Numero, 7);
     EXPECT_EQ(dec.CMuni, 3);
-    EXPECT_EQ(dec.Telepre, 943);
+    EXPECT_EQ(dec.Telepre, 999);
 
     dec.Nombre = "CAMBIADO";
     dec.Modificado = true;

@@ -649,10 +649,10 @@ TEST_F(Establecimientos, ATypedProvinceSwitchesTheMunicipalityBoxes) {
     EXPECT_TRUE(control(frm, "txtNombreMunicipio")->isEnabled());
     EXPECT_EQ(est.Provin, 48);
     EXPECT_EQ(est.CMuni, 0);
-    registertest::teclear(control(frm, "txtNombreMunicipio"), "getxo");
+    registertest::teclear(control(frm, "txtNombreMunicipio"), "mendiolatz");
     click(frm, "cmdAceptar");
     ASSERT_NE(ventana("frmKRListaEstablecimientos"), nullptr);
-    EXPECT_EQ(stored(zubialde, "T02_PROVIN || '|' || T02_CODMUN || '|' || T02_NOMMUN"), "48|0|GETXO");
+    EXPECT_EQ(stored(zubialde, "T02_PROVIN || '|' || T02_CODMUN || '|' || T02_NOMMUN"), "48|0|MENDIOLATZ");
 
     // A code missing from the list stays in the box and in the record, with no municipality code.
     frm = abrir(store(kUrbeltz));

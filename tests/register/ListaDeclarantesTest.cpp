@@ -69,7 +69,7 @@ protected:
                            " T01_CODMUN, T01_NOMMUN, T01_TELEPRE, T01_TELENUM) VALUES (" +
                                std::to_string(r.csde) + ", '" + r.nif + "', '" + r.nombre +
                                "', 'CL', 'NAGUSIA', 7, '', '', '2', '', " + std::to_string(r.provin) +
-                               ", 20001, " + std::to_string(r.codmun) + ", '" + r.munici + "', 943, 123456)");
+                               ", 20001, " + std::to_string(r.codmun) + ", '" + r.munici + "', 999, 123456)");
     }
     int stored(int csde) const {
         return std::stoi(querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_CSDE = " +

@@ -271,12 +271,12 @@ protected:
         elegir("frmKRDeclarante", "picMuni", "lsvMunicipios", "c3");
         EXPECT_EQ(control<QLineEdit>("frmKRDeclarante", "txtMuni")->text(), "03");
         EXPECT_EQ(control<QLineEdit>("frmKRDeclarante", "txtNombreMunicipio")->text(), "URBELTZ");
-        teclear("frmKRDeclarante", "txtTelPre", "943");
+        teclear("frmKRDeclarante", "txtTelPre", "999");
         teclear("frmKRDeclarante", "txtTelNum", "123456");
         pulsar("frmKRDeclarante", "cmdAceptar");
         ASSERT_TRUE(cerrada("frmKRDeclarante"));
         EXPECT_EQ(errores.times(), 1);
-        EXPECT_EQ(registro(), "12345678Z|GASOLINERA URBELTZ|AV|NAGUSIA|12|||2||20|20800|3|URBELTZ|943|123456 # ");
+        EXPECT_EQ(registro(), "12345678Z|GASOLINERA URBELTZ|AV|NAGUSIA|12|||2||20|20800|3|URBELTZ|999|123456 # ");
         EXPECT_EQ(recent(), QStringList{QStringLiteral("12345678Z - GASOLINERA URBELTZ|") + csde()});
     }
 
@@ -329,7 +329,7 @@ protected:
         pulsar("frmKREstablecimiento", "cmdAceptar");
         ASSERT_TRUE(cerrada("frmKREstablecimiento"));
 
-        EXPECT_EQ(registro(), "12345678Z|GASOLINERA URBELTZ|AV|NAGUSIA|12|||2||20|20800|3|URBELTZ|943|123456 # "
+        EXPECT_EQ(registro(), "12345678Z|GASOLINERA URBELTZ|AV|NAGUSIA|12|||2||20|20800|3|URBELTZ|999|123456 # "
                               "01CS000R|GRAN VIA 3|48|0|VILLAPRUEBA / 99SUZZZQ|ERROTA 4|20|3|URBELTZ");
         const QStringList mostradas = filas("frmKRListaEstablecimientos", "lsvEstablecimientos", 5);
         ASSERT_EQ(mostradas.size(), 2);

@@ -90,7 +90,7 @@ std::string pad(const std::string& text, size_t width) { return text + std::stri
 
 std::string exchangeFields() {
     return pad("GASOLINERA URBELTZ", 40) + "CL" + pad("NAGUSIA", 30) + "00012" + "B " + "  " + "2 " + "IZQ" + "20" +
-           "20800" + "003" + pad("URBELTZ", 25) + "943" + "1234567";
+           "20800" + "003" + pad("URBELTZ", 25) + "999" + "1234567";
 }
 
 std::string exchangeLine(const std::string& nif) { return pad(nif, 9) + exchangeFields(); }

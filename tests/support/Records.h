@@ -33,7 +33,7 @@ std::vector<std::string> homeTownsOutsideList(const std::string& mdbmod, const s
 // The fields after the NIF of a valid line of the exchange file, as the export writes them
 // (131 bytes): name "GASOLINERA URBELTZ", street "CL" "NAGUSIA", number 12, letter "B",
 // floor "2", side "IZQ", province 20, postal code 20800, municipality 3 "URBELTZ", telephone
-// 943 1234567.
+// 999 1234567.
 std::string exchangeFields();
 // A valid line of the exchange file (140 bytes) for `nif`, with those fields.
 std::string exchangeLine(const std::string& nif);
