@@ -12,11 +12,16 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <numeric>
 #include <set>
+#include <stdexcept>
 
 #include "DeclaracionesTestKit.h"
+#include "dataserver/wait/OtherCopyWait.h"
+#include "dispatch/CreateObject.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
 #include "records/cKRAnexos.h"
@@ -340,7 +345,9 @@ TEST_F(AnexoVentanas, ClosingWithChangesAsksMessage90HoweverTheWindowIsClosed) {
             EXPECT_EQ(cancelar.texto, kMensaje90);
             EXPECT_EQ(cancelar.titulo, "Guardar cambios") << como;
         }
-        QTest::qWait(20);
+        // A close that went on anyway would have the window deleted by now.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(ventana("frmKRDetDeclaracion"), anexo) << como;
         EXPECT_EQ(control<Valbox>("cnuBaseImp1")->centesimas(), 500) << como;
         EXPECT_TRUE(GeneralKR::objAnexos().Modificado) << como;
@@ -513,7 +520,10 @@ TEST_P(PadreBorrado, SavingUnderARowAnotherCopyDeletedSaysWhatItDidAndStoresNoLi
     const int32_t cses = insertarEstablecimiento("A0000001");
     abrirAnexo(csdc);
     teclear("cnuBaseImp1", "125");
-    sql(QString::fromLatin1(c.borrar).arg(csdc).arg(cses).toStdString());
+    sql(QString::fromLatin1(c.borrar)
+            .replace(QLatin1String("%1"), QString::number(csdc))
+            .replace(QLatin1String("%2"), QString::number(cses))
+            .toStdString());
     {
         ModalAnswer aviso(ModalAnswer::messageBox(),
                           [&c](QWidget* box) { EXPECT_EQ(shelltest::pressOk(box), QString::fromUtf8(c.mensaje)); });
@@ -591,15 +601,53 @@ TEST_F(AnexoVentanas, ASaveAfterAnotherCopyRestoredABackupLeavesTheRestoredLines
     EXPECT_EQ(lineas(csdc), "A0000001 1 0 700000 24040 16828 | A0000001 3 0 1700 6010 10");
 }
 
-// Another copy keeps the file locked past the wait (10 s): Save says so and stores nothing; once
+// The wait for another copy shortened to 50 ms, its sleeps taken over and recorded: the settings of
+// the data server library the program loaded, which keeps its own storage::waitSettings().
+class AnexoVentanasOtraCopia : public AnexoVentanas {
+protected:
+    std::vector<storage::Milliseconds> pausas;
+
+    void SetUp() override {
+        AnexoVentanas::SetUp();
+        ajustes_ = &ajustesDeLaBiblioteca();
+        guardados_ = *ajustes_;
+        *ajustes_ = {storage::Milliseconds{50}, [this](storage::Milliseconds pausa) { pausas.push_back(pausa); }};
+    }
+    void TearDown() override {
+        *ajustes_ = guardados_;
+        AnexoVentanas::TearDown();
+    }
+    storage::Milliseconds esperado() const {
+        return std::accumulate(pausas.begin(), pausas.end(), storage::Milliseconds{0});
+    }
+
+private:
+    static storage::WaitSettings& ajustesDeLaBiblioteca() {
+        dispatch::CreateObject("svrKIRU.cKRGeneral");  // loads the library, which stays loaded
+        const std::string biblioteca = dispatch::libraryFolder() + "/libsvrKIRU.so";
+        void* handle = dlopen(biblioteca.c_str(), RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(handle, nullptr) << biblioteca;
+        // storage::waitSettings(), by its linker name.
+        auto* ajustes = reinterpret_cast<storage::WaitSettings& (*)()>(dlsym(handle, "_ZN7storage12waitSettingsEv"));
+        dlclose(handle);
+        if (!ajustes) throw std::runtime_error(biblioteca + " has no storage::waitSettings()");
+        return ajustes();
+    }
+
+    storage::WaitSettings* ajustes_ = nullptr;
+    storage::WaitSettings guardados_;
+};
+
+// Another copy keeps the file locked past the whole wait: Save says so and stores nothing; once
 // the other copy is done, Save stores the change.
-TEST_F(AnexoVentanas, ASaveThatMeetsAnotherCopyBusyPastTheWaitSaysToTryAgain) {
+TEST_F(AnexoVentanasOtraCopia, ASaveThatMeetsAnotherCopyBusyPastTheWaitSaysToTryAgain) {
     const int32_t csdc = abrirConUnaBase();
     sqlite3* otraCopia = nullptr;
     ASSERT_EQ(sqlite3_open_v2(mdbmod.c_str(), &otraCopia, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(otraCopia, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_SAVE_REFUSED(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. "
                                        "Inténtelo de nuevo dentro de un momento"));
+    EXPECT_EQ(esperado(), storage::Milliseconds{50});
     sqlite3_exec(otraCopia, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otraCopia);
     EXPECT_EQ(lineas(csdc), "");
