@@ -30,23 +30,41 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo) {
 
 void setCreadorServidor(CreadorServidor seam) { creador() = std::move(seam); }
 
+QString TextoOtraCopiaOcupada() {
+    return IDI(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de "
+                              "nuevo dentro de un momento"),
+               QStringLiteral("Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro "
+                              "une batean"));
+}
+
+QString ComoSeguir(const QString& volverAAbrir, const QString& volverAAbrirEuskera) {
+    if (volverAAbrir.isEmpty()) return IDI(QStringLiteral(". Cierre esta ventana"), QStringLiteral(". Itxi leiho hau"));
+    return IDI(QStringLiteral(". Cierre esta ventana y vuelva a abrir %1 para ver lo que ha guardado la otra copia")
+                   .arg(volverAAbrir),
+               QStringLiteral(". Itxi leiho hau eta ireki berriro %1 beste kopiak gordetakoa ikusteko")
+                   .arg(volverAAbrirEuskera));
+}
+
 void RegistroBorrado() {
-    const QString texto = IDI(QStringLiteral("Otra copia del programa ha borrado el registro: no se ha guardado nada"),
-                              QStringLiteral("Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde"));
-    throw dispatch::ComError(kErrorRegistroBorrado, "KIRU", texto.toStdString());
+    throw Rechazo(IDI(QStringLiteral("Otra copia del programa ha borrado el registro: no se ha guardado nada"),
+                      QStringLiteral("Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde")) +
+                  ComoSeguir());
 }
 
 void RegistroCambiado() {
-    const QString texto = IDI(QStringLiteral("Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: "
-                                             "no se ha guardado nada"),
-                              QStringLiteral("Programaren beste kopia batek erregistroa aldatu du leiho hau ireki zenetik: "
-                                             "ez da ezer gorde"));
-    throw dispatch::ComError(kErrorRegistroCambiado, "KIRU", texto.toStdString());
+    throw Rechazo(IDI(QStringLiteral("Otra copia del programa ha cambiado el registro desde que se abrió esta "
+                                     "ventana: no se ha guardado nada"),
+                      QStringLiteral("Programaren beste kopia batek erregistroa aldatu du leiho hau ireki zenetik: "
+                                     "ez da ezer gorde")) +
+                  ComoSeguir(QStringLiteral("el registro"), QStringLiteral("erregistroa")));
 }
+
+void OtraCopiaOcupada() { throw Rechazo(TextoOtraCopiaOcupada()); }
 
 void LanzarRechazo(const dispatch::ComError& error) {
     if (error.number() == KRRechazo::YaNoExiste) RegistroBorrado();
     if (error.number() == KRRechazo::CambiadoPorOtraCopia) RegistroCambiado();
+    if (error.number() == kErrorOtraCopiaOcupada) OtraCopiaOcupada();
 }
 
 QString TextoYaNoExiste(YaNoExiste que) {

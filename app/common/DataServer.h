@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "ErrorReport.h"
 #include "dataserver/contract/Rechazos.h"
 #include "dispatch/ComError.h"
 #include "dispatch/Object.h"
@@ -29,23 +30,39 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
 using CreadorServidor = std::function<dispatch::ObjectPtr(const std::string& progId)>;
 void setCreadorServidor(CreadorServidor creador);
 
-// Raised when the data server refused a save because the record it belongs to is no longer in
-// the file (another copy of the program deleted it): the save fails like any other, so the
-// window reports it and keeps what the user typed.
-inline constexpr int32_t kErrorRegistroBorrado = 3019;
+// What the user is told, in the program's language, when another copy of the program held the
+// file past the wait (a long save, an import, a backup or a restore of its own): nothing was
+// written, and the same command may be tried again in a moment. Every command that meets it says
+// this text.
+QString TextoOtraCopiaOcupada();
+
+// The engine's "database is locked" as the data server raises it: another copy held the file
+// past the wait (3000 + SQLITE_BUSY).
+inline constexpr int32_t kErrorOtraCopiaOcupada = 3005;
+
+// The refusals of a save or a delete, raised as Rechazo (shown as a notice, no error report).
+// The window keeps what was typed. A window refused because another copy deleted or changed its
+// record can never save it again (what it loaded is refreshed only by its own save), so those
+// texts say how to go on.
+//   RegistroBorrado: the record, or the one it belongs to, is no longer in the file.
+//   RegistroCambiado: another copy changed the record since the window loaded it.
+//   OtraCopiaOcupada: another copy held the file past the wait (TextoOtraCopiaOcupada).
 [[noreturn]] void RegistroBorrado();
-
-// Raised when the data server refused a save because another copy of the program changed the
-// record since the window loaded it: nothing was saved, and the window keeps what was typed.
-inline constexpr int32_t kErrorRegistroCambiado = KRRechazo::CambiadoPorOtraCopia;
 [[noreturn]] void RegistroCambiado();
+[[noreturn]] void OtraCopiaOcupada();
 
-// Raises RegistroBorrado or RegistroCambiado when `error` is the data server's refusal of that
-// kind; returns otherwise.
+// "Cierre esta ventana", and with `volverAAbrir` what to open again ("el registro") to see what the
+// other copy stored, in the program's language: the way on after a refusal a window can never get
+// past.
+QString ComoSeguir(const QString& volverAAbrir = {}, const QString& volverAAbrirEuskera = {});
+
+// Raises RegistroBorrado, RegistroCambiado or OtraCopiaOcupada when `error` is the data server's
+// refusal of that kind or its "database is locked"; returns otherwise.
 void LanzarRechazo(const dispatch::ComError& error);
 
-// Runs a save on the data server; its refusal because another copy deleted or changed the record
-// comes out as RegistroBorrado or RegistroCambiado, in the program's language.
+// Runs a command that saves or deletes (with the reads that check it first): the data server's
+// refusal because another copy deleted or changed the record, and another copy holding the file
+// past the wait, come out as the refusals above, in the program's language.
 template <class F>
 decltype(auto) SinPisarOtraCopia(F&& save) {
     try {

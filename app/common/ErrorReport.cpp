@@ -1,10 +1,21 @@
 #include "ErrorReport.h"
 
+#include <QApplication>
+
 #include "FormHelpers.h"
+#include "Rutas.h"
 #include "common/MousePointer.h"
 #include "frmKRGestErrores.h"
+#include "frmKRMsgBox.h"
 
 namespace GeneralKR {
+
+Rechazo::Rechazo(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+
+void AvisarRechazo(const QString& texto, QWidget* padre) {
+    MousePointer::setDefault();
+    Aviso(QMessageBox::Warning, kTituloAplicacion, texto, padre ? padre : QApplication::activeWindow());
+}
 
 QString DescripcionError(const std::exception& error) {
     if (const auto* com = dynamic_cast<const dispatch::ComError*>(&error))

@@ -1,10 +1,12 @@
 // The error report: an unexpected error caught in a window's event handler is written to a log
-// file in the temporary folder and shown in the error window (frmKRGestErrores).
+// file in the temporary folder and shown in the error window (frmKRGestErrores). A refusal is no
+// error of the program: the trap shows it as a notice and writes no log.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "dispatch/ComError.h"
@@ -16,6 +18,22 @@ void ShowError(const QString& formulario, const QString& Evento, const QString& 
 
 // The description of an error: a ComError's own description, otherwise its what().
 QString DescripcionError(const std::exception& error);
+
+// What the program tells the user, in its language, when it will not do what was asked because of
+// another copy of the program (it changed or deleted the record, or holds the file past the wait):
+// nothing was written, and the window keeps what was typed.
+class Rechazo : public std::runtime_error {
+public:
+    explicit Rechazo(const QString& texto);
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// Shows a refusal's text in the program's notice box (titled with the program's name, its button
+// in the program's language) over `padre`, or over the active window when none is given.
+void AvisarRechazo(const QString& texto, QWidget* padre = nullptr);
 
 // Runs `body`; an error leaving it is handed, with its description, to `informar`. True when
 // the body completed.
@@ -32,12 +50,19 @@ bool Atrapar(F&& body, Informe&& informar) {
 
 // Runs the body of an event handler of the window named `formulario`; an error leaving it is
 // reported by ShowError with that name, `evento` (such as "MDIKR.mnuAbrDec_Click") and the
-// error's description, and the window stays usable. True when the body completed.
+// error's description, a refusal is shown by AvisarRechazo, and the window stays usable. True
+// when the body completed.
 template <class F>
 bool AtraparErrores(const QString& formulario, const char* evento, F&& body) {
-    return Atrapar(std::forward<F>(body), [&](const QString& descripcion) {
-        ShowError(formulario, QString::fromUtf8(evento), descripcion);
-    });
+    try {
+        body();
+        return true;
+    } catch (const Rechazo& rechazo) {
+        AvisarRechazo(rechazo.texto());
+    } catch (const std::exception& e) {
+        ShowError(formulario, QString::fromUtf8(evento), DescripcionError(e));
+    }
+    return false;
 }
 
 // The same for a handler of `frm`, reported with the window's name. Every handler runs through

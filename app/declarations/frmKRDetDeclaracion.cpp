@@ -347,7 +347,7 @@ void frmKRDetDeclaracion::cmdGuardarDeclaracion_Click() {
         anexos.Modificado = false;
         PresentaBotonGuardar();
     } else {
-        GeneralKR::Aviso(QMessageBox::Warning, GeneralKR::kTituloAplicacion, MotivoDelFallo(causa), this);
+        GeneralKR::AvisarRechazo(MotivoDelFallo(causa), this);
     }
 }
 
@@ -359,23 +359,35 @@ QString frmKRDetDeclaracion::MotivoDelFallo(int32_t causa) {
             return IDI(QStringLiteral("Otra copia del programa ha cambiado las líneas de esta declaración desde que se "
                                       "abrió esta ventana: no se ha guardado nada"),
                        QStringLiteral("Programaren beste kopia batek aitorpen honen lerroak aldatu ditu leiho hau ireki "
-                                      "zenetik: ez da ezer gorde"));
+                                      "zenetik: ez da ezer gorde")) +
+                   GeneralKR::ComoSeguir(QStringLiteral("la declaración"), QStringLiteral("aitorpena"));
         case R::DeclaracionBorrada:
             return IDI(QStringLiteral("Otra copia del programa ha borrado esta declaración: no se ha guardado nada"),
-                       QStringLiteral("Programaren beste kopia batek aitorpen hau ezabatu du: ez da ezer gorde"));
+                       QStringLiteral("Programaren beste kopia batek aitorpen hau ezabatu du: ez da ezer gorde")) +
+                   GeneralKR::ComoSeguir();
         case R::EstablecimientoBorrado:
-            return IDI(QStringLiteral("Otra copia del programa ha borrado un establecimiento de estas líneas: no se ha "
-                                      "guardado nada"),
-                       QStringLiteral("Programaren beste kopia batek lerro hauetako establezimendu bat ezabatu du: ez "
-                                      "da ezer gorde"));
+            return EstablecimientoBorrado(objAnexos().EstablecimientoBorrado());
         case R::OtraCopiaOcupada:
-            return IDI(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo "
-                                      "de nuevo dentro de un momento"),
-                       QStringLiteral("Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu "
-                                      "berriro une batean"));
+            return GeneralKR::TextoOtraCopiaOcupada();
         default:
             return GeneralKR::Texto(89);
     }
+}
+
+// The refusal of lines under an establishment another copy deleted, naming its code when it is
+// known.
+QString frmKRDetDeclaracion::EstablecimientoBorrado(const QString& cim) {
+    using GeneralKR::IDI;
+    if (cim.isEmpty())
+        return IDI(QStringLiteral("Otra copia del programa ha borrado un establecimiento de estas líneas: no se ha "
+                                  "guardado nada"),
+                   QStringLiteral("Programaren beste kopia batek lerro hauetako establezimendu bat ezabatu du: ez "
+                                  "da ezer gorde"));
+    return IDI(QStringLiteral("Otra copia del programa ha borrado el establecimiento %1 de estas líneas: no se ha "
+                              "guardado nada"),
+               QStringLiteral("Programaren beste kopia batek lerro hauetako %1 establezimendua ezabatu du: ez da "
+                              "ezer gorde"))
+        .arg(cim);
 }
 
 bool frmKRDetDeclaracion::PerderCambios() {

@@ -67,6 +67,7 @@ private:
     bool PerderCambios();
     // The message of a save the data server refused, by its cause (KRRechazo::Anexos).
     static QString MotivoDelFallo(int32_t causa);
+    static QString EstablecimientoBorrado(const QString& cim);
     // Unloads the window on a command's way out.
     void Salir();
 

@@ -425,13 +425,16 @@ void frmKRListaDeclaraciones::ImgNueva_Click(int index) {
 void frmKRListaDeclaraciones::CrearDeclaracion() {
     MousePointer::Reloj reloj;
     cKRNuevaDec& nueva = GeneralKR::objNuevaDec();
-    if (!nueva.ValidarDatos()) return;
     cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
-    declaracion.Modo = declaracion::Nueva;
-    declaracion.InicializarDatos();
-    declaracion.Periodo = nueva.Periodo;
-    declaracion.Ejercicio = nueva.Ejercicio;
-    const int32_t clave = nueva.GuardarDeclaracion();
+    const int32_t clave = GeneralKR::SinPisarOtraCopia([&] {
+        if (!nueva.ValidarDatos()) return 0;
+        declaracion.Modo = declaracion::Nueva;
+        declaracion.InicializarDatos();
+        declaracion.Periodo = nueva.Periodo;
+        declaracion.Ejercicio = nueva.Ejercicio;
+        return nueva.GuardarDeclaracion();
+    });
+    if (clave == 0) return;
     cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
     lista.RellenarDeclaraciones();
     salir();

@@ -1,6 +1,7 @@
 #include "cKRAnexos.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QTreeWidget>
 #include <algorithm>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "records/cKRDeclaraciones.h"
 #include "records/cKRDeclarante.h"
+#include "common/Conversions.h"
 #include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/Importes.h"
@@ -232,6 +234,26 @@ bool cKRAnexos::GuardarDeclaracion(int32_t* causa) {
                         : motivo.isEmpty() ? KRRechazo::Anexos::ErrorAlGuardar
                                            : motivo.toLong();
     return guardado;
+}
+
+QString cKRAnexos::EstablecimientoBorrado() const {
+    return GeneralKR::ConContexto("cKRAnexos.EstablecimientoBorrado", [&] {
+        namespace Est = KRBuffer::Establecimientos;
+        const QHash<int32_t, QString> conLineas = ProductosPorEstablecimiento();
+        const Variant guardados =
+            servidor("cKREstablecimientos")->call("ObtenerEstablecimientos", GeneralKR::objDeclarante().CSDE);
+        QSet<int32_t> existen;
+        if (guardados.isArray())
+            for (int32_t i = 1; i <= guardados.array().ubound(2); ++i)
+                existen.insert(guardados.array().at(Est::CSES, i).toLong());
+        if (!BufferEstDecl.isArray()) return QString();
+        const VariantArray& cargados = BufferEstDecl.array();
+        for (int32_t i = 1; i <= cargados.ubound(2); ++i) {
+            const int32_t cses = cargados.at(Est::CSES, i).toLong();
+            if (conLineas.contains(cses) && !existen.contains(cses)) return toQString(cargados.at(Est::CIM, i));
+        }
+        return QString();
+    });
 }
 
 declaraciones::Tasas cKRAnexos::TasasVigentes() const {

@@ -104,6 +104,11 @@ public:
     // and Modificado stay as they were whatever the outcome (a failed save can be tried again
     // with the same table).
     bool GuardarDeclaracion(int32_t* causa = nullptr);
+    // After a save refused because a line's establishment is no longer in the file: the code
+    // (CIM, as BufferEstDecl holds it) of the first establishment in BufferEstDecl that has lines
+    // in the table and is no longer among the declarant's stored establishments; "" when there is
+    // none.
+    QString EstablecimientoBorrado() const;
 
 private:
     // The first line of the current establishment and product `n`, 0 when there is none.

@@ -40,7 +40,7 @@ void cKRListaDeclaraciones::RellenarDeclaraciones() {
 bool cKRListaDeclaraciones::EliminarDeclaracion(int32_t lngCSDC) {
     GeneralKR::objDeclaraciones().CSDC = lngCSDC;
     try {
-        return servidor()->call("EliminarDeclaraciones", lngCSDC).toBool();
+        return GeneralKR::SinPisarOtraCopia([&] { return servidor()->call("EliminarDeclaraciones", lngCSDC).toBool(); });
     } catch (const dispatch::ComError&) {
         return false;
     }

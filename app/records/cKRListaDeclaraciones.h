@@ -41,7 +41,8 @@ public:
     // NumeroDeDeclaraciones, then BufferDeclaraciones: the declarant's declarations, or Null.
     void RellenarDeclaraciones();
     // Deletes the declaration (its annex lines, then its row) and sets objDeclaraciones.CSDC to
-    // it; false when the data server failed, in which case nothing is deleted.
+    // it; false when the data server failed, in which case nothing is deleted. Another copy of the
+    // program holding the file past the wait raises GeneralKR::OtraCopiaOcupada.
     bool EliminarDeclaracion(int32_t lngCSDC);
 
     // The rows of BufferDeclaraciones in their order (none when it is Null); each total is the

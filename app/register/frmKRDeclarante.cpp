@@ -23,6 +23,7 @@
 #include "records/cKRDeclarante.h"
 #include "records/cKRListaDeclaraciones.h"
 #include "dispatch/ComError.h"
+#include "common/DataServer.h"
 #include "common/FormBinder.h"
 #include "common/FormHelpers.h"
 #include "common/FormKit.h"
@@ -320,10 +321,12 @@ void frmKRDeclarante::cmdAceptar_Click() {
     MousePointer::Reloj reloj;
     Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
-        if (dec.Modificado) {
-            if (!dec.ValidarDatos()) return;
-            dec.CSDE = dec.GuardarDeclarante();
-        }
+        if (dec.Modificado && !GeneralKR::SinPisarOtraCopia([&] {
+                if (!dec.ValidarDatos()) return false;
+                dec.CSDE = dec.GuardarDeclarante();
+                return true;
+            }))
+            return;
         Ventanas::MostrarPrincipal();
         QApplication::processEvents();
         Ventanas::Descargar(this);

@@ -17,6 +17,7 @@
 #include "records/cKREstablecimientos.h"
 #include "VentanasRegistro.h"
 #include "frmKRListaEstablecimientos.h"
+#include "common/DataServer.h"
 #include "common/FormBinder.h"
 #include "common/FormHelpers.h"
 #include "common/Images.h"
@@ -250,14 +251,17 @@ void frmKREstablecimiento::cmdAceptar_Click() {
 }
 
 // An untouched record closes the window as it is; a changed one is stored only when it passes
-// the checks (the window that comes back then reselects it by its key).
+// the checks (the window that comes back then reselects it by its key). A save another copy of
+// the program refuses or keeps waiting is told, and the window stays with what was typed.
 void frmKREstablecimiento::AceptarDatos() {
     MousePointer::Reloj reloj;
     cKREstablecimientos& est = objEstablecimientos();
-    if (est.Modificado) {
-        if (!est.ValidarDatos()) return;
-        est.GuardaEstablecimiento();
-    }
+    if (est.Modificado && !GeneralKR::SinPisarOtraCopia([&] {
+            if (!est.ValidarDatos()) return false;
+            est.GuardaEstablecimiento();
+            return true;
+        }))
+        return;
     Ventanas::Descargar(this);
 }
 

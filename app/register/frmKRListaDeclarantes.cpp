@@ -16,6 +16,7 @@
 
 #include "records/cKRDeclarante.h"
 #include "records/cKRListaDeclarantes.h"
+#include "common/DataServer.h"
 #include "common/KeyFilters.h"
 #include "common/Conversions.h"
 #include "common/FormHelpers.h"
@@ -206,11 +207,15 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
             GeneralKR::Mensaje(GeneralKR::Texto(55), titulo, true);
             lsvDeclarantes_->setFocus();
         };
-        if (declarante.TieneDeclaraciones() || declarante.TieneEstablecimientos()) return conHijos();
-        GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(57) + fila->text(1), titulo, false);
-        if (GeneralKR::intRespuesta != 1) return;
-        if (!declarante.EliminarDeclarante()) return conHijos();
-        Recargar();
+        bool borrado = false;
+        GeneralKR::SinPisarOtraCopia([&] {
+            if (declarante.TieneDeclaraciones() || declarante.TieneEstablecimientos()) return conHijos();
+            GeneralKR::intRespuesta = GeneralKR::Mensaje(GeneralKR::Texto(57) + fila->text(1), titulo, false);
+            if (GeneralKR::intRespuesta != 1) return;
+            if (!declarante.EliminarDeclarante()) return conHijos();
+            borrado = true;
+        });
+        if (borrado) Recargar();
     });
 }
 

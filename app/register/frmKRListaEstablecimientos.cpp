@@ -11,6 +11,7 @@
 #include "records/cKREstablecimientos.h"
 #include "VentanasRegistro.h"
 #include "frmKREstablecimiento.h"
+#include "common/DataServer.h"
 #include "common/KeyFilters.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
@@ -215,13 +216,15 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
         GeneralKR::Mensaje(Texto(58), Texto(88), true);
         lsvEstablecimientos_->setFocus();
     };
-    if (!est.EstablecimientosSinAnexos(clave)) return conAnexos();
-    GeneralKR::intRespuesta = GeneralKR::Mensaje(Texto(193), windowTitle(), false);
-    if (GeneralKR::intRespuesta != 1) {
-        lsvEstablecimientos_->setFocus();
-        return;
-    }
-    if (!est.EliminarEstablecimiento(clave)) return conAnexos();
+    bool borrado = false;
+    GeneralKR::SinPisarOtraCopia([&] {
+        if (!est.EstablecimientosSinAnexos(clave)) return conAnexos();
+        GeneralKR::intRespuesta = GeneralKR::Mensaje(Texto(193), windowTitle(), false);
+        if (GeneralKR::intRespuesta != 1) return lsvEstablecimientos_->setFocus();
+        if (!est.EliminarEstablecimiento(clave)) return conAnexos();
+        borrado = true;
+    });
+    if (!borrado) return;
     est.SelCSES = 0;
     RellenarEstablecimientos();
     PresentaBotones();

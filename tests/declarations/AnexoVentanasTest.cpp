@@ -503,7 +503,8 @@ TEST_F(AnexoVentanas, AFailedSaveKeepsTheChangesForAnotherTry) {
 
 // Another copy of the program deleted the declaration (as it does: its lines first), or the
 // establishment of a line typed here, while the annex window was open: Save says what the other
-// copy did and that nothing was saved, and stores no line; the changes stay for another try.
+// copy did (naming the establishment's code) and that nothing was saved, and stores no line; the
+// changes stay for another try.
 struct CasoPadreBorrado {
     const char* que;
     const char* borrar;  // %1: the declaration's key, %2: the establishment's
@@ -540,15 +541,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CasoPadreBorrado{"declaration",
                                      "DELETE FROM T04_ANEXOS WHERE T04_CSDC = %1;"
                                      "DELETE FROM T03_DECLARACIONES WHERE T03_CSDC = %1",
-                                     "Otra copia del programa ha borrado esta declaración: no se ha guardado nada"},
+                                     "Otra copia del programa ha borrado esta declaración: no se ha guardado nada. "
+                                     "Cierre esta ventana"},
                     CasoPadreBorrado{"establishment", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %2",
-                                     "Otra copia del programa ha borrado un establecimiento de estas líneas: no se ha "
-                                     "guardado nada"}),
+                                     "Otra copia del programa ha borrado el establecimiento A0000001 de estas líneas: "
+                                     "no se ha guardado nada"}),
     [](const auto& info) { return std::string(info.param.que); });
 
 const QString kOtraCopiaCambio = QStringLiteral(
     "Otra copia del programa ha cambiado las líneas de esta declaración desde que se abrió esta ventana: no se ha "
-    "guardado nada");
+    "guardado nada. Cierre esta ventana y vuelva a abrir la declaración para ver lo que ha guardado la otra copia");
 
 // Save with the other copy's work on screen: the message, once; nothing of this window stored; the
 // value typed still in its box and the annex still marked changed.

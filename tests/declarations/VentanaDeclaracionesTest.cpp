@@ -18,6 +18,7 @@
 
 #include "DeclaracionesTestKit.h"
 #include "MainWindowTestKit.h"
+#include "OtraCopiaOcupada.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
 #include "records/cKRDeclaraciones.h"
@@ -605,21 +606,76 @@ TEST_F(VentanaDeclaraciones, ACreatedDeclarationIsStoredWithItsRatesAndSelectedO
     EXPECT_FALSE(panelVisible());
 }
 
-// Another copy of the program deleted the declarant while the list was open: Accept reports the
-// failed save like any other, stores no declaration and the list stays with the panel.
-TEST_F(VentanaDeclaraciones, ANewDeclarationOfADeclarantAnotherCopyDeletedIsReportedAndNothingIsStored) {
+// Another copy of the program deleted the declarant while the list was open: Accept says so, and
+// how to go on, as a notice (no error report, no log), stores no declaration and the list stays
+// with the panel.
+TEST_F(VentanaDeclaraciones, ANewDeclarationOfADeclarantAnotherCopyDeletedIsRefusedAndNothingIsStored) {
     ASSERT_NE(abrir(), nullptr);
     QPointer<QWidget> abierta = ventana();
     testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(declarante));
-    const shelltest::Reported reported = shelltest::reportOf([] { crear(2004, 3); });
-    EXPECT_EQ(reported.formulario, "frmKRListaDeclaraciones");
-    EXPECT_EQ(reported.evento, "frmKRListaDeclaraciones.ImgNueva_Click");
-    EXPECT_TRUE(reported.descripcion.startsWith("cNuevaDec.GuardarDeclaracion")) << reported.descripcion.toStdString();
-    EXPECT_TRUE(reported.descripcion.contains("Otra copia del programa ha borrado el registro")) << reported.descripcion.toStdString();
+    EXPECT_EQ(shelltest::avisoSinInforme([] { crear(2004, 3); }),
+              "Otra copia del programa ha borrado el registro: no se ha guardado nada. Cierre esta ventana");
     EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T03_DECLARACIONES"), "0");
     EXPECT_EQ(ventana(), abierta.data());
     EXPECT_TRUE(panelVisible());
 }
+
+// Another copy of the program holds the file past the wait while Accept of the new-declaration
+// panel or Delete writes: a notice says so in the program's language (no error report, no log),
+// nothing is written and the list stays as it was; once the other copy lets go, the same command
+// writes, once.
+struct EscrituraDeclaracion {
+    const char* que;
+    bool nueva;  // Accept of the panel for 2004, 3rd quarter, else Delete of the selected 2005, 1st quarter
+    QStringList despues;
+};
+
+void PrintTo(const EscrituraDeclaracion& c, std::ostream* out) { *out << c.que; }
+
+const EscrituraDeclaracion kEscrituras[] = {
+    {"NewDeclaration", true, {"2004|3", "2005|1"}},
+    {"Delete", false, {}},
+};
+
+class DeclaracionConOtraCopiaOcupada
+    : public VentanaDeclaraciones,
+      public testing::WithParamInterface<std::tuple<EscrituraDeclaracion, shelltest::Ocupada>> {};
+
+TEST_P(DeclaracionConOtraCopiaOcupada, TheCommandSaysToTryAgainAndTheRetryWritesOnce) {
+    const auto& [escritura, ocupada] = GetParam();
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    if (escritura.nueva) {
+        pulsar("cmdnuedecla");
+        caja("txtEjercicio")->clear();
+        teclearEjercicio(QStringLiteral("2004"));
+        elegirPeriodo(3);
+    }
+    ModalAnswer pregunta(ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                         [](QWidget* box) { shelltest::click(box, "cmdAceptar"); }, ModalAnswer::Times::every);
+    const auto orden = [&] { pulsar(escritura.nueva ? "ImgNueva_1" : "cmdeli"); };
+    {
+        shelltest::OtraCopiaOcupada otra(mdbmod, ocupada.como);
+        ASSERT_TRUE(otra.ready());
+        GeneralKR::intIdioma = ocupada.idioma;
+        EXPECT_EQ(shelltest::avisoSinInforme(orden), QString::fromUtf8(ocupada.aviso));
+        otra.soltar();
+    }
+    EXPECT_EQ(guardadas(declarante), QStringList{"2005|1"});
+    ASSERT_NE(ventana(), nullptr);
+    EXPECT_EQ(panelVisible(), escritura.nueva);
+    if (escritura.nueva) {
+        EXPECT_EQ(caja("txtEjercicio")->text(), "2004");
+    }
+    orden();
+    EXPECT_EQ(guardadas(declarante), escritura.despues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DeclaracionConOtraCopiaOcupada,
+                         testing::Combine(testing::ValuesIn(kEscrituras), testing::ValuesIn(shelltest::kOcupadas)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).que) + std::get<1>(info.param).nombre;
+                         });
 
 // ---- commands on a declaration --------------------------------------------------------------------------
 

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include "MainWindowTestKit.h"
+#include "OtraCopiaOcupada.h"
 #include "toolkit/Ventanas.h"
 #include "WindowTestKit.h"
 #include "records/cKRDeclarante.h"
@@ -591,7 +592,8 @@ protected:
 };
 
 // Another copy of the program changed the telephone, or deleted the declarant, while the editor
-// was open: OK stores nothing, the error report says why, and the editor keeps what was typed.
+// was open: OK stores nothing and says why, and how to go on, as a notice (no error report, no
+// log); the editor keeps what was typed.
 TEST_F(DeclaranteGuardado, OkOverAnotherCopysChangeOrDeleteSavesNothingAndSaysWhy) {
     const struct {
         const char* otraCopia;
@@ -599,28 +601,56 @@ TEST_F(DeclaranteGuardado, OkOverAnotherCopysChangeOrDeleteSavesNothingAndSaysWh
         const char* queda;
     } cases[] = {
         {"UPDATE T01_DECLARANTES SET T01_TELENUM = 222222 WHERE T01_CSDE = 7",
-         "Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: no se ha guardado nada",
+         "Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: no se ha guardado nada. "
+         "Cierre esta ventana y vuelva a abrir el registro para ver lo que ha guardado la otra copia",
          "GASOLINERA URBELTZ 222222"},
         {"DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 7",
-         "Otra copia del programa ha borrado el registro: no se ha guardado nada", "<no row>"},
+         "Otra copia del programa ha borrado el registro: no se ha guardado nada. Cierre esta ventana", "<no row>"},
     };
     for (const auto& c : cases) {
         control("txtNombre")->selectAll();
         teclear("txtNombre", "gasolinera berria");
         testsupport::runSql(mdbmod, c.otraCopia);
-        const shelltest::Reported reported =
-            shelltest::reportOf([&] { control<QPushButton>("cmdAceptar")->click(); });
-        EXPECT_EQ(reported.formulario, "frmKRDeclarante");
-        EXPECT_EQ(reported.evento, "frmKRDeclarante.cmdAceptar_Click");
-        EXPECT_TRUE(reported.descripcion.contains(QString::fromUtf8(c.causa))) << reported.descripcion.toStdString();
+        EXPECT_EQ(shelltest::avisoSinInforme([&] { control<QPushButton>("cmdAceptar")->click(); }),
+                  QString::fromUtf8(c.causa));
         EXPECT_EQ(storedRow(), c.queda);
         ASSERT_FALSE(editor.isNull());
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(text("txtNombre"), "GASOLINERA BERRIA");
         EXPECT_TRUE(dec.Modificado);
-        ASSERT_TRUE(shelltest::activate(principal));  // back from the error window
+        ASSERT_TRUE(shelltest::activate(principal));  // back from the notice
     }
 }
+
+class DeclaranteConOtraCopiaOcupada : public DeclaranteGuardado,
+                                      public testing::WithParamInterface<shelltest::Ocupada> {};
+
+// Another copy of the program holds the file past the wait: OK says so in the program's language
+// as a notice, stores nothing and keeps what was typed; once the other copy lets go, OK stores the
+// change, once.
+TEST_P(DeclaranteConOtraCopiaOcupada, OkSaysToTryAgainAndTheRetryStoresTheChange) {
+    const shelltest::Ocupada c = GetParam();
+    control("txtNombre")->selectAll();
+    teclear("txtNombre", "gasolinera berria");
+    {
+        shelltest::OtraCopiaOcupada otra(mdbmod, c.como);
+        ASSERT_TRUE(otra.ready());
+        GeneralKR::intIdioma = c.idioma;
+        EXPECT_EQ(shelltest::avisoSinInforme([&] { control<QPushButton>("cmdAceptar")->click(); }),
+                  QString::fromUtf8(c.aviso));
+        otra.soltar();
+    }
+    EXPECT_EQ(storedRow(), "GASOLINERA URBELTZ 111111");
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(text("txtNombre"), "GASOLINERA BERRIA");
+    control<QPushButton>("cmdAceptar")->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(storedRow(), "GASOLINERA BERRIA 111111");
+    EXPECT_EQ(stored(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DeclaranteConOtraCopiaOcupada, testing::ValuesIn(shelltest::kOcupadas),
+                         shelltest::NombreDe);
 
 TEST_F(DeclaranteGuardado, OkWithNobodyElseInBetweenStoresTheChange) {
     control("txtNombre")->selectAll();

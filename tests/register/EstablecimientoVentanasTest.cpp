@@ -18,6 +18,7 @@
 #include <string>
 
 #include "ValidationKit.h"
+#include "OtraCopiaOcupada.h"
 #include "WindowTestKit.h"
 #include "MainWindowTestKit.h"
 #include "support/Records.h"
@@ -136,6 +137,15 @@ protected:
         EXPECT_EQ(reported.evento, "frmKREstablecimiento.cmdAceptar_Click");
         EXPECT_TRUE(reported.descripcion.startsWith("cKREstablecimientos.")) << reported.descripcion.toStdString();
         EXPECT_TRUE(reported.descripcion.contains(causa)) << reported.descripcion.toStdString();
+        sigueConLoTecleado(frm);
+    }
+    // Accept, with the address typed as "plaza 2", is refused: a notice (no error report, no log)
+    // says `aviso`, and the editor stays with what was typed, still marked changed.
+    void aceptarRechazado(QWidget* frm, const QString& aviso) const {
+        EXPECT_EQ(shelltest::avisoSinInforme([&] { click(frm, "cmdAceptar"); }), aviso);
+        sigueConLoTecleado(frm);
+    }
+    void sigueConLoTecleado(QWidget* frm) const {
         QApplication::processEvents();
         EXPECT_TRUE(frm->isVisible());
         EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
@@ -791,7 +801,7 @@ TEST_F(Establecimientos, AFailedSaveIsReportedAndTheEditorKeepsItsValues) {
 }
 
 // Another copy of the program deleted the declarant while its establishment was being edited:
-// Accept reports the failed save like any other, the editor keeps what was typed and nothing is
+// Accept says so, and how to go on, as a notice; the editor keeps what was typed and nothing is
 // stored.
 struct DeclaranteBorrado {
     const char* que;
@@ -813,7 +823,8 @@ TEST_P(SinDeclarante, TheSaveIsReportedAsFailedAndNothingIsStored) {
                                                   " FROM T02_ESTABLECIMIENTOS");
     runSql(mdbmod, "DELETE FROM T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(csde));
 
-    aceptarFalla(frm, QStringLiteral("Otra copia del programa ha borrado el registro"));
+    aceptarRechazado(frm, QStringLiteral("Otra copia del programa ha borrado el registro: no se ha guardado nada. "
+                                         "Cierre esta ventana"));
     EXPECT_EQ(querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSES || T02_CIM || T02_DOMICI) FROM T02_ESTABLECIMIENTOS"),
               antes);
 }
@@ -950,8 +961,8 @@ TEST_F(Establecimientos, AMousePassThroughTheCodeBoxesLeavesAnUntouchedEstablish
 namespace {
 
 // Another copy of the program changed or deleted the establishment while it was open in the
-// editor: Accept reports that nothing was saved and why, the editor keeps what was typed, and the
-// other copy's work stays as it left it.
+// editor: Accept says as a notice that nothing was saved, why and how to go on, the editor keeps
+// what was typed, and the other copy's work stays as it left it.
 struct OtraCopia {
     const char* que;
     const char* sql;  // %1: the establishment's key
@@ -971,7 +982,7 @@ TEST_P(EstablecimientoDeOtraCopia, AcceptSavesNothingAndSaysAnotherCopyChangedTh
     registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
     runSql(mdbmod, QString::fromLatin1(c.sql).arg(guardado).toStdString());
 
-    aceptarFalla(frm, QString::fromUtf8(c.causa));
+    aceptarRechazado(frm, QString::fromUtf8(c.causa));
     EXPECT_EQ(stored(guardado, "T02_CIM || ' ' || T02_DOMICI"), c.queda);
 }
 
@@ -979,11 +990,74 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, EstablecimientoDeOtraCopia,
     testing::Values(OtraCopia{"changed", "UPDATE T02_ESTABLECIMIENTOS SET T02_DOMICI = 'KALE BERRIA 9' WHERE T02_CSES = %1",
                               "Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: no se "
-                              "ha guardado nada",
+                              "ha guardado nada. Cierre esta ventana y vuelva a abrir el registro para ver lo que ha "
+                              "guardado la otra copia",
                               "48VM999L KALE BERRIA 9"},
                     OtraCopia{"deleted", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %1",
-                              "Otra copia del programa ha borrado el registro: no se ha guardado nada", "<no row>"}),
+                              "Otra copia del programa ha borrado el registro: no se ha guardado nada. Cierre esta "
+                              "ventana",
+                              "<no row>"}),
     [](const auto& info) { return std::string(info.param.que); });
+
+// Another copy of the program holds the file past the wait while the editor's Accept or the list's
+// Delete writes: a notice says so in the program's language (no error report, no log), nothing is
+// written and the window stays as it was; once the other copy lets go, the same command writes,
+// once.
+struct EscrituraEstablecimiento {
+    const char* que;
+    bool editor;  // the editor's Accept of a changed address, else the list's Delete
+    const char* antes;
+    const char* despues;  // the stored code and address
+};
+
+void PrintTo(const EscrituraEstablecimiento& c, std::ostream* out) { *out << c.que; }
+
+const EscrituraEstablecimiento kEscrituras[] = {
+    {"EditorAccept", true, "48VM999L KALE NAGUSIA 1", "48VM999L PLAZA 2"},
+    {"ListDelete", false, "48VM999L KALE NAGUSIA 1", ""},
+};
+
+class EstablecimientoConOtraCopiaOcupada
+    : public Establecimientos,
+      public testing::WithParamInterface<std::tuple<EscrituraEstablecimiento, shelltest::Ocupada>> {};
+
+TEST_P(EstablecimientoConOtraCopiaOcupada, TheCommandSaysToTryAgainAndTheRetryWritesOnce) {
+    const auto& [escritura, ocupada] = GetParam();
+    const int32_t guardado = store(kZubialde);
+    QWidget* frm = escritura.editor ? abrir(guardado) : lista();
+    ASSERT_NE(frm, nullptr);
+    if (escritura.editor)
+        registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
+    else
+        selectKey(frm, guardado);
+    const auto orden = [&] {
+        if (escritura.editor) return click(frm, "cmdAceptar");
+        ModalAnswer pregunta(ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                             [](QWidget* box) { shelltest::click(box, "cmdAceptar"); });
+        click(frm, "cmdEliminar");  // a restore refuses already the check before the question
+    };
+    const std::string filas = "SELECT COALESCE(GROUP_CONCAT(T02_CIM || ' ' || T02_DOMICI), '') FROM T02_ESTABLECIMIENTOS";
+    {
+        shelltest::OtraCopiaOcupada otra(mdbmod, ocupada.como);
+        ASSERT_TRUE(otra.ready());
+        GeneralKR::intIdioma = ocupada.idioma;
+        EXPECT_EQ(shelltest::avisoSinInforme(orden), QString::fromUtf8(ocupada.aviso));
+        otra.soltar();
+    }
+    EXPECT_EQ(querySingle(mdbmod, filas), escritura.antes);
+    if (escritura.editor)
+        sigueConLoTecleado(frm);
+    else
+        EXPECT_EQ(rows(frm).size(), 1);
+    orden();
+    EXPECT_EQ(querySingle(mdbmod, filas), escritura.despues);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, EstablecimientoConOtraCopiaOcupada,
+                         testing::Combine(testing::ValuesIn(kEscrituras), testing::ValuesIn(shelltest::kOcupadas)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).que) + std::get<1>(info.param).nombre;
+                         });
 
 // A stored establishment saved twice from the editor, with no other copy in between: both saves go
 // through (the record the editor compares with is the one it saved last).

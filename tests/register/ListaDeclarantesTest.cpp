@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "MainWindowTestKit.h"
+#include "OtraCopiaOcupada.h"
 #include "WindowTestKit.h"
 #include "records/cKRListaDeclaraciones.h"
 #include "records/cKRDeclarante.h"
@@ -435,6 +436,39 @@ TEST_F(ListaDeclarantes, ConfirmingDeletesAndTheRecentMenuShowsTheRestOnLeaving)
     EXPECT_TRUE(closes(frm));
     EXPECT_EQ(recent(), (QStringList{"33333333P -  ANA |12345", "11111111H - CARMEN|7"}));
 }
+
+class BorrarConOtraCopiaOcupada : public ListaDeclarantes,
+                                  public testing::WithParamInterface<shelltest::Ocupada> {};
+
+// Another copy of the program holds the file past the wait while the chooser deletes: a notice
+// says so in the program's language (no error report, no log), nothing is deleted and the list
+// stays as it was; once the other copy lets go, the delete goes through, once.
+TEST_P(BorrarConOtraCopiaOcupada, DeleteSaysToTryAgainAndTheRetryDeletes) {
+    const shelltest::Ocupada c = GetParam();
+    store(tres);
+    QWidget* frm = chooser("mnuEliDec");
+    ASSERT_NE(frm, nullptr);
+    selectRow(frm, 1);  // 22222222J
+    ModalAnswer pregunta(ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                         [](QWidget* box) { shelltest::click(box, "cmdAceptar"); }, ModalAnswer::Times::every);
+    const auto borrar = [&] { control<QPushButton>(frm, "cmdAceptar")->click(); };
+    {
+        shelltest::OtraCopiaOcupada otra(mdbmod, c.como);
+        ASSERT_TRUE(otra.ready());
+        GeneralKR::intIdioma = c.idioma;
+        EXPECT_EQ(shelltest::avisoSinInforme(borrar), QString::fromUtf8(c.aviso));
+        otra.soltar();
+    }
+    EXPECT_EQ(stored(9), 1);
+    EXPECT_EQ(rows(frm).size(), 3);
+    EXPECT_EQ(selectedNif(frm), "22222222J");
+    borrar();
+    EXPECT_EQ(stored(9), 0);
+    EXPECT_EQ(rows(frm).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, BorrarConOtraCopiaOcupada, testing::ValuesIn(shelltest::kOcupadas),
+                         shelltest::NombreDe);
 
 TEST_F(ListaDeclarantes, CancellingTheQuestionKeepsTheDeclarant) {
     store(tres);

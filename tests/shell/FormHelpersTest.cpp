@@ -50,21 +50,38 @@ TEST_F(Idioma, AQuarterTextOfTheOtherLanguageOrWithBlanksIsAnError) {
     EXPECT_EQ(GeneralKR::ObtenerPeriodo("2º Trimestre"), "Error");
 }
 
-// A save under a row another copy of the program deleted is told in the program's language.
-TEST_F(Idioma, ARecordDeletedByAnotherCopyIsToldInTheProgramsLanguage) {
+// A save or delete another copy of the program refused, or met holding the file past the wait, is
+// told in the program's language as a refusal (no error of the program), with the way on when the
+// window can never save again.
+TEST_F(Idioma, ARefusalBecauseOfAnotherCopyIsToldInTheProgramsLanguage) {
     const struct Case {
         int16_t idioma;
+        void (*rechazo)();
         const char* texto;
-    } cases[] = {{0, "Otra copia del programa ha borrado el registro: no se ha guardado nada"},
-                 {1000, "Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde"}};
+    } cases[] = {
+        {0, GeneralKR::RegistroBorrado,
+         "Otra copia del programa ha borrado el registro: no se ha guardado nada. Cierre esta ventana"},
+        {1000, GeneralKR::RegistroBorrado,
+         "Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde. Itxi leiho hau"},
+        {0, GeneralKR::RegistroCambiado,
+         "Otra copia del programa ha cambiado el registro desde que se abrió esta ventana: no se ha guardado nada. "
+         "Cierre esta ventana y vuelva a abrir el registro para ver lo que ha guardado la otra copia"},
+        {1000, GeneralKR::RegistroCambiado,
+         "Programaren beste kopia batek erregistroa aldatu du leiho hau ireki zenetik: ez da ezer gorde. Itxi leiho "
+         "hau eta ireki berriro erregistroa beste kopiak gordetakoa ikusteko"},
+        {0, GeneralKR::OtraCopiaOcupada,
+         "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro de un "
+         "momento"},
+        {1000, GeneralKR::OtraCopiaOcupada,
+         "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean"},
+    };
     for (const Case& c : cases) {
         GeneralKR::intIdioma = c.idioma;
         try {
-            GeneralKR::RegistroBorrado();
-            ADD_FAILURE() << "no error raised";
-        } catch (const dispatch::ComError& e) {
-            EXPECT_EQ(e.number(), GeneralKR::kErrorRegistroBorrado);
-            EXPECT_EQ(e.description(), c.texto);
+            c.rechazo();
+            ADD_FAILURE() << "no refusal raised";
+        } catch (const GeneralKR::Rechazo& e) {
+            EXPECT_EQ(e.texto(), QString::fromUtf8(c.texto));
         }
     }
 }
