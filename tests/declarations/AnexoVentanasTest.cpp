@@ -12,16 +12,13 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include <numeric>
 #include <set>
-#include <stdexcept>
 
 #include "DeclaracionesTestKit.h"
-#include "dataserver/wait/OtherCopyWait.h"
-#include "dispatch/CreateObject.h"
+#include "support/OtraCopiaOcupada.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
 #include "records/cKRAnexos.h"
@@ -611,7 +608,7 @@ protected:
 
     void SetUp() override {
         AnexoVentanas::SetUp();
-        ajustes_ = &ajustesDeLaBiblioteca();
+        ajustes_ = &shelltest::esperaDelServidor();
         guardados_ = *ajustes_;
         *ajustes_ = {storage::Milliseconds{50}, [this](storage::Milliseconds pausa) { pausas.push_back(pausa); }};
     }
@@ -624,18 +621,6 @@ protected:
     }
 
 private:
-    static storage::WaitSettings& ajustesDeLaBiblioteca() {
-        dispatch::CreateObject("svrKIRU.cKRGeneral");  // loads the library, which stays loaded
-        const std::string biblioteca = dispatch::libraryFolder() + "/libsvrKIRU.so";
-        void* handle = dlopen(biblioteca.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        EXPECT_NE(handle, nullptr) << biblioteca;
-        // storage::waitSettings(), by its linker name.
-        auto* ajustes = reinterpret_cast<storage::WaitSettings& (*)()>(dlsym(handle, "_ZN7storage12waitSettingsEv"));
-        dlclose(handle);
-        if (!ajustes) throw std::runtime_error(biblioteca + " has no storage::waitSettings()");
-        return ajustes();
-    }
-
     storage::WaitSettings* ajustes_ = nullptr;
     storage::WaitSettings guardados_;
 };

@@ -11,10 +11,6 @@
 
 namespace shelltest {
 
-namespace {
-
-// The wait settings of the data server library as the program loads it (the library keeps its
-// own, apart from any linked into the test program).
 storage::WaitSettings& esperaDelServidor() {
     dispatch::CreateObject("svrKIRU.cKRGeneral");  // loaded once, and kept
     void* library = dlopen((dispatch::libraryFolder() + "/libsvrKIRU.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
@@ -25,8 +21,6 @@ storage::WaitSettings& esperaDelServidor() {
     if (!settings) throw std::runtime_error("the data server library has no wait settings");
     return settings();
 }
-
-}  // namespace
 
 OtraCopiaOcupada::OtraCopiaOcupada(const std::string& mdbmod, const char* como)
     : espera_(esperaDelServidor()), saved_(espera_) {
