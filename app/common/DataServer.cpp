@@ -30,6 +30,16 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo) {
 
 void setCreadorServidor(CreadorServidor seam) { creador() = std::move(seam); }
 
+bool SinRepetir(const std::function<void()>& insertar) {
+    try {
+        insertar();
+        return true;
+    } catch (const dispatch::ComError& error) {
+        if (error.number() != KRRechazo::YaGuardado) throw;
+        return false;
+    }
+}
+
 void RegistroBorrado() {
     const QString texto = IDI(QStringLiteral("Otra copia del programa ha borrado el registro: no se ha guardado nada"),
                               QStringLiteral("Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde"));

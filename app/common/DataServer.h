@@ -29,6 +29,12 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
 using CreadorServidor = std::function<dispatch::ObjectPtr(const std::string& progId)>;
 void setCreadorServidor(CreadorServidor creador);
 
+// Runs `insertar`, the data server call that stores a new record, and answers true. False when
+// the data server refused it because a record with the same key values (KRRechazo::YaGuardado) is
+// already stored: another copy of the program stored it after the program asked, and nothing was
+// written. Any other error goes on.
+bool SinRepetir(const std::function<void()>& insertar);
+
 // Raised when the data server refused a save because the record it belongs to is no longer in
 // the file (another copy of the program deleted it): the save fails like any other, so the
 // window reports it and keeps what the user typed.

@@ -431,7 +431,9 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
     declaracion.InicializarDatos();
     declaracion.Periodo = nueva.Periodo;
     declaracion.Ejercicio = nueva.Ejercicio;
-    const int32_t clave = nueva.GuardarDeclaracion();
+    const std::optional<int32_t> guardada = nueva.GuardarValidada();
+    if (!guardada) return;
+    const int32_t clave = *guardada;
     cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
     lista.RellenarDeclaraciones();
     salir();

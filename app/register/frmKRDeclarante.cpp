@@ -321,8 +321,7 @@ void frmKRDeclarante::cmdAceptar_Click() {
     Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
         if (dec.Modificado) {
-            if (!dec.ValidarDatos()) return;
-            dec.CSDE = dec.GuardarDeclarante();
+            if (!dec.ValidarDatos() || !dec.GuardarValidado()) return;
         }
         Ventanas::MostrarPrincipal();
         QApplication::processEvents();

@@ -255,8 +255,7 @@ void frmKREstablecimiento::AceptarDatos() {
     MousePointer::Reloj reloj;
     cKREstablecimientos& est = objEstablecimientos();
     if (est.Modificado) {
-        if (!est.ValidarDatos()) return;
-        est.GuardaEstablecimiento();
+        if (!est.ValidarDatos() || !est.GuardarValidado()) return;
     }
     Ventanas::Descargar(this);
 }
