@@ -9,9 +9,13 @@ namespace KRStore {
 
 int32_t insertReadingNewKey(const std::function<void()>& insert,
                             const std::function<int32_t()>& readNewKey,
+                            const std::function<bool()>& isStored,
                             const std::function<bool()>& parentExists) {
     return inOneTransaction([&] {
         if (parentExists && !parentExists()) return int32_t{0};
+        if (isStored())
+            throw dispatch::ComError(KRRechazo::YaGuardado, "svrKIRU",
+                                     "A record with the same key values is already in the file");
         insert();
         return readNewKey();
     });

@@ -49,9 +49,12 @@ auto inOneTransaction(F&& body) {
 // program can insert between the two and hand either copy the other's key. A row that belongs
 // to another (a declaration to its declarant) is inserted only when `parentExists`, asked inside
 // the same transaction, answers true; otherwise nothing is written and the answer is 0 (False),
-// a key no row has.
+// a key no row has. `isStored`, the question the program asked before the save (a declarant
+// with the NIF, ...), is asked again inside the transaction: when another copy of the program
+// stored such a row since, nothing is written and KRRechazo::YaGuardado is raised.
 int32_t insertReadingNewKey(const std::function<void()>& insert,
                             const std::function<int32_t()>& readNewKey,
+                            const std::function<bool()>& isStored,
                             const std::function<bool()>& parentExists = {});
 
 // Deletes a row in one write transaction, only when `inUse`, asked inside the same transaction,

@@ -90,6 +90,9 @@ Variant cKRDeclaraciones::ObtenerDeclaraciones(const Args& args) {
                     &cKRT03::ObtenerDeclaraciones);
 }
 
+// Inserts a declaration and gives its key: 0 when its declarant is no longer in the file, and
+// KRRechazo::YaGuardado raised (nothing written) when the declarant already has one of that year
+// and quarter.
 Variant cKRDeclaraciones::GuardarDeclaraciones(const Args& args) {
     args.expect(1);
     return dispatch::withErrorContext("cKRDeclaraciones.GuardarDeclaraciones", [&] {

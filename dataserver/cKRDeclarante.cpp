@@ -39,7 +39,8 @@ void copySlots(const Slot& slot, cKRT01& row) {
 }
 
 // Saves a declarant buffer read through `slot`: an empty key inserts a new row and gives its
-// key, any other key updates that row (if there is one) and gives the key back. With `loaded`,
+// key (unless a stored declarant has its NIF: then it raises KRRechazo::YaGuardado and writes
+// nothing), any other key updates that row (if there is one) and gives the key back. With `loaded`,
 // the record as the window loaded it, an update first checks, in its own transaction, that the
 // stored row is still that record: otherwise it raises KRRechazo::YaNoExiste or
 // CambiadoPorOtraCopia and writes nothing.
@@ -51,7 +52,9 @@ int32_t save(const Slot& slot, const Slot* loaded = nullptr) {
     cKRT01 asLoaded;
     if (loaded) copySlots(*loaded, asLoaded);
     return KRStore::onUserData([&] {
-        if (isNew) return KRStore::insertReadingNewKey([&] { row.Insertar(); }, cKRT01::maxCSDE);
+        if (isNew)
+            return KRStore::insertReadingNewKey([&] { row.Insertar(); }, cKRT01::maxCSDE,
+                                                [&] { return cKRT01().ExisteNif(row.datT01_NIF) > 0; });
         if (!loaded) {
             row.Modificar();
             return row.datT01_CSDE;

@@ -53,7 +53,8 @@ cKRT02 rowOf(const VariantArray& buffer) {
 
 }  // namespace
 
-// A new establishment gives its key and a stored one 0. A save whose declarant another copy of
+// A new establishment gives its key (unless a stored one has its CIM: then it raises
+// KRRechazo::YaGuardado and writes nothing) and a stored one 0. A save whose declarant another copy of
 // the program deleted writes nothing and answers False: as a key, the 0 that no row has; after
 // an update, a Boolean, which tells it from the 0 of an update done. A second argument, the
 // buffer as the window loaded it, makes an update check in the same transaction that the stored

@@ -40,7 +40,7 @@ int32_t cKRT02::Insertar() {
                 " T02_CODMUN, T02_NOMMUN) VALUES (?, ?, ?, ?, ?, ?)",
                 nonKeyValues());
         },
-        [&] { return getMaxEstablecimiento(); }, [&] { return TieneDeclarante(); });
+        [&] { return getMaxEstablecimiento(); }, [&] { return CIMRepetido(); }, [&] { return TieneDeclarante(); });
 }
 
 int32_t cKRT02::getMaxEstablecimiento() {

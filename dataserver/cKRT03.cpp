@@ -55,7 +55,7 @@ int32_t cKRT03::Insertar() {
                 values);
         },
         [] { return KRStore::number("SELECT MAX(T03_CSDC) FROM T03_DECLARACIONES"); },
-        [&] { return KRStore::hasDeclarant(datT03_CSDE); });
+        [&] { return DecDuplicadas(); }, [&] { return KRStore::hasDeclarant(datT03_CSDE); });
 }
 
 bool cKRT03::TieneDeclaraciones() {

@@ -45,6 +45,16 @@ QString ComoSeguir(const QString& volverAAbrir, const QString& volverAAbrirEuske
                    .arg(volverAAbrirEuskera));
 }
 
+bool SinRepetir(const std::function<void()>& insertar) {
+    try {
+        insertar();
+        return true;
+    } catch (const dispatch::ComError& error) {
+        if (error.number() != KRRechazo::YaGuardado) throw;
+        return false;
+    }
+}
+
 void RegistroBorrado() {
     throw Rechazo(IDI(QStringLiteral("Otra copia del programa ha borrado el registro: no se ha guardado nada"),
                       QStringLiteral("Programaren beste kopia batek erregistroa ezabatu du: ez da ezer gorde")) +

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "DataServer.h"
 #include "frmKRListaErrores.h"
 
 void ListaErrores::Anadir(int16_t clave, int16_t codigo) {
@@ -18,4 +19,12 @@ void ListaErrores::Mostrar() const {
     frmKRListaErrores window(QApplication::activeWindow());
     window.vErrores = vErrores_;
     window.exec();
+}
+
+bool ListaErrores::GuardarSinRepetir(Entrada repetido, const std::function<void()>& guardar) {
+    if (GeneralKR::SinRepetir(guardar)) return true;
+    ListaErrores errores;
+    errores.Anadir(repetido);
+    errores.Mostrar();
+    return false;
 }

@@ -432,7 +432,7 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
         declaracion.InicializarDatos();
         declaracion.Periodo = nueva.Periodo;
         declaracion.Ejercicio = nueva.Ejercicio;
-        return nueva.GuardarDeclaracion();
+        return nueva.GuardarValidada().value_or(0);
     });
     if (clave == 0) return;
     cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();

@@ -12,6 +12,7 @@
 #include "exchange/cKRImportaciones.h"
 #include "records/cKRDeclarante.h"
 #include "common/Conversions.h"
+#include "common/DataServer.h"
 #include "common/ErrorReport.h"
 #include "common/FormHelpers.h"
 #include "common/LogFile.h"
@@ -127,16 +128,20 @@ void convertirNumeros(VariantArray& registro) {
 }
 
 // Stores a valid record: a new declarant, or in place of the one with its NIF when the user
-// agrees (or the run is automatic). Each counter is raised once its store has succeeded.
+// agrees (or the run is automatic). A declarant with the NIF that another copy of the program
+// stores between the question and the insert is not stored twice: the record goes the way of a
+// NIF stored before. Each counter is raised once its store has succeeded.
 void Almacenar(Variant registro, const QString& nif, bool automatico, Contadores& cuenta) {
     convertirNumeros(registro.array());
-    const int32_t clave = GeneralKR::objDeclarante().NifRepetido(nif);
+    int32_t clave = GeneralKR::objDeclarante().NifRepetido(nif);
     cKRImportaciones& importaciones = GeneralKR::objImportaciones();
     if (clave <= 0) {
-        importaciones.vBufferImportados = std::move(registro);
-        importaciones.ImportarDeclarante(0);
-        ++cuenta.importados;
-        return;
+        importaciones.vBufferImportados = registro;
+        if (GeneralKR::SinRepetir([&] { importaciones.ImportarDeclarante(0); })) {
+            ++cuenta.importados;
+            return;
+        }
+        clave = GeneralKR::objDeclarante().NifRepetido(nif);
     }
     if (!automatico &&
         GeneralKR::Mensaje(GeneralKR::Texto(122) + nif + GeneralKR::Texto(123), GeneralKR::Texto(16), false) != 1) {

@@ -29,6 +29,9 @@ dispatch::ObjectPtr servidor(const char* clase) {
 
 QString texto(const Variant& value) { return toQString(value).toUpper(); }
 
+// Rule 2: a new declarant's NIF is already stored.
+constexpr ListaErrores::Entrada kNifRepetido{6, 3};
+
 void enlazarEditor() {
     using C = cKRDeclarante;
     const auto campo = [](auto field) { return GeneralKR::CampoDe(&GeneralKR::objDeclarante, field); };
@@ -149,6 +152,10 @@ int32_t cKRDeclarante::GuardarDeclarante() {
     });
 }
 
+bool cKRDeclarante::GuardarValidado() {
+    return ListaErrores::GuardarSinRepetir(kNifRepetido, [&] { CSDE = GuardarDeclarante(); });
+}
+
 bool cKRDeclarante::AbrirExistente(int32_t csde, const QString& titulo) {
     CSDE = csde;
     Modo = declarante::Existente;
@@ -172,7 +179,7 @@ bool cKRDeclarante::ValidarDatos() {
     return conContexto("cDeclarante.ValidarDatos", [&] {
         ListaErrores errores;
         if (!declarante::NifValido(NIF)) errores.Anadir(1, 0);
-        if (Modo == declarante::Nuevo && NifRepetido(NIF) > 0) errores.Anadir(6, 3);
+        if (Modo == declarante::Nuevo && NifRepetido(NIF) > 0) errores.Anadir(kNifRepetido);
         if (Nombre.isEmpty()) errores.Anadir(7, 1);
         if (Domicilio.isEmpty()) errores.Anadir(8, 2);
         if (Siglas.isEmpty()) errores.Anadir(9, 4);

@@ -62,6 +62,10 @@ public:
     // update of a record another copy of the program deleted or changed since it was loaded
     // raises RegistroBorrado or RegistroCambiado and stores nothing.
     int32_t GuardarDeclarante();
+    // Stores the record ValidarDatos let through (GuardarDeclarante) and makes its key CSDE: true.
+    // False, and nothing stored, when another copy of the program stored a declarant with this
+    // NIF after ValidarDatos asked: the validation-error list then shows rule 2's error.
+    bool GuardarValidado();
     // The key of the stored declarant holding `strNif`, 0 when there is none.
     int32_t NifRepetido(const QString& strNif);
     // Checks the ten rules; on errors shows the validation-error list and answers false.

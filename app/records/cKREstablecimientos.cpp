@@ -24,6 +24,9 @@ decltype(auto) conContexto(const char* operacion, F&& body) {
     return GeneralKR::ConContexto(std::string("cKREstablecimientos.") + operacion, std::forward<F>(body));
 }
 
+// The CIM is already stored.
+constexpr ListaErrores::Entrada kCIMRepetido{2, 14};
+
 dispatch::ObjectPtr servidor() {
     return GeneralKR::Servidor("cKREstablecimientos", GeneralKR::Archivo::Usuario);
 }
@@ -170,6 +173,10 @@ void cKREstablecimientos::GuardaEstablecimiento() {
     });
 }
 
+bool cKREstablecimientos::GuardarValidado() {
+    return ListaErrores::GuardarSinRepetir(kCIMRepetido, [&] { GuardaEstablecimiento(); });
+}
+
 bool cKREstablecimientos::EstablecimientosSinAnexos(int32_t lngNumCSES) {
     return conContexto("EstablecimientosSinAnexos", [&] {
         return servidor()->call("EstablecimientosSinAnexos", lngNumCSES).toBool();
@@ -181,7 +188,7 @@ bool cKREstablecimientos::ValidarDatos() {
         ListaErrores errores;
         if (caracteres(CIM).size() != 8) errores.Anadir(0, 15);
         if (!ComprobarFormatoCIM()) errores.Anadir(1, 16);
-        if (CIMRepetido()) errores.Anadir(2, 14);
+        if (CIMRepetido()) errores.Anadir(kCIMRepetido);
         if (Domicilio.isEmpty()) errores.Anadir(3, 17);
         if (Provin == 0) errores.Anadir(4, 5);
         if (Munici.isEmpty()) errores.Anadir(5, 8);

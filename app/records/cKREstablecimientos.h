@@ -54,6 +54,10 @@ public:
     // record another copy of the program deleted or changed since it was loaded raises
     // RegistroBorrado or RegistroCambiado and stores nothing.
     void GuardaEstablecimiento();
+    // Stores the record ValidarDatos let through (GuardaEstablecimiento): true. False, and nothing
+    // stored, when another copy of the program stored an establishment with this CIM after
+    // ValidarDatos asked: the validation-error list then shows the repeated CIM's error.
+    bool GuardarValidado();
     // True when no annex line of any declaration names the establishment `lngNumCSES`.
     bool EstablecimientosSinAnexos(int32_t lngNumCSES);
 

@@ -25,6 +25,9 @@ namespace {
 
 constexpr int16_t kUltimoTrimestre = 4;
 
+// The declarant already has a declaration for the period.
+constexpr ListaErrores::Entrada kDecDuplicada{5, 13};
+
 // A one-button message titled with message 83 ("the changes will be lost").
 void Avisar(const QString& mensaje) { GeneralKR::Mensaje(mensaje, GeneralKR::Texto(83), true); }
 
@@ -96,13 +99,19 @@ int32_t cKRNuevaDec::GuardarDeclaracion() {
     });
 }
 
+std::optional<int32_t> cKRNuevaDec::GuardarValidada() {
+    int32_t clave = 0;
+    if (!ListaErrores::GuardarSinRepetir(kDecDuplicada, [&] { clave = GuardarDeclaracion(); })) return std::nullopt;
+    return clave;
+}
+
 bool cKRNuevaDec::ValidarDatos() {
     return GeneralKR::ConContexto("cNuevaDec.ValidarDatos", [&] {
         if (Ejercicio != 0 && !EjercicioPermitido(Ejercicio)) return false;
         ListaErrores errores;
         if (Ejercicio == 0) errores.Anadir(1, 11);
         if (Periodo == 0) errores.Anadir(2, 12);
-        if (DecDuplicadas()) errores.Anadir(5, 13);
+        if (DecDuplicadas()) errores.Anadir(kDecDuplicada);
         if (errores.Vacia()) return true;
         errores.Mostrar();
         return false;

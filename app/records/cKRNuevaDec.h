@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -35,6 +36,11 @@ public:
     // the latest rate period not after it, and returns its key. A period without rates raises an
     // error before anything is written.
     int32_t GuardarDeclaracion();
+    // Inserts the declaration ValidarDatos let through (GuardarDeclaracion) and gives its key.
+    // Nothing, and nothing stored, when another copy of the program stored a declaration of the
+    // declarant for that period after ValidarDatos asked: the validation-error list then shows
+    // code 13 as ValidarDatos does.
+    std::optional<int32_t> GuardarValidada();
     // True when the choice may be inserted. A year outside EJEMIN..EJEMAX is refused with the
     // year-limit message (EjercicioPermitido); otherwise year 0 (code 11), quarter 0 (code 12)
     // and a declaration of the declarant for that period that already exists (code 13) are shown

@@ -321,11 +321,8 @@ void frmKRDeclarante::cmdAceptar_Click() {
     MousePointer::Reloj reloj;
     Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
-        if (dec.Modificado && !GeneralKR::SinPisarOtraCopia([&] {
-                if (!dec.ValidarDatos()) return false;
-                dec.CSDE = dec.GuardarDeclarante();
-                return true;
-            }))
+        if (dec.Modificado &&
+            !GeneralKR::SinPisarOtraCopia([&] { return dec.ValidarDatos() && dec.GuardarValidado(); }))
             return;
         Ventanas::MostrarPrincipal();
         QApplication::processEvents();

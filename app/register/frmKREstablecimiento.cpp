@@ -256,11 +256,8 @@ void frmKREstablecimiento::cmdAceptar_Click() {
 void frmKREstablecimiento::AceptarDatos() {
     MousePointer::Reloj reloj;
     cKREstablecimientos& est = objEstablecimientos();
-    if (est.Modificado && !GeneralKR::SinPisarOtraCopia([&] {
-            if (!est.ValidarDatos()) return false;
-            est.GuardaEstablecimiento();
-            return true;
-        }))
+    if (est.Modificado &&
+        !GeneralKR::SinPisarOtraCopia([&] { return est.ValidarDatos() && est.GuardarValidado(); }))
         return;
     Ventanas::Descargar(this);
 }

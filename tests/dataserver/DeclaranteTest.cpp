@@ -22,10 +22,10 @@ protected:
 };
 
 TEST_F(DeclaranteTest, ANewDeclarantGetsTheNewKeyAndSavingItAgainUpdatesIt) {
-    for (const Variant& noKey : {Variant(), Variant("")}) {
-        const int32_t key = save(declarant(noKey, "11111111H"));
+    for (const auto& [noKey, nif] : {std::pair{Variant(), "11111111H"}, std::pair{Variant(""), "22222222J"}}) {
+        const int32_t key = save(declarant(noKey, nif));
         EXPECT_EQ(value("SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"), std::to_string(key));
-        EXPECT_EQ(save(declarant(key, "11111111H", "OTRO")), key);
+        EXPECT_EQ(save(declarant(key, nif, "OTRO")), key);
         EXPECT_EQ(value("SELECT T01_NOMBRE FROM T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(key)), "OTRO");
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM T01_DECLARANTES"), "2");

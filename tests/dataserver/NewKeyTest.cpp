@@ -29,7 +29,7 @@ TEST(NewKey, NoOtherConnectionCanInsertBetweenTheInsertAndTheReadOfItsKey) {
                 otherWasRefused = e.number() == storage::engineErrorNumber(SQLITE_BUSY);
             }
         },
-        [] { return KRStore::number(kMax); });
+        [] { return KRStore::number(kMax); }, [] { return false; });
 
     EXPECT_TRUE(otherWasRefused);
     EXPECT_EQ(file.database().scalar("SELECT T01_NIF FROM T01_DECLARANTES WHERE T01_CSDE = ?", {key}),
@@ -43,7 +43,8 @@ TEST(NewKey, AnInsertThatFailsLeavesNoRow) {
     testsupport::DataFolder data;
     KRGeneral::OpenFile file(data.mdbmod);
     EXPECT_THROW(KRStore::insertReadingNewKey([] { KRGeneral::conexion().execute(kInsert, {"x"}); },
-                                              []() -> int32_t { throw dispatch::runtimeError(dispatch::err::Overflow); }),
+                                              []() -> int32_t { throw dispatch::runtimeError(dispatch::err::Overflow); },
+                                              [] { return false; }),
                  ComError);
     EXPECT_EQ(KRStore::number("SELECT COUNT(*) FROM T01_DECLARANTES"), 0);
 }

@@ -581,6 +581,25 @@ TEST_F(VentanaDeclaraciones, AnIncompleteOrRepeatedChoiceShowsTheValidationListA
     EXPECT_NE(ventana(), nullptr);
 }
 
+// Another copy of the program stores the same declaration after Accept asked for it: Accept
+// shows the validation list it shows when the declaration was stored before, stores nothing
+// more, and the panel keeps the choice.
+TEST_F(VentanaDeclaraciones, ADeclarationAnotherCopyStoresMeanwhileIsShownRepeatedAndStoredOnce) {
+    ASSERT_NE(abrir(), nullptr);
+    shelltest::Interceptor::instalar([this](std::string_view member) {
+        if (member == "GuardarDeclaraciones") declaracion(2005, 1);
+    });
+    Dialogos dialogos;
+    crear(2005, 1);
+    ASSERT_EQ(dialogos.listas.size(), 1u);
+    EXPECT_EQ(dialogos.listas[0], (decltest::Errores{{5, 13}}));
+    EXPECT_TRUE(dialogos.avisos.empty());
+    EXPECT_EQ(guardadas(declarante), QStringList{"2005|1"});
+    ASSERT_NE(ventana(), nullptr);
+    EXPECT_TRUE(panelVisible());
+    EXPECT_EQ(caja("txtEjercicio")->text(), "2005");
+}
+
 TEST_F(VentanaDeclaraciones, ACreatedDeclarationIsStoredWithItsRatesAndSelectedOnReturn) {
     declaracion(2005, 1);
     declaracion(2005, 2);

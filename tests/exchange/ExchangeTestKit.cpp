@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "common/Ansi.h"
-#include "dispatch/CreateObject.h"
 #include "common/DataServer.h"
 #include "common/GeneralKR.h"
 #include "support/Records.h"
@@ -53,12 +52,6 @@ std::vector<Visto> Respuestas::de(const QString& ventana) const {
     for (const Visto& visto : vistos)
         if (visto.ventana == ventana) resultado.push_back(visto);
     return resultado;
-}
-
-void Interceptor::instalar(Antes antes) {
-    GeneralKR::setCreadorServidor([antes](const std::string& progId) -> dispatch::ObjectPtr {
-        return std::make_shared<Interceptor>(dispatch::CreateObject(progId), antes);
-    });
 }
 
 void ExchangeTest::SetUp() {

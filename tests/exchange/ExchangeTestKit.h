@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "ShellTestKit.h"
-#include "dispatch/Object.h"
 #include "exchange/ImportacionKR.h"
 
 namespace exchangetest {
@@ -75,23 +74,6 @@ protected:
     std::string consulta(const std::string& sql) const;
 };
 
-// Stands in for the data server: every call goes to the real object of the ProgID after
-// `antes` has seen its member's name (and may raise instead).
-class Interceptor : public dispatch::Object {
-public:
-    using Antes = std::function<void(std::string_view member)>;
-    Interceptor(dispatch::ObjectPtr real, Antes antes) : real_(std::move(real)), antes_(std::move(antes)) {}
-    dispatch::Variant invoke(std::string_view member, dispatch::CallKind kind, const dispatch::Args& args) override {
-        antes_(member);
-        return real_->invoke(member, kind, args);
-    }
-    std::string className() const override { return real_->className(); }
-    // Makes every data server object of the program an Interceptor with `antes`.
-    static void instalar(Antes antes);
-
-private:
-    dispatch::ObjectPtr real_;
-    Antes antes_;
-};
+using shelltest::Interceptor;
 
 }  // namespace exchangetest

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <deque>
 #include <functional>
+#include <utility>
 
 #include "ExchangeTestKit.h"
 #include "FullDisk.h"
@@ -13,6 +15,7 @@
 #include "common/GeneralKR.h"
 
 using exchangetest::con;
+using exchangetest::Interceptor;
 using exchangetest::lineaValida;
 using exchangetest::pad;
 using exchangetest::Respuestas;
@@ -263,6 +266,39 @@ TEST_F(Importacion, AFolderAsTheFileGoesToTheErrorReportWithZeroCounters) {
     EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRGestErrores");
     EXPECT_EQ(respuestas.vistos[0].titulo, "Importacion");
     EXPECT_EQ(respuestas.vistos[0].evento, "Importacion.Import");
+}
+
+// Another copy of the program stores a declarant with the line's NIF after the run asked for it:
+// the line is not stored a second time but goes the way of a NIF stored before.
+TEST_F(Importacion, ANifAnotherCopyStoresMeanwhileIsReplacedOrKeptAsOneStoredBefore) {
+    const struct {
+        const char* what;
+        bool automatico;
+        std::deque<const char*> botones;
+        Cuenta cuenta;
+        size_t preguntas;
+        const char* queda;  // the name stored under the NIF
+    } cases[] = {
+        {"automatic", true, {}, {0, 0, 1, 0, 1}, 0, "GASOLINERA URBELTZ"},
+        {"asked, OK", false, {"cmdAceptar"}, {0, 0, 1, 0, 1}, 1, "GASOLINERA URBELTZ"},
+        {"asked, Cancel", false, {"cmdCancelar"}, {0, 0, 0, 1, 1}, 1, "OTRA COPIA"},
+    };
+    const QString fichero = escribir("uno.txt", lineas({lineaValida()}));
+    for (const auto& c : cases) {
+        testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES");
+        bool guardada = false;
+        Interceptor::instalar([&](std::string_view member) {
+            if (member != "ImportarDte" || std::exchange(guardada, true)) return;
+            guardar("12345678Z", "OTRA COPIA");
+        });
+        Respuestas respuestas(c.botones);
+        EXPECT_EQ(de(importar(fichero, c.automatico)), c.cuenta) << c.what;
+        EXPECT_EQ(respuestas.de("frmKRMsgBox").size(), c.preguntas) << c.what;
+        EXPECT_TRUE(respuestas.de("frmKRGestErrores").empty()) << c.what;
+        EXPECT_EQ(consulta("SELECT COUNT(*) || ' ' || TRIM(T01_NOMBRE) FROM T01_DECLARANTES WHERE T01_NIF = '12345678Z'"),
+                  std::string("1 ") + c.queda)
+            << c.what;
+    }
 }
 
 TEST_F(Importacion, AFailedStoreStopsTheRunAndIsNotCounted) {

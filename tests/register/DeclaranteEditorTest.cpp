@@ -25,6 +25,7 @@
 #include "WindowTestKit.h"
 #include "records/cKRDeclarante.h"
 #include "register/frmKRDeclarante.h"
+#include "common/DataServer.h"
 #include "common/GeneralKR.h"
 #include "common/ListViews.h"
 #include "common/PickLists.h"
@@ -74,6 +75,16 @@ protected:
     // Chooses the row of `key` in the open list `name` with Enter.
     void elegirConIntro(const char* name, const QString& key) {
         registertest::elegirConIntro(control<QTreeWidget>(name), key);
+    }
+    // Types a valid new declarant: NIF 12345678Z, "GASOLINERA URBELTZ", street "NAGUSIA", postal
+    // code 20001 and the first municipality of the list.
+    void teclearValido() {
+        teclear("txtNIF", "12345678z");
+        teclear("txtNombre", "gasolinera urbeltz");
+        teclear("txtViaPub", "nagusia");
+        teclear("txtCPost", "20001");
+        control<QToolButton>("picMuni")->click();
+        elegirConIntro("lsvMunicipios", ListViews::Key(ListViews::Item(control<QTreeWidget>("lsvMunicipios"), 1)));
     }
     int stored() const {
         return std::stoi(testsupport::querySingle(mdbmod, "SELECT COUNT(*) FROM T01_DECLARANTES"));
@@ -264,12 +275,7 @@ TEST_F(DeclaranteEditor, LeavingAStreetTypeOrMunicipalityCodeNotInItsListOpensTh
 
 TEST_F(DeclaranteEditor, OkStoresAValidNewDeclarantAndTheMenuOffersIt) {
     ASSERT_TRUE(nuevo());
-    teclear("txtNIF", "12345678z");
-    teclear("txtNombre", "gasolinera urbeltz");
-    teclear("txtViaPub", "nagusia");
-    teclear("txtCPost", "20001");
-    control<QToolButton>("picMuni")->click();
-    elegirConIntro("lsvMunicipios", ListViews::Key(ListViews::Item(control<QTreeWidget>("lsvMunicipios"), 1)));
+    teclearValido();
     control<QPushButton>("cmdAceptar")->click();
     ASSERT_TRUE(closed());
     ASSERT_EQ(stored(), 1);
@@ -348,6 +354,47 @@ TEST_F(DeclaranteEditor, OkOnAnInvalidDeclarantShowsTheErrorsAndKeepsTheWindow) 
     EXPECT_TRUE(dec.Modificado);
     EXPECT_EQ(stored(), 0);
     EXPECT_FALSE(usable("mnuDeclarante"));
+}
+
+// Another copy of the program stores a declarant with the typed NIF before OK, or after OK asked
+// for it: either way the validation-error list shows the repeated NIF, nothing is stored and the
+// editor keeps what was typed.
+TEST_F(DeclaranteEditor, ANifAnotherCopyStoresBeforeOrMeanwhileIsShownRepeatedAndNothingIsStored) {
+    const auto otraCopia = [&] {
+        testsupport::runSql(mdbmod, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE) VALUES ('12345678Z', 'OTRA COPIA')");
+    };
+    for (const bool entretanto : {false, true}) {
+        testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES");
+        if (entretanto) {
+            shelltest::Interceptor::instalar([&](std::string_view member) {
+                if (member == "GuardarDeclarante") otraCopia();
+            });
+        } else {
+            otraCopia();
+        }
+        ASSERT_TRUE(nuevo()) << entretanto;
+        teclearValido();
+        shelltest::Errores mostrados;
+        ModalAnswer errores(ModalAnswer::named("frmKRListaErrores"), [&](QWidget* list) {
+            mostrados = shelltest::readErrors(list);
+            list->close();
+        });
+        control<QPushButton>("cmdAceptar")->click();
+        EXPECT_EQ(errores.times(), 1) << entretanto;
+        EXPECT_EQ(mostrados, (shelltest::Errores{{6, 3}})) << entretanto;
+        EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT GROUP_CONCAT(T01_NIF || ' ' || T01_NOMBRE) FROM T01_DECLARANTES"),
+                  "12345678Z OTRA COPIA")
+            << entretanto;
+        QApplication::processEvents();
+        ASSERT_FALSE(editor.isNull());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(text("txtNombre"), "GASOLINERA URBELTZ");
+        EXPECT_TRUE(dec.Modificado);
+        EXPECT_EQ(dec.CSDE, 0);
+        control<QPushButton>("cmdCancelar")->click();
+        ASSERT_TRUE(closed());
+        GeneralKR::setCreadorServidor({});
+    }
 }
 
 TEST_F(DeclaranteEditor, CancelDiscardsTheTypedValues) {

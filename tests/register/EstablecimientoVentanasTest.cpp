@@ -833,6 +833,46 @@ INSTANTIATE_TEST_SUITE_P(Casos, SinDeclarante,
                          testing::Values(DeclaranteBorrado{"new", true}, DeclaranteBorrado{"stored", false}),
                          [](const auto& info) { return std::string(info.param.que); });
 
+// Another copy of the program stores an establishment of another declarant with the typed CIM
+// before Accept, or after Accept asked for it: either way the validation-error list shows the
+// repeated CIM, nothing is stored and the editor keeps what was typed.
+class CIMDeOtraCopia : public Establecimientos, public testing::WithParamInterface<bool> {};
+
+TEST_P(CIMDeOtraCopia, IsShownRepeatedAndNothingIsStored) {
+    const bool entretanto = GetParam();
+    const int32_t otro = std::stoi(querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
+    const auto otraCopia = [&] { store(kUrbeltz, otro); };
+    if (entretanto) {
+        shelltest::Interceptor::instalar([&](std::string_view member) {
+            if (member == "GuardaEstablecimiento") otraCopia();
+        });
+    } else {
+        otraCopia();
+    }
+    QWidget* frm = nuevo();
+    ASSERT_NE(frm, nullptr);
+    rellenarNuevo(frm);
+    registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
+    shelltest::Errores mostrados;
+    ModalAnswer errores(ModalAnswer::named("frmKRListaErrores"), [&](QWidget* list) {
+        mostrados = shelltest::readErrors(list);
+        list->close();
+    });
+    click(frm, "cmdAceptar");
+    EXPECT_EQ(errores.times(), 1);
+    EXPECT_EQ(mostrados, (shelltest::Errores{{2, 14}}));
+    EXPECT_EQ(querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSDE || ' ' || T02_CIM) FROM T02_ESTABLECIMIENTOS"),
+              std::to_string(otro) + " 20ES123Y");
+    QApplication::processEvents();
+    EXPECT_TRUE(frm->isVisible());
+    EXPECT_EQ(control(frm, "txtCIM")->text(), "20ES123Y");
+    EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
+    EXPECT_TRUE(est.Modificado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CIMDeOtraCopia, testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "meanwhile" : "before"); });
+
 // ---- texts -------------------------------------------------------------------------------------
 
 struct Caption {

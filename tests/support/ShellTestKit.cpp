@@ -16,6 +16,7 @@
 #include "shell/ActualizacionOnlineKR.h"
 #include "common/Clock.h"
 #include "common/DataServer.h"
+#include "dispatch/CreateObject.h"
 #include "common/Desktop.h"
 #include "common/GeneralKR.h"
 #include "shell/Startup.h"
@@ -198,6 +199,12 @@ void ProgramTest::SetUp() {
     // Every test prints on a machine without a printer, whatever the machine it runs on has.
     SalidaImpresion::setSinImpresora(true);
     ActualizacionOnlineKR::setTiempoMaximoDescarga(5000);
+}
+
+void Interceptor::instalar(Antes antes) {
+    GeneralKR::setCreadorServidor([antes](const std::string& progId) -> dispatch::ObjectPtr {
+        return std::make_shared<Interceptor>(dispatch::CreateObject(progId), antes);
+    });
 }
 
 void ProgramTest::TearDown() {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "dispatch/Object.h"
 #include "support/Fixtures.h"
 #include "support/ProgramFolder.h"
 
@@ -80,6 +81,26 @@ Errores readErrors(QWidget* list);
 
 // Shows `window` and lets events run until it is the active window; false when it never is.
 bool activate(QWidget* window);
+
+// Stands in for the data server: every call goes to the real object of the ProgID after
+// `antes` has seen its member's name (and may raise instead, or act as another copy of the
+// program does meanwhile).
+class Interceptor : public dispatch::Object {
+public:
+    using Antes = std::function<void(std::string_view member)>;
+    Interceptor(dispatch::ObjectPtr real, Antes antes) : real_(std::move(real)), antes_(std::move(antes)) {}
+    dispatch::Variant invoke(std::string_view member, dispatch::CallKind kind, const dispatch::Args& args) override {
+        antes_(member);
+        return real_->invoke(member, kind, args);
+    }
+    std::string className() const override { return real_->className(); }
+    // Makes every data server object of the program an Interceptor with `antes`.
+    static void instalar(Antes antes);
+
+private:
+    dispatch::ObjectPtr real_;
+    Antes antes_;
+};
 
 // The text of a standard message box, which is then closed with its OK button.
 QString pressOk(QWidget* messageBox);
