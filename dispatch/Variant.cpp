@@ -1,9 +1,9 @@
 #include "Variant.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <new>
 
@@ -17,6 +17,23 @@ std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// Whether well-formed numeric text out of a double's range is too small rather than too large:
+// its first significant digit stands below the units once the exponent is applied.
+bool belowRange(std::string_view text) {
+    const size_t at = text.find_first_of("eE");
+    std::string_view exponent = at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
+    if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+    long power = 0;
+    if (std::from_chars(exponent.data(), exponent.data() + exponent.size(), power).ec ==
+        std::errc::result_out_of_range)
+        return exponent.front() == '-';
+    const std::string_view mantissa = text.substr(0, at);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");  // an all-zero mantissa is in range
+    power += first < point ? static_cast<long>(point - first) : -static_cast<long>(first - point);
+    return power <= 0;
 }
 
 template <class T>
@@ -85,8 +102,8 @@ double roundHalfEven(double value) {
 bool parseNumber(std::string_view text, double& value) {
     text = trimBlanks(text);
     if (text.empty()) return false;
-    // Accept only sign, digits, one decimal point and an exponent: strtod alone would also
-    // take hexadecimal text, "inf" and "nan".
+    // Accept only sign, digits, one decimal point and an exponent: from_chars alone would also
+    // take "inf" and "nan".
     size_t i = 0;
     if (text[i] == '+' || text[i] == '-') ++i;
     size_t digits = 0;
@@ -104,20 +121,33 @@ bool parseNumber(std::string_view text, double& value) {
         if (expDigits == 0) return false;
     }
     if (i != text.size()) return false;
-    const std::string copy(text);
-    errno = 0;
-    value = std::strtod(copy.c_str(), nullptr);
+    // from_chars reads the same way whatever the locale of the C library (strtod would take the
+    // regional decimal separator); it takes no leading "+".
+    if (text.front() == '+') text.remove_prefix(1);
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (end != text.data() + text.size()) return false;
+    if (error == std::errc::result_out_of_range) {
+        // Too small to be told from zero reads as zero, as the classic conversion does; too large
+        // is no number.
+        if (!belowRange(text)) return false;
+        number = 0.0;
+    } else if (error != std::errc()) {
+        return false;
+    }
+    value = number;
     return std::isfinite(value);
 }
 
 std::string formatDouble(double value) {
     if (value == 0.0) return "0";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    std::string text(buffer);
-    const size_t exponentAt = text.find('E');
+    // to_chars writes "." whatever the locale of the C library (snprintf would write the
+    // regional decimal separator); "general" with 15 digits is "%.15g".
+    char buffer[64];  // room for any double in 15 digits
+    std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15).ptr);
+    const size_t exponentAt = text.find('e');
     std::string mantissa = text.substr(0, exponentAt);
-    std::string exponent = exponentAt == std::string::npos ? "" : text.substr(exponentAt);
+    std::string exponent = exponentAt == std::string::npos ? "" : "E" + text.substr(exponentAt + 1);
     if (mantissa.find('.') != std::string::npos) {
         while (mantissa.back() == '0') mantissa.pop_back();
         if (mantissa.back() == '.') mantissa.pop_back();

@@ -13,7 +13,9 @@ build=${1:-build}
 jobs=${2:-$(nproc)}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 LOGS=$logs
+# The programs run under the locale TEST_LOCALE (default C.UTF-8): the tests pass whatever the
+# user's locale, and scripts/test.sh runs them under a Spanish one, as the users run the program.
+export QT_QPA_PLATFORM=offscreen LC_ALL=${TEST_LOCALE:-C.UTF-8} LOGS=$logs
 
 # The programs the build defines, as its configure step lists them (an old program file whose
 # lines were removed may still lie in $build/tests: it is not run).

@@ -19,7 +19,7 @@ std::optional<int64_t> Escalar(double valor, int64_t escala) {
     return static_cast<int64_t>(std::llround(escalado));
 }
 
-QString Formatear(int64_t centesimas) { return Formatear(centesimas, QLocale::system()); }
+QString Formatear(int64_t centesimas) { return Formatear(centesimas, QLocale()); }
 
 QString Formatear(int64_t centesimas, const QLocale& locale) {
     const bool negativo = centesimas < 0;
@@ -36,7 +36,7 @@ QString Formatear(int64_t centesimas, const QLocale& locale) {
            decimales;
 }
 
-QString FormatearTipo(int64_t millonesimas) { return FormatearTipo(millonesimas, QLocale::system()); }
+QString FormatearTipo(int64_t millonesimas) { return FormatearTipo(millonesimas, QLocale()); }
 
 QString FormatearTipo(int64_t millonesimas, const QLocale& locale) {
     const bool negativo = millonesimas < 0;

@@ -25,7 +25,8 @@ int64_t Cuota(int64_t baseCentesimas, int64_t tipoMillonesimas);
 std::optional<int64_t> Escalar(double valor, int64_t escala);
 
 // Hundredths as the pattern "##,###,###,##0.00" with the decimal and grouping separators of
-// `locale` (the user's regional settings by default), grouped from the thousands on.
+// `locale` (by default the user's regional settings: QLocale(), which is the system's unless Qt's
+// default locale was set), grouped from the thousands on.
 QString Formatear(int64_t centesimas);
 QString Formatear(int64_t centesimas, const QLocale& locale);
 

@@ -15,8 +15,9 @@ namespace {
 constexpr int32_t kIndexOutOfBounds = 35600;
 
 // A list item that keeps the texts of its columns as its display data, so that sorting a list of
-// thousands of rows compares the texts themselves, as an item's own comparison does
-// (case-sensitive, not by locale), without reading them out of the data again for each pair.
+// thousands of rows compares the texts themselves, as an item's own comparison does (in the
+// order of the user's locale: on a Spanish desk "Álava" comes before "Bilbao" and "ñ" after "n"),
+// without reading them out of the data again for each pair.
 // Before a list is sorted each item gets its rank in the column's order (items of equal texts
 // the same rank), so that the list's own sort compares two numbers; an item whose text in that
 // column changes, or that came later, compares by its texts, which gives the same order.
@@ -46,8 +47,11 @@ public:
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
         if (rango_.pasada != 0 && rango_.pasada == otro.rango_.pasada && rango_.columna == column)
             return rango_.valor < otro.rango_.valor;
-        return texto(column) < otro.texto(column);
+        return antes(texto(column), otro.texto(column));
     }
+
+    // The order of two texts as a plain item's comparison gives it.
+    static bool antes(const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; }
 
     const QString& texto(int column) const {
         static const QString vacio;
@@ -65,7 +69,9 @@ public:
             if (item->type() != Tipo) return;
             items.push_back(static_cast<Elemento*>(item));
         }
-        const auto menor = [column](const Elemento* a, const Elemento* b) { return a->texto(column) < b->texto(column); };
+        const auto menor = [column](const Elemento* a, const Elemento* b) {
+            return antes(a->texto(column), b->texto(column));
+        };
         // A list filled in the column's order (as the stores give it) needs no sorting here.
         if (!std::is_sorted(items.begin(), items.end(), menor)) std::sort(items.begin(), items.end(), menor);
         static int pasadas = 0;

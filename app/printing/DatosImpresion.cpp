@@ -156,8 +156,8 @@ QString TextoTipo(int64_t millonesimas) {
     QString texto = QString::number(magnitud / Importes::Millonesimas);
     QString decimales = QStringLiteral("%1").arg(magnitud % Importes::Millonesimas, 6, 10, QLatin1Char('0'));
     while (decimales.endsWith(QLatin1Char('0'))) decimales.chop(1);
-    if (!decimales.isEmpty()) texto += QLocale::system().decimalPoint() + decimales;
-    return (negativo ? QLocale::system().negativeSign() : QString()) + texto;
+    if (!decimales.isEmpty()) texto += QLocale().decimalPoint() + decimales;
+    return (negativo ? QLocale().negativeSign() : QString()) + texto;
 }
 
 }  // namespace ImprimirKR

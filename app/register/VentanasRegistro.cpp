@@ -35,15 +35,25 @@ void DatosDeclarante(const QWidget& frm, const char* etiquetaNombre, const char*
                       {nombre, declarante.Nombre}});
 }
 
-bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
-                 std::initializer_list<QPushButton*> botones, QObject* watched, QEvent* event) {
+bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla, QPushButton* aceptar,
+                 QPushButton* cancelar, QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyRelease:
-        Manejadores::Ejecutar(frm, handlerTecla, [&] { GeneralKR::ComprobarCambios(pantalla, frm); });
+        // The release of the key that closed the window (Escape, Enter on Cancel) copies nothing
+        // into the record the window has let go.
+        if (frm.isVisible())
+            Manejadores::Ejecutar(frm, handlerTecla, [&] { GeneralKR::ComprobarCambios(pantalla, frm); });
         break;
     case QEvent::KeyPress: {
-        if (!GeneralKR::EsIntro(static_cast<QKeyEvent*>(event))) break;
-        for (QPushButton* boton : botones) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        // A pick list keeps its Escape: it closes the list only.
+        if (tecla->key() == Qt::Key_Escape && tecla->modifiers() == Qt::NoModifier &&
+            !qobject_cast<QAbstractItemView*>(watched)) {
+            cancelar->click();
+            return true;
+        }
+        if (!GeneralKR::EsIntro(tecla)) break;
+        for (QPushButton* boton : {aceptar, cancelar}) {
             if (watched != boton) continue;
             boton->click();
             return true;

@@ -31,10 +31,11 @@ void DatosDeclarante(const QWidget& frm, const char* etiquetaNombre, const char*
 
 // What a record editor does with the events of its controls (key preview): every key released
 // runs the binder of screen `pantalla` as the window's handler `handlerTecla` ("Form_KeyUp"),
-// Enter on one of `botones` clicks it, and a text box that takes the focus selects its text.
+// Enter on `aceptar` or `cancelar` clicks it, Escape on any control but a pick list clicks
+// `cancelar` (the window's Cancel button), and a text box that takes the focus selects its text.
 // True when the event is used up.
-bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla,
-                 std::initializer_list<QPushButton*> botones, QObject* watched, QEvent* event);
+bool VistaPrevia(QWidget& frm, int16_t pantalla, const char* handlerTecla, QPushButton* aceptar,
+                 QPushButton* cancelar, QObject* watched, QEvent* event);
 
 // Fills a list of establishments from `buffer` (an establishments' buffer, or Null): a row for
 // each, with the hidden key, the CIM, the address, the province's name and the municipality;

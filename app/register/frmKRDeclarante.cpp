@@ -366,7 +366,7 @@ void frmKRDeclarante::closeEvent(QCloseEvent* event) {
 
 bool frmKRDeclarante::eventFilter(QObject* watched, QEvent* event) {
     return VentanasRegistro::VistaPrevia(*this, GeneralKR::Pantalla::Declarante, "Form_KeyUp",
-                                         {cmdAceptar_, cmdCancelar_}, watched, event) ||
+                                         cmdAceptar_, cmdCancelar_, watched, event) ||
            QWidget::eventFilter(watched, event);
 }
 

@@ -284,7 +284,7 @@ void frmKREstablecimiento::closeEvent(QCloseEvent* event) {
 }
 
 bool frmKREstablecimiento::eventFilter(QObject* watched, QEvent* event) {
-    return VentanasRegistro::VistaPrevia(*this, kPantalla, "Form_KeyUp", {cmdAceptar_, cmdCancelar_},
+    return VentanasRegistro::VistaPrevia(*this, kPantalla, "Form_KeyUp", cmdAceptar_, cmdCancelar_,
                                          watched, event) ||
            QWidget::eventFilter(watched, event);
 }

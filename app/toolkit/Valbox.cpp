@@ -91,7 +91,7 @@ int64_t potencia10(int exponente) {
 }  // namespace
 
 Valbox::Valbox(QWidget* parent) : QLineEdit(parent) {
-    setLocale(QLocale::system());
+    setLocale(QLocale());
     setValidator(new Validador(this));
     // The validator guards typing and the keyboard's paste; this guards every other way in
     // (a paste without a selection, insert(), setText(), a drop): a text that can be no number

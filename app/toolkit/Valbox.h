@@ -2,9 +2,9 @@
 // number of integer and decimal digits, written in the user's regional settings.
 //
 // What is typed, pasted or dropped into the box is kept only when the whole text can still be a
-// number in the box's locale (QLocale::system() unless set otherwise): digits, the locale's
-// grouping separators between groups of three and one decimal separator, at most `enteros`
-// integer digits and `decimales` decimals, no sign. A key that would make it anything else is
+// number in the box's locale (the user's regional settings, QLocale(), unless set otherwise):
+// digits, the locale's grouping separators between groups of three and one decimal separator,
+// at most `enteros` integer digits and `decimales` decimals, no sign. A key that would make it anything else is
 // refused as it is typed (a grouping mark after a decimal, say), so what the user sees is what
 // was taken. The keypad's decimal key types the locale's decimal separator, and so does the other
 // convention's decimal mark where no grouping can stand ("1234" then "," in English settings

@@ -21,6 +21,7 @@
 #include "support/OtraCopiaOcupada.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
+#include "support/RegionalSettings.h"
 #include "records/cKRAnexos.h"
 #include "records/cKRDeclaraciones.h"
 #include "declarations/frmKRDeclaracion.h"
@@ -36,6 +37,8 @@ namespace {
 
 class AnexoVentanas : public decltest::DeclaracionesTest {
 protected:
+    // Amounts and rates are checked as a decimal point shows them (the C locale's settings).
+    testsupport::RegionalSettings regional{"C.UTF-8"};
     void SetUp() override {
         DeclaracionesTest::SetUp();
         cKRDeclarante& declarante = GeneralKR::objDeclarante();
@@ -254,6 +257,33 @@ TEST_F(AnexoVentanas, TheSummaryShowsTheSumOfTheSixAmountsAndBlanksZeros) {
     EXPECT_EQ(texto("frmKRDeclaracion", "lblDec"), "GASOLINERA URBELTZ");
     EXPECT_EQ(ventana("frmKRDeclaracion")->windowTitle(), "Datos de la declaración");
 }
+
+// The summary writes amounts with the grouping and decimal separators of the user's regional
+// settings, and rates with their decimal separator.
+struct CasoRegional {
+    const char* locale;
+    const char* total;
+    const char* tipo;
+    const char* base;
+};
+class ResumenRegional : public AnexoVentanas, public testing::WithParamInterface<CasoRegional> {};
+
+TEST_P(ResumenRegional, AmountsAndRatesFollowTheUsersRegionalSettings) {
+    const testsupport::RegionalSettings ajustes(GetParam().locale);
+    ASSERT_TRUE(ajustes.taken()) << GetParam().locale;
+    const int32_t csdc = insertarDeclaracion(2003, 2, {371000, 0, 6010, 1000, 24040, 6010});
+    sql("UPDATE T03_DECLARACIONES SET T03_CUOTA1 = 1234, T03_CUOTA6 = 101, T03_BASIM6 = 123456789"
+        " WHERE T03_CSDC = " + std::to_string(csdc));
+    abrirResumen(csdc, 2003, 2);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblCuotaTotal"), GetParam().total);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblTipo1"), GetParam().tipo);
+    EXPECT_EQ(texto("frmKRDeclaracion", "lblBaseImp6"), GetParam().base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ajustes, ResumenRegional,
+                         testing::Values(CasoRegional{"C.UTF-8", "13.35", "0.371000", "1,234,567.89"},
+                                         CasoRegional{"es_ES.UTF-8", "13,35", "0,371000", "1.234.567,89"},
+                                         CasoRegional{"eu_ES.UTF-8", "13,35", "0,371000", "1.234.567,89"}));
 
 // The frame's close box does what the close button does, so the declarant never stays without a
 // window while the main window's commands are off.

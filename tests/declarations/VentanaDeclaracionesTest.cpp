@@ -21,6 +21,7 @@
 #include "OtraCopiaOcupada.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
+#include "support/RegionalSettings.h"
 #include "records/cKRDeclaraciones.h"
 #include "records/cKRListaDeclaraciones.h"
 #include "records/cKRNuevaDec.h"
@@ -42,6 +43,8 @@ const QString kTituloLimites = QStringLiteral("Se perderán las modificaciones r
 
 class VentanaDeclaraciones : public mainwindowtest::MainWindowTest {
 protected:
+    // Amounts and rates are checked as a decimal point shows them (the C locale's settings).
+    testsupport::RegionalSettings regional{"C.UTF-8"};
     int32_t declarante = 0;
 
     void SetUp() override {
@@ -208,6 +211,24 @@ TEST_F(VentanaDeclaraciones, ListsYearQuarterAndGroupedAmountAndSelectsTheLatest
     EXPECT_TRUE(lista()->topLevelItem(0)->textAlignment(3) & Qt::AlignRight);
     EXPECT_TRUE(lista()->isColumnHidden(0));
 }
+
+// The amounts of the list follow the user's regional settings.
+class ListaRegional : public VentanaDeclaraciones,
+                      public testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(ListaRegional, TheListsAmountsFollowTheUsersRegionalSettings) {
+    const auto& [locale, fila] = GetParam();
+    const testsupport::RegionalSettings ajustes(locale);
+    ASSERT_TRUE(ajustes.taken()) << locale;
+    declaracion(2004, 2, 123456750);
+    ASSERT_NE(abrir(), nullptr);
+    EXPECT_EQ(filas(), QStringList{fila});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ajustes, ListaRegional,
+                         testing::Values(std::pair{"C.UTF-8", "2004|2º Trimestre|1,234,567.50"},
+                                         std::pair{"es_ES.UTF-8", "2004|2º Trimestre|1.234.567,50"},
+                                         std::pair{"eu_ES.UTF-8", "2004|2º Trimestre|1.234.567,50"}));
 
 TEST_F(VentanaDeclaraciones, TheListReselectsTheStoredKeyOnceAndTheLastRowForAnUnknownKey) {
     std::vector<int32_t> claves;

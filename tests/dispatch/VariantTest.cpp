@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CLibraryLocale.h"
 #include "support/Fixtures.h"
 
 #include <functional>
@@ -86,6 +87,49 @@ TEST(Variant, StringsOfEachType) {
     EXPECT_EQ(Variant("texto ñ").toString(), "texto ñ");
     EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant::null().toString(); }), err::InvalidUseOfNull);
 }
+
+// Numbers as text are read and written with "." whatever the C library's locale: the program
+// adopts the user's (a decimal comma on a Spanish or Basque desk) at start-up.
+class NumbersAsText : public testing::TestWithParam<const char*> {};
+
+TEST_P(NumbersAsText, UseThePointWhateverTheLocale) {
+    const testsupport::CLibraryLocale locale(GetParam());
+    ASSERT_TRUE(locale.taken()) << GetParam() << " is not installed";
+    struct Read {
+        const char* text;
+        bool number;
+        double value;  // meaningful when number
+    };
+    for (const Read& c : {Read{"2.5", true, 2.5}, Read{" -0.5 ", true, -0.5}, Read{"+4.25e1", true, 42.5},
+                          Read{".5", true, 0.5}, Read{"5.", true, 5.0}, Read{"1E-400", true, 0.0},
+                          Read{"2,5", false, 0.0}, Read{"1,234.5", false, 0.0}, Read{"1e400", false, 0.0},
+                          Read{"nan", false, 0.0}}) {
+        double value = -1.0;
+        EXPECT_EQ(dispatch::parseNumber(c.text, value), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+    struct Written {
+        double value;
+        const char* text;
+    };
+    for (const Written& c : {Written{2.5, "2.5"}, Written{-0.5, "-0.5"}, Written{0.1 + 0.2, "0.3"},
+                             Written{1234567.125, "1234567.125"}, Written{1e20, "1E+20"},
+                             Written{-1.5e-7, "-1.5E-07"}}) {
+        EXPECT_EQ(dispatch::formatDouble(c.value), c.text);
+        EXPECT_EQ(Variant(c.value).toString(), c.text);
+        // Written text reads back (the classic string of a Double keeps 15 digits).
+        EXPECT_DOUBLE_EQ(Variant(Variant(c.value).toString()).toDouble(), c.value) << c.text;
+    }
+    EXPECT_EQ(Variant("1.5").toInteger(), 2);
+    EXPECT_EQ(testsupport::errorNumberOf([] { (void)Variant("1,5").toDouble(); }), err::TypeMismatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NumbersAsText, testing::ValuesIn(testsupport::kUserLocales),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         });
 
 TEST(Variant, DoublesAndBooleans) {
     EXPECT_DOUBLE_EQ(Variant(" 12.75 ").toDouble(), 12.75);

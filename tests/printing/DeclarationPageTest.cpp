@@ -152,6 +152,25 @@ TEST_F(DeclarationPageTest, LiquidationRowsCloseUpAndBlankZeroExemptOrBase) {
     })));
 }
 
+// The printed amounts and rates follow the user's regional settings.
+TEST_F(DeclarationPageTest, AmountsAndRatesFollowTheUsersRegionalSettings) {
+    struct Caso {
+        const char* locale;
+        std::vector<const char*> textos;  // product 1's exempt, base, rate and amount; the total
+    };
+    const Caso casos[] = {{"C.UTF-8", {"1,500.00", "20,000.00", "0.02404", "480.80", "510.85"}},
+                          {"es_ES.UTF-8", {"1.500,00", "20.000,00", "0,02404", "480,80", "510,85"}},
+                          {"eu_ES.UTF-8", {"1.500,00", "20.000,00", "0,02404", "480,80", "510,85"}}};
+    for (const Caso& caso : casos) {
+        const testsupport::RegionalSettings ajustes(caso.locale);
+        ASSERT_TRUE(ajustes.taken()) << caso.locale;
+        jobs.clear();
+        QStringList impresos;
+        for (const Row& row : blockTexts(printed(), Liquidation)) impresos << row.text;
+        for (const char* texto : caso.textos) EXPECT_TRUE(impresos.contains(texto)) << texto << " " << caso.locale;
+    }
+}
+
 // The printing reloads the declaration: a stored rate of product 1 of 0 brings the six rates of
 // the declaration's period from the reference data; any other stored rate is printed as stored.
 TEST_F(DeclarationPageTest, AZeroFirstRateIsPrintedAsTheRatesOfThePeriod) {

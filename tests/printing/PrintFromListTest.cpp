@@ -32,6 +32,8 @@ const QString kInteresado = QStringLiteral("913_12345678Z_2003-2T_Interesado.pdf
 
 class PrintFromListTest : public mainwindowtest::MainWindowTest {
 protected:
+    // Amounts and rates are checked as a decimal point shows them (the C locale's settings).
+    testsupport::RegionalSettings regional{"C.UTF-8"};
     testsupport::TempFolder out;
     QString folder = QString::fromStdString(out.path().string());
     int32_t csdc = 0;

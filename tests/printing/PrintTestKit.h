@@ -16,6 +16,7 @@
 #include "RecordingPageDevice.h"
 #include "ShellTestKit.h"
 #include "support/Records.h"
+#include "support/RegionalSettings.h"
 #include "printing/ImprimirKR.h"
 
 namespace printtest {
@@ -98,6 +99,8 @@ Word findWord(const std::vector<Word>& words, const QString& text);
 // and CIM-B (products 1 and 4), presented 01/05/2003.
 class PrintTest : public shelltest::ProgramTest {
 protected:
+    // Amounts and rates are checked as a decimal point shows them (the C locale's settings).
+    testsupport::RegionalSettings regional{"C.UTF-8"};
     std::vector<Job> jobs;
     int32_t csdc = 0;
 

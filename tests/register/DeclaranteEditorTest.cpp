@@ -411,6 +411,25 @@ TEST_F(DeclaranteEditor, CancelDiscardsTheTypedValues) {
     EXPECT_TRUE(usable("mnuDeclarante"));
 }
 
+// Escape acts as the Cancel button from any control of the window (a pick list keeps its own
+// Escape, which only closes the list).
+TEST_F(DeclaranteEditor, EscapeCancelsFromAnyControl) {
+    for (const char* desde : {"txtNombre", "txtProvin", "picSiglas", "cmdAceptar"}) {
+        ASSERT_TRUE(nuevo()) << desde;
+        teclear("txtNIF", "12345678Z");
+        teclear("txtNombre", "descartado");
+        QWidget* foco = control<QWidget>(desde);
+        foco->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return foco->hasFocus(); })) << desde;
+        QTest::keyClick(foco, Qt::Key_Escape);
+        ASSERT_TRUE(closed()) << desde;
+        EXPECT_EQ(stored(), 0) << desde;
+        EXPECT_EQ(dec.Nombre, QString()) << desde;
+        EXPECT_FALSE(dec.Modificado) << desde;
+        EXPECT_TRUE(usable("mnuDeclarante")) << desde;
+    }
+}
+
 // Counts how often a widget is shown.
 struct Apariciones : QObject {
     int veces = 0;

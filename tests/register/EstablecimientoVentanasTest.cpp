@@ -511,6 +511,29 @@ TEST_F(Establecimientos, AnEditedEstablishmentIsStoredAndReselectedByItsKey) {
     EXPECT_EQ(stored(fuera, "T02_DOMICI"), "GRAN VIA 3");
 }
 
+// Escape acts as the Cancel button from any control of the editor: back to the list, with the
+// establishment that was opened selected and nothing stored.
+TEST_F(Establecimientos, EscapeCancelsFromAnyControl) {
+    store(kUrbeltz);
+    const int32_t fuera = store(kFuera);
+    for (const char* desde : {"txtDomicilio", "txtProvin", "picProvin", "cmdAceptar"}) {
+        QWidget* frm = abrir(fuera);
+        ASSERT_NE(frm, nullptr) << desde;
+        registertest::teclear(control(frm, "txtDomicilio"), "descartado");
+        auto* foco = frm->findChild<QWidget*>(desde);
+        ASSERT_NE(foco, nullptr) << desde;
+        foco->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return foco->hasFocus(); })) << desde;
+        QTest::keyClick(foco, Qt::Key_Escape);
+        QWidget* list = ventana("frmKRListaEstablecimientos");
+        ASSERT_NE(list, nullptr) << desde;
+        EXPECT_FALSE(shown("frmKREstablecimiento")) << desde;
+        EXPECT_EQ(selected(list), fuera) << desde;
+        EXPECT_EQ(stored(fuera, "T02_DOMICI"), "GRAN VIA 3") << desde;
+        EXPECT_FALSE(est.Modificado) << desde;
+    }
+}
+
 TEST_F(Establecimientos, ANewEstablishmentIsStoredAndTheListSelectsItsNewKey) {
     const int32_t urbeltz = store(kUrbeltz);
     store(kZubialde);

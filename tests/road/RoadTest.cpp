@@ -27,6 +27,7 @@
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
+#include "support/RegionalSettings.h"
 #include "declarations/DeclaracionesTestKit.h"
 #include "printing/PrintTestKit.h"
 #include "records/cKRDeclarante.h"
@@ -133,6 +134,8 @@ private:
 
 class Road : public mainwindowtest::MainWindowTest, public testing::WithParamInterface<Idioma> {
 protected:
+    // Amounts and rates are checked as a decimal point shows them (the C locale's settings).
+    testsupport::RegionalSettings regional{"C.UTF-8"};
     std::unique_ptr<Vigilante> vigilante;
     testsupport::TempFolder salida;
     QString pdfs = QString::fromStdString(salida.path().string());

@@ -13,6 +13,7 @@
 #include "common/DataServer.h"
 #include "common/FormHelpers.h"
 #include "common/GeneralKR.h"
+#include "support/CLibraryLocale.h"
 
 namespace {
 
@@ -113,12 +114,18 @@ TEST(BC, OnlyTheEmptyStringBecomesTheIntegerZero) {
         EXPECT_EQ(GeneralKR::BC(igual), igual) << igual.typeName();
 }
 
+// Whatever the user's locale: on a Spanish or Basque desk a Double's text has a decimal point too.
 TEST(CB, ZeroInAnyFormShowsAsBlank) {
-    for (const Variant& cero : {Variant(int16_t{0}), Variant(0.0), Variant(int32_t{0}),
-                                Variant("0"), Variant(" 0.00 "), Variant("-0")})
-        EXPECT_EQ(GeneralKR::CB(cero), Variant("")) << cero.toString();
-    for (const Variant& igual : {Variant(int16_t{7}), Variant("012"), Variant(-0.5), Variant::null()})
-        EXPECT_EQ(GeneralKR::CB(igual), igual) << igual.typeName();
+    for (const char* nombre : testsupport::kUserLocales) {
+        const testsupport::CLibraryLocale locale(nombre);
+        ASSERT_TRUE(locale.taken()) << nombre;
+        for (const Variant& cero : {Variant(int16_t{0}), Variant(0.0), Variant(int32_t{0}),
+                                    Variant("0"), Variant(" 0.00 "), Variant("-0")})
+            EXPECT_EQ(GeneralKR::CB(cero), Variant("")) << cero.toString() << " " << nombre;
+        for (const Variant& igual : {Variant(int16_t{7}), Variant("012"), Variant(-0.5), Variant(0.5),
+                                     Variant(" 2.5 "), Variant::null()})
+            EXPECT_EQ(GeneralKR::CB(igual), igual) << igual.typeName() << " " << nombre;
+    }
 }
 
 TEST(CB, AValueThatIsNoNumberIsAnErrorWithTheContext) {
@@ -138,8 +145,14 @@ TEST(Directorio, ThePathUpToItsLastSlash) {
 TEST(Val, TheNumberAtTheStartOfTheText) {
     const std::vector<std::pair<QString, double>> casos{
         {"08", 8},  {" 20", 20},  {"8A", 8},     {"1 2", 12}, {"", 0},     {"ABC", 0},
-        {"-3", -3}, {"2.5x", 2.5}, {"1e2", 100}, {"7E", 7},   {"+4", 4},   {"4-", 4}};
-    for (const auto& [texto, numero] : casos) EXPECT_EQ(GeneralKR::Val(texto), numero) << texto.toStdString();
+        {"-3", -3}, {"2.5x", 2.5}, {"1e2", 100}, {"7E", 7},   {"+4", 4},   {"4-", 4},
+        {"2,5", 2}};
+    for (const char* nombre : testsupport::kUserLocales) {
+        const testsupport::CLibraryLocale locale(nombre);
+        ASSERT_TRUE(locale.taken()) << nombre;
+        for (const auto& [texto, numero] : casos)
+            EXPECT_EQ(GeneralKR::Val(texto), numero) << texto.toStdString() << " " << nombre;
+    }
 }
 
 TEST(SeleccionarTexto, SelectsTheWholeTextAndKeepsItInTheNumericBoxesOldValue) {

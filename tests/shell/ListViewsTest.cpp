@@ -9,6 +9,7 @@
 #include "FormTestKit.h"
 #include "common/FormKit.h"
 #include "common/ListViews.h"
+#include "support/RegionalSettings.h"
 
 namespace {
 
@@ -76,28 +77,41 @@ TEST_F(Lista, AnEmptyListSelectsNothing) {
     EXPECT_EQ(lsv->currentItem(), nullptr);
 }
 
-// The list's items sort as Qt's own items do (by the column's text, letter case and code order,
-// not by locale), also after a text has changed and among items of another kind.
+// The list's items sort as Qt's own items do, by the column's text in the order of the user's
+// locale, also after a text has changed and among items of another kind.
 TEST(OrdenLista, ItemsSortAsPlainItemsDo) {
     const QStringList textos{"b", "B", "\u00c1", "a", "", "\u00f1", "n", "Z", "10", "9", "a ", " a"};
-    QTreeWidget propia, llana;
-    propia.setColumnCount(2);
-    llana.setColumnCount(2);
-    QList<QTreeWidgetItem*> nuevos;
-    for (int i = 0; i < textos.size(); ++i) {
-        QTreeWidgetItem* item = i % 2 ? ListViews::Add(&propia, QString(), QString::number(i))
-                                      : ListViews::Nuevo(QString(), {QString::number(i), "x"});
-        if (i % 2 == 0) nuevos << item;
-        item->setText(1, textos[i]);
-        (new QTreeWidgetItem(&llana, QStringList{QString::number(i)}))->setText(1, textos[i]);
+    struct Caso {
+        const char* locale;
+        QStringList orden;
+    };
+    const std::vector<Caso> casos{
+        {"C.UTF-8", {"", " a", "10", "9", "B", "Z", "a", "a ", "b", "m", "n", "\u00c1", "\u00f1"}},
+        {"es_ES.UTF-8", {"", " a", "10", "9", "a", "\u00c1", "a ", "b", "B", "m", "n", "\u00f1", "Z"}},
+        {"eu_ES.UTF-8", {"", " a", "10", "9", "a", "\u00c1", "a ", "b", "B", "m", "n", "\u00f1", "Z"}}};
+    for (const Caso& caso : casos) {
+        const testsupport::RegionalSettings regional(caso.locale);
+        ASSERT_TRUE(regional.taken()) << caso.locale;
+        QTreeWidget propia, llana;
+        propia.setColumnCount(2);
+        llana.setColumnCount(2);
+        QList<QTreeWidgetItem*> nuevos;
+        for (int i = 0; i < textos.size(); ++i) {
+            QTreeWidgetItem* item = i % 2 ? ListViews::Add(&propia, QString(), QString::number(i))
+                                          : ListViews::Nuevo(QString(), {QString::number(i), "x"});
+            if (i % 2 == 0) nuevos << item;
+            item->setText(1, textos[i]);
+            (new QTreeWidgetItem(&llana, QStringList{QString::number(i)}))->setText(1, textos[i]);
+        }
+        propia.addTopLevelItems(nuevos);
+        new QTreeWidgetItem(&propia, QStringList{"otro", "m"});
+        new QTreeWidgetItem(&llana, QStringList{"otro", "m"});
+        propia.sortByColumn(1, Qt::AscendingOrder);
+        llana.sortByColumn(1, Qt::AscendingOrder);
+        EXPECT_EQ(columna(propia, 1), caso.orden) << caso.locale;
+        EXPECT_EQ(columna(propia, 1), columna(llana, 1)) << caso.locale;
+        EXPECT_EQ(columna(propia, 0), columna(llana, 0)) << caso.locale;
     }
-    propia.addTopLevelItems(nuevos);
-    new QTreeWidgetItem(&propia, QStringList{"otro", "m"});
-    new QTreeWidgetItem(&llana, QStringList{"otro", "m"});
-    propia.sortByColumn(1, Qt::AscendingOrder);
-    llana.sortByColumn(1, Qt::AscendingOrder);
-    EXPECT_EQ(columna(propia, 1), columna(llana, 1));
-    EXPECT_EQ(columna(propia, 0), columna(llana, 0));
 }
 
 // Sorting through OrdenarLista gives the plain items' order too, also when the list was filled
