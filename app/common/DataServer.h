@@ -64,4 +64,8 @@ QString TextoYaNoExiste(YaNoExiste que);
 // Shows TextoYaNoExiste in the program's message box, with OK only, titled `titulo`.
 void AvisarYaNoExiste(YaNoExiste que, const QString& titulo);
 
+// What the user is told, in the program's language, when another copy of the program held the
+// data file past the wait: nothing was saved, and the same command may be tried again.
+QString TextoOtraCopiaOcupada();
+
 }  // namespace GeneralKR
