@@ -37,11 +37,9 @@ const std::string kLinea = "\r\n";
 // The classic "Internal error", for a failure that is no automation error.
 constexpr int32_t kErrorInterno = 51;
 
-// The engine's errors as the data server raises them (3000 + the engine's result code) when the
-// user-data file cannot be written: the file is read-only, or another copy of the program held
-// it past the wait.
+// The engine's error as the data server raises it (3000 + the engine's result code) when the
+// user-data file is read-only and cannot be written (beside kErrorOtraCopiaOcupada).
 constexpr int32_t kErrorSoloLectura = 3008;
-constexpr int32_t kErrorBloqueado = 3005;
 
 // A text in the language stored in the user-data file. The start-up stops before or while it
 // reads that language, so it is read again here, reading only: that passes where writing failed
@@ -64,7 +62,7 @@ QString CausaArranque(int32_t numero) {
                                                   "permisos y vuelva a iniciar el programa."),
                                    QStringLiteral("Ezin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak "
                                                   "eta abiarazi berriro programa."));
-    else if (numero == kErrorBloqueado)
+    else if (numero == kErrorOtraCopiaOcupada)
         causa = EnElIdiomaGuardado(QStringLiteral("Otra copia del programa está usando el archivo de datos %1. "
                                                   "Espere a que termine y vuelva a intentarlo."),
                                    QStringLiteral("Programaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
