@@ -83,11 +83,13 @@ Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
     });
 }
 
+// Fills the buffer with the establishment's row, or, when no row has the key (another copy of the
+// program may have deleted it), with the key and empty values: True when the row was found.
 Variant cKREstablecimientos::CargarEstablecimiento(const Args& args) {
     args.expect(2);
     cKRT02 row;
     row.datT02_CSES(args[0].toLong());
-    KRStore::onUserData([&] { row.Seleccionar(); });
+    const bool found = KRStore::onUserData([&] { return row.Seleccionar(); });
     VariantArray buffer(0, E::Slots - 1);
     buffer.at(E::CSES) = row.datT02_CSES();
     buffer.at(E::CSDE) = row.datT02_CSDE();
@@ -97,7 +99,7 @@ Variant cKREstablecimientos::CargarEstablecimiento(const Args& args) {
     buffer.at(E::Municipio) = row.datT02_CODMUN;
     buffer.at(E::NombreMunicipio) = row.datT02_NOMMUN;
     args[1] = std::move(buffer);
-    return {};
+    return found;
 }
 
 Variant cKREstablecimientos::TieneAnexos(const Args& args) {

@@ -48,10 +48,11 @@ Bilingual entry(Text id) {
                     "gordetzen ari da, edo gorde aurretik itxi zen. Itxi programaren beste kopiak, "
                     "edo itxi hau eta ireki berriro, eta saiatu berriro."};
         case Text::OtherCopySaving:
-            return {"Otra copia del programa está guardando cambios en el archivo de datos y no ha "
-                    "terminado. Espere a que termine, o ciérrela, y vuelva a intentarlo.",
-                    "Programaren beste kopia bat aldaketak gordetzen ari da datu-fitxategian eta ez "
-                    "du amaitu. Itxaron amaitu arte, edo itxi, eta saiatu berriro."};
+            // Worded as the program says it when any of its saves meets the same wait.
+            return {"Otra copia del programa está guardando datos: no se ha guardado nada. "
+                    "Inténtelo de nuevo dentro de un momento",
+                    "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. "
+                    "Saiatu berriro une batean"};
         case Text::OnlineTitle: return {"Asistencia on-line", "On-line laguntza"};
         case Text::OnlineDescription:
             return {"El servicio de asistencia on-line del Departamento de Hacienda y Finanzas "

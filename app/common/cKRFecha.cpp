@@ -89,9 +89,10 @@ void cKRFecha::ModificarIdioma(const QString& sIdioma) {
         ->call("ModificarIdioma", toVariant(sIdioma));
 }
 
-void cKRFecha::LeerIdioma() {
-    IDI(toQString(GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)
-                      ->call("ObtenerIdioma")));
+void cKRFecha::LeerIdioma() { IDI(IdiomaGuardado()); }
+
+QString cKRFecha::IdiomaGuardado() {
+    return toQString(GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)->call("ObtenerIdioma"));
 }
 
 int32_t cKRFecha::miYear(const QString& s) {

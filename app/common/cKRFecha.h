@@ -16,6 +16,8 @@ public:
     void ModificarIdioma(const QString& sIdioma);
     // Reads the language of the user-data file into IDI (which writes it back at once).
     void LeerIdioma();
+    // The language code stored in the user-data file, read without writing anything.
+    static QString IdiomaGuardado();
 
     // The text of no date.
     QString fecVacia() const { return {}; }

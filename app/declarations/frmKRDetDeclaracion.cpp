@@ -420,13 +420,19 @@ void frmKRDetDeclaracion::cmdNuevo_Click() {
 }
 
 // The establishment is loaded before the window goes: when it cannot be, the error is reported
-// and the annex window stays.
+// and the annex window stays. One that another copy of the program deleted is told, and the
+// window lists the establishments stored now.
 void frmKRDetDeclaracion::cmdDatos_Click() {
     MousePointer::Reloj reloj;
     const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
     if (clave == 0) return;
     if (objAnexos().Modificado) objAnexos().GuardarAnexo();
-    objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, clave);
+    if (!objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, clave)) {
+        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, windowTitle());
+        RellenarEstDecl();
+        PresentaBotones();
+        return;
+    }
     Salir();
     MostrarEditorEstablecimiento();
 }

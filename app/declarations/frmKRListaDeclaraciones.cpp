@@ -509,18 +509,25 @@ void frmKRListaDeclaraciones::cmdImpOfi_Click() {
     cKRImprimir& opciones = GeneralKR::objImprimir();
     opciones.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
     opciones.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
-    GeneralKR::objDeclaraciones().CSDC = claveDe(fila);
+    const int32_t clave = claveDe(fila);
+    GeneralKR::objDeclaraciones().CSDC = clave;
     Ventanas::Abrir(QStringLiteral("MostrarOpcionesImpresion"), this);
-    lsvDeclaraciones_->setFocus();
+    // Another copy of the program may have deleted the declaration (the print says so): the list
+    // then shows the declarations stored now, with this one's row still selected when it is there.
+    GeneralKR::objListaDeclaraciones().SelCSDC = clave;
+    Recargar();
 }
 
+// A declarant another copy of the program deleted is told, and the list, which has nothing left
+// to show, closes the declarant as its close command does.
 void frmKRListaDeclaraciones::cmdDte_Click() {
     MousePointer::Reloj reloj;
     cKRDeclarante& declarante = GeneralKR::objDeclarante();
     declarante.Procedencia = declarante::DesdeDeclaraciones;
-    declarante.Modo = declarante::Existente;
-    declarante.InicializaDatos();
-    Ventanas::MostrarHija(new frmKRDeclarante);
+    if (declarante.AbrirExistente(declarante.CSDE, windowTitle()))
+        Ventanas::MostrarHija(new frmKRDeclarante);
+    else
+        CerrarDeclarante();
     salir();
 }
 

@@ -9,6 +9,7 @@
 #include "exchange/FormatoDeclarantes.h"
 #include "exchange/cKRExportaciones.h"
 #include "common/Conversions.h"
+#include "common/DataServer.h"
 #include "common/ErrorReport.h"
 #include "common/FormHelpers.h"
 #include "common/frmKRGestErrores.h"
@@ -41,23 +42,29 @@ std::vector<int32_t> clavesElegidas() {
     return resultado;
 }
 
-// Writes one line per chosen declarant still stored; false when one failed, which is then
-// reported. `omitidos` counts the chosen declarants that another copy of the program deleted,
-// which are left out.
-bool ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana, int32_t& omitidos) {
+// Writes one line per chosen declarant still stored. Fallido when one failed, which is then
+// reported; Ocupado when another copy of the program held the data file past the wait.
+// `omitidos` counts the chosen declarants that another copy of the program deleted, which are
+// left out.
+Resultado ExportarDeclarantesSolo(QSaveFile& salida, const Ventana& ventana, int32_t& omitidos) {
     const std::vector<int32_t> claves = clavesElegidas();
     const auto total = static_cast<int32_t>(claves.size());
-    return informando(QStringLiteral("Módulo de exportación"), "exportacion.ExportarDeclarantesSolo", [&] {
-        for (int32_t i = 0; i < total; ++i) {
-            cKRExportaciones& exportaciones = GeneralKR::objExportaciones();
-            if (exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]))
-                FormatoDeclarantes::escribir(salida, salida.fileName(),
-                                             LineaDeclarante(exportaciones.vBufferDeclarante.array()));
-            else
-                ++omitidos;
-            if (ventana.avance) ventana.avance(i + 1, total);
-        }
+    bool leidos = false;
+    const bool sinErrores = informando(QStringLiteral("Módulo de exportación"), "exportacion.ExportarDeclarantesSolo", [&] {
+        leidos = GeneralKR::SinEsperaAgotada([&] {
+            for (int32_t i = 0; i < total; ++i) {
+                cKRExportaciones& exportaciones = GeneralKR::objExportaciones();
+                if (exportaciones.DeclaranteAExportar(claves[static_cast<size_t>(i)]))
+                    FormatoDeclarantes::escribir(salida, salida.fileName(),
+                                                 LineaDeclarante(exportaciones.vBufferDeclarante.array()));
+                else
+                    ++omitidos;
+                if (ventana.avance) ventana.avance(i + 1, total);
+            }
+        });
     });
+    if (!sinErrores) return Resultado::Fallido;
+    return leidos ? Resultado::Exportado : Resultado::Ocupado;
 }
 
 // Whether `fichero` may take the export: a regular file (the user is asked before it is replaced)
@@ -121,10 +128,15 @@ Resultado ExportarDeclarantes(const QString& fichero, const Ventana& ventana) {
         if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             FormatoDeclarantes::fallaFichero(fichero, FormatoDeclarantes::causa(salida));
         if (ventana.empezar) ventana.empezar();
-        if (!ExportarDeclarantesSolo(salida, ventana, omitidos)) return;
+        const Resultado escrito = ExportarDeclarantesSolo(salida, ventana, omitidos);
+        if (escrito != Resultado::Exportado) {
+            resultado = escrito;
+            return;
+        }
         if (!salida.commit()) FormatoDeclarantes::fallaFichero(fichero, FormatoDeclarantes::causa(salida));
         resultado = Resultado::Exportado;
     });
+    if (resultado == Resultado::Ocupado) GeneralKR::Mensaje(GeneralKR::TextoOtraCopiaOcupada(), ventana.titulo, true);
     if (resultado == Resultado::Exportado && omitidos > 0) AvisarOmitidos(omitidos, ventana.titulo);
     return resultado;
 }

@@ -34,6 +34,8 @@ enum class Resultado {
     Rehusado,   // the user declined to overwrite the file, or was told it takes no export (a
                 // folder, a pipe, a device): nothing was written
     Fallido,    // an error was reported; the file is as it was before
+    Ocupado,    // another copy of the program held the data file past the wait: the user was told,
+                // the file is as it was before, and the same export may be tried again
 };
 
 // Writes the declarants of objExportaciones.vBufferDtes, in that order, to `fichero`: a regular

@@ -153,24 +153,48 @@ void Almacenar(Variant registro, const QString& nif, bool automatico, Contadores
     ++cuenta.sustituidos;
 }
 
-// The loop over the lines; false when an error stopped it (it is reported).
+// Tells the user that another copy of the program held the data file past the wait at line
+// `linea`: nothing was stored, or the run stopped there and what was stored before stays.
+void AvisarOtraCopiaOcupada(int32_t linea, const Contadores& cuenta) {
+    const int32_t guardados = cuenta.importados + cuenta.sustituidos;
+    const QString texto =
+        guardados == 0
+            ? GeneralKR::TextoOtraCopiaOcupada()
+            : GeneralKR::IDI(QStringLiteral("Otra copia del programa está guardando datos: la importación se ha detenido "
+                                            "en la línea %1. Declarantes guardados de las líneas anteriores: %2. "
+                                            "Inténtelo de nuevo dentro de un momento"),
+                             QStringLiteral("Programaren beste kopia bat datuak gordetzen ari da: inportazioa %1. "
+                                            "lerroan gelditu da. Aurreko lerroetatik gordetako aitortzaileak: %2. "
+                                            "Saiatu berriro une batean"))
+                  .arg(linea)
+                  .arg(guardados);
+    GeneralKR::Mensaje(texto, GeneralKR::Texto(16), true);
+}
+
+// The loop over the lines; false when an error stopped it (it is reported) or another copy of the
+// program held the data file past the wait (the user is told).
 bool ImportarDeclarantes(LectorLineas& lector, RegistroErrores& log, int32_t total, const Opciones& opciones,
                          Contadores& cuenta) {
-    return GeneralKR::AtraparErrores(kFormulario, "Importacion.ImportarDeclarantes", [&] {
-        Linea linea;
-        for (int32_t numero = 1; lector.siguiente(linea); ++numero) {
-            Variant registro = DesglosarRegistro(Ansi::desdeAnsi(linea.inicio));
-            const QString nif = toQString(registro.array().at(S::NIF, 0));
-            const std::vector<int> errores = Validar(registro, linea.longitudCorrecta, declarante::NifValido);
-            if (errores.empty()) {
-                Almacenar(std::move(registro), nif, opciones.automatico, cuenta);
-            } else {
-                log.EscribirErrores(errores, numero, nif);
-                ++cuenta.incorrectos;
+    int32_t numero = 1;
+    bool sinEspera = true;
+    const bool sinErrores = GeneralKR::AtraparErrores(kFormulario, "Importacion.ImportarDeclarantes", [&] {
+        sinEspera = GeneralKR::SinEsperaAgotada([&] {
+            for (Linea linea; lector.siguiente(linea); ++numero) {
+                Variant registro = DesglosarRegistro(Ansi::desdeAnsi(linea.inicio));
+                const QString nif = toQString(registro.array().at(S::NIF, 0));
+                const std::vector<int> errores = Validar(registro, linea.longitudCorrecta, declarante::NifValido);
+                if (errores.empty()) {
+                    Almacenar(std::move(registro), nif, opciones.automatico, cuenta);
+                } else {
+                    log.EscribirErrores(errores, numero, nif);
+                    ++cuenta.incorrectos;
+                }
+                if (opciones.avance) opciones.avance(numero, total);
             }
-            if (opciones.avance) opciones.avance(numero, total);
-        }
+        });
     });
+    if (!sinEspera) AvisarOtraCopiaOcupada(numero, cuenta);
+    return sinErrores && sinEspera;
 }
 
 int32_t contarLineas(std::istream& entrada) {

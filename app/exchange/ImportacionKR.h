@@ -75,8 +75,9 @@ QString FicheroErrores();
 // One run over `fichero`. objImportaciones.vBufferImportados ends holding the summary
 // (0 imported, 1 incorrect, 2 replaced, 3 ignored, 4 their sum, 5 to 8 zero); it holds zeros
 // when the file could not be read. A missing file, or the error log chosen as the file, is
-// told with a message; any other failure goes to the error report, and the lines stored before
-// it stay stored and counted. Gives the counters.
+// told with a message; so is another copy of the program that held the data file past the wait,
+// which stops the run there. Any other failure goes to the error report. Either way the lines
+// stored before the stop stay stored and counted. Gives the counters.
 Contadores Import(const QString& fichero, const Opciones& opciones);
 
 }  // namespace ImportacionKR

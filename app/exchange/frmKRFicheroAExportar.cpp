@@ -100,6 +100,10 @@ void frmKRFicheroAExportar::cmdAceptar_Click() {
         break;
     case ExporacionKR::Resultado::Rehusado:
         break;
+    case ExporacionKR::Resultado::Ocupado:  // ready for the same export again
+        barra_->ocultar();
+        botones_->terminado(false);
+        break;
     case ExporacionKR::Resultado::Fallido:
         Ventanas::Descargar(this);
         break;

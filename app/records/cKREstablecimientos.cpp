@@ -107,29 +107,34 @@ bool cKREstablecimientos::EliminarEstablecimiento(int32_t lngCSES) {
     });
 }
 
-void cKREstablecimientos::InicializarDatos() {
+bool cKREstablecimientos::InicializarDatos() {
     CSDE = GeneralKR::objDeclarante().CSDE;
+    bool almacenado = true;
     if (Modo == establecimiento::Nuevo) {
         CIM = Domicilio = Munici = CIMGuardado = QString();
         Provin = CMuni = 0;
         Cargado = Variant();
     } else {
-        CargarEstablecimiento();
+        almacenado = CargarEstablecimiento();
     }
     Modificado = false;
+    return almacenado;
 }
 
-void cKREstablecimientos::PrepararEdicion(int32_t procedencia, int32_t lngCSES) {
+bool cKREstablecimientos::PrepararEdicion(int32_t procedencia, int32_t lngCSES) {
     Procedencia = procedencia;
     Modo = lngCSES == 0 ? establecimiento::Nuevo : establecimiento::Existente;
     if (lngCSES != 0) CSES = lngCSES;
+    if (InicializarDatos()) return true;
+    Modo = establecimiento::Nuevo;
     InicializarDatos();
+    return false;
 }
 
-void cKREstablecimientos::CargarEstablecimiento() {
-    conContexto("CargarEstablecimiento", [&] {
+bool cKREstablecimientos::CargarEstablecimiento() {
+    return conContexto("CargarEstablecimiento", [&] {
         Variant buffer;
-        servidor()->call("CargarEstablecimiento", CSES, buffer);
+        const bool almacenado = servidor()->call("CargarEstablecimiento", CSES, buffer).toBool();
         const VariantArray& slot = buffer.array();
         // Every slot is converted before any field changes, so a bad slot leaves the record whole.
         const QString cim = toQString(slot.at(Slot::CIM)).toUpper();
@@ -143,6 +148,7 @@ void cKREstablecimientos::CargarEstablecimiento() {
         CMuni = cmuni;
         Munici = munici;
         Cargado = std::move(buffer);
+        return almacenado;
     });
 }
 

@@ -42,12 +42,15 @@ public:
     // names it all the same (another copy of the program saved one since).
     bool EliminarEstablecimiento(int32_t lngCSES);
     // Takes the current declarant's key, then loads the stored establishment CSES (Modo 0) or
-    // blanks a new one (Modo 2). Either way the record comes out unmodified.
-    void InicializarDatos();
+    // blanks a new one (Modo 2). Either way the record comes out unmodified. False, and the fields
+    // blank, when no establishment has the key (another copy of the program deleted it).
+    bool InicializarDatos();
     // Gets the record ready for the establishment editor, which returns to `procedencia`: the
     // stored establishment `lngCSES` loaded (Modo 0), or a new one blanked when `lngCSES` is 0
-    // (Modo 2). A record that cannot be loaded raises its error before any window changes.
-    void PrepararEdicion(int32_t procedencia, int32_t lngCSES);
+    // (Modo 2). A record that cannot be loaded raises its error before any window changes; one
+    // that another copy of the program deleted leaves a blank new record: false, and the caller
+    // opens no editor.
+    bool PrepararEdicion(int32_t procedencia, int32_t lngCSES);
     // Runs the six checks; on errors shows the validation-error list and answers false.
     bool ValidarDatos();
     // Stores the record (an insert when Modo is 2, which gives CSES its new key). An update of a
@@ -71,7 +74,7 @@ private:
 
     bool CIMRepetido();
     bool ComprobarFormatoCIM() const;
-    void CargarEstablecimiento();
+    bool CargarEstablecimiento();
 };
 
 namespace GeneralKR {

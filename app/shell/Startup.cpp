@@ -37,26 +37,36 @@ const std::string kLinea = "\r\n";
 // The classic "Internal error", for a failure that is no automation error.
 constexpr int32_t kErrorInterno = 51;
 
-// The engine's errors as the data server raises them (3000 + the engine's result code) when the
-// user-data file cannot be written: the file is read-only, or another copy of the program held
-// it past the wait.
+// The engine's error as the data server raises it (3000 + the engine's result code) when the
+// user-data file is read-only and cannot be written (beside kErrorOtraCopiaOcupada).
 constexpr int32_t kErrorSoloLectura = 3008;
-constexpr int32_t kErrorBloqueado = 3005;
 
-// The cause of a start-up error in the program's language, naming the data file and what to do;
+// A text in the language stored in the user-data file. The start-up stops before or while it
+// reads that language, so it is read again here, reading only: that passes where writing failed
+// (a read-only file, another copy's save in progress). When another copy keeps the file from
+// being read as well, the text is given in both languages.
+QString EnElIdiomaGuardado(const QString& castellano, const QString& euskera) {
+    try {
+        return cKRFecha::IdiomaGuardado() == QLatin1String("E") ? euskera : castellano;
+    } catch (const dispatch::ComError&) {
+        return castellano + QStringLiteral("\r\n\r\n") + euskera;
+    }
+}
+
+// The cause of a start-up error in the user's language, naming the data file and what to do;
 // empty for an error that has no such cause.
 QString CausaArranque(int32_t numero) {
     QString causa;
     if (numero == kErrorSoloLectura)
-        causa = IDI(QStringLiteral("No se puede escribir en el archivo de datos %1. Compruebe sus "
-                                   "permisos y vuelva a iniciar el programa."),
-                    QStringLiteral("Ezin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak "
-                                   "eta abiarazi berriro programa."));
-    else if (numero == kErrorBloqueado)
-        causa = IDI(QStringLiteral("Otra copia del programa está usando el archivo de datos %1. "
-                                   "Espere a que termine y vuelva a intentarlo."),
-                    QStringLiteral("Programaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
-                                   "da. Itxaron amaitu arte eta saiatu berriro."));
+        causa = EnElIdiomaGuardado(QStringLiteral("No se puede escribir en el archivo de datos %1. Compruebe sus "
+                                                  "permisos y vuelva a iniciar el programa."),
+                                   QStringLiteral("Ezin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak "
+                                                  "eta abiarazi berriro programa."));
+    else if (numero == kErrorOtraCopiaOcupada)
+        causa = EnElIdiomaGuardado(QStringLiteral("Otra copia del programa está usando el archivo de datos %1. "
+                                                  "Espere a que termine y vuelva a intentarlo."),
+                                   QStringLiteral("Programaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
+                                                  "da. Itxaron amaitu arte eta saiatu berriro."));
     return causa.isEmpty() ? causa : causa.arg(QDir::toNativeSeparators(strMdbMod));
 }
 

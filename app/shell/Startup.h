@@ -14,7 +14,8 @@ void Main();
 // Runs the start-up and then the program until its last window closes; a start-up error shows
 // the standard run-time error message and gives a non-zero exit code. When the user-data file
 // cannot be written (read-only, or held by another copy past the wait) the message gives that
-// cause in the program's language, naming the file and what to do.
+// cause in the language stored in the file (in both languages when another copy keeps it from
+// being read), naming the file and what to do.
 int Arranque();
 // The standard run-time error message: the error's number and description.
 void MostrarErrorEjecucion(const dispatch::ComError& error);

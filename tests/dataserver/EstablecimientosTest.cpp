@@ -71,6 +71,16 @@ TEST_F(EstablecimientosTest, LoadingAKeyNoRowHasGivesTheKeyAndEmptyValues) {
     EXPECT_EQ(load(31), buffer({"31", "0", "", "", uint8_t{0}, uint8_t{0}, ""}));
 }
 
+// The load answers whether a row had the key: an establishment another copy of the program
+// deleted is told from a stored one.
+TEST_F(EstablecimientosTest, TheLoadAnswersWhetherTheRowWasFound) {
+    const int32_t key = save(establishment(Variant(), "8", "CD1")).toLong();
+    Variant loaded;
+    EXPECT_EQ(store("cKREstablecimientos")->call("CargarEstablecimiento", key, loaded), Variant(true));
+    sql("DELETE FROM T02_ESTABLECIMIENTOS");
+    EXPECT_EQ(store("cKREstablecimientos")->call("CargarEstablecimiento", key, loaded), Variant(false));
+}
+
 TEST_F(EstablecimientosTest, ANullColumnFailsTheLoad) {
     sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSES, T02_CSDE, T02_CIM) VALUES (4, 1, NULL)");
     EXPECT_EQ(errorOf([&] { load(4); })->number(), dispatch::err::InvalidUseOfNull);

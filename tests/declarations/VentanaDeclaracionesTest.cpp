@@ -15,6 +15,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DeclaracionesTestKit.h"
 #include "MainWindowTestKit.h"
@@ -1033,5 +1037,90 @@ TEST_F(VentanaDeclaraciones, AMousePassThroughTheCodeBoxesLeavesAnUntouchedDecla
                                                " T01_DECLARANTES WHERE T01_CSDE = " + std::to_string(declarante)),
               "|20|4");
 }
+
+// ---- records another copy of the program deleted ------------------------------------------------------------
+
+// A command on a record that another copy of the program (a connection of its own) deleted while
+// the window showed it: the window reached from the declarations list through `camino` (window,
+// command), what the other copy deletes, and what the command must say. The list `lista` of the
+// window then shows the `filas` rows stored now; without a list the window has closed.
+struct CasoBorrado {
+    const char* caso;
+    std::vector<std::pair<const char*, const char*>> camino;
+    const char* ventana;
+    const char* orden;
+    const char* borrar;
+    const char* mensaje;
+    const char* noSeAbre;  // the window the command must not show
+    const char* lista;
+    int filas;
+};
+
+void PrintTo(const CasoBorrado& c, std::ostream* os) { *os << c.caso; }
+
+const char kRegistroBorrado[] = "El registro ya no existe: otra copia del programa lo ha borrado";
+const char kDeclaracionBorrada[] = "La declaración ya no existe: otra copia del programa la ha borrado";
+
+class RecordAnotherCopyDeleted : public VentanaDeclaraciones, public testing::WithParamInterface<CasoBorrado> {};
+
+// Says so once, opens or prints nothing, reports no error, and shows what is stored now.
+TEST_P(RecordAnotherCopyDeleted, SaysSoOpensNothingAndShowsWhatIsStoredNow) {
+    const CasoBorrado& c = GetParam();
+    for (const char* cim : {"CIM-A", "CIM-B"})
+        testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                                    " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(declarante) + ", '" + cim +
+                                        "', 'NAGUSIA 1', 20, 4, 'ITURRIGAIN')");
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    for (const auto& [desde, paso] : c.camino) {
+        QWidget* frm = registertest::awaitWindow(desde);
+        ASSERT_NE(frm, nullptr) << desde;
+        shelltest::click(frm, paso);
+    }
+    const QPointer<QWidget> frm = registertest::awaitWindow(c.ventana);
+    ASSERT_FALSE(frm.isNull()) << c.ventana;
+    const QString titulo = frm->windowTitle();
+    testsupport::runSql(mdbmod, c.borrar);
+
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* w) { shelltest::click(w, "cmdAceptar"); });
+    ModalAnswer opciones(ModalAnswer::named(QStringLiteral("frmKRImp")), [](QWidget* dialogo) {
+        shelltest::clickCheckBox(dialogo, "chkadm");
+        dialogo->findChild<QLineEdit*>(QStringLiteral("txtFechaPresentacion"))->setText("15/04/2005");
+        shelltest::click(dialogo, "cmdAceptar");
+    });
+    const shelltest::Shown dicho = shelltest::mensajeDe([&] { shelltest::click(frm, c.orden); }, "cmdAceptar");
+    EXPECT_EQ(dicho.mensaje, QString::fromUtf8(c.mensaje));
+    EXPECT_EQ(dicho.titulo, c.orden == std::string("cmdImpOfi") ? QStringLiteral("KIRU") : titulo);
+    EXPECT_FALSE(dicho.conCancelar);
+    EXPECT_EQ(informe.times(), 0);
+    EXPECT_EQ(registertest::shownWindow(c.noSeAbre), nullptr);
+    if (c.lista) {
+        ASSERT_FALSE(frm.isNull());
+        EXPECT_EQ(registertest::control<QTreeWidget>(frm, c.lista)->topLevelItemCount(), c.filas);
+    } else {
+        EXPECT_TRUE(cierra(frm));
+        EXPECT_TRUE(usable("mnuDeclarante"));
+    }
+}
+
+const std::pair<const char*, const char*> kAlResumen{"frmKRListaDeclaraciones", "cmddatdecla"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RecordAnotherCopyDeleted,
+    testing::Values(
+        CasoBorrado{"EstablishmentListData", {{"frmKRListaDeclaraciones", "cmdEstablecimientos"}},
+                    "frmKRListaEstablecimientos", "cmdDatos",
+                    "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CIM = 'CIM-B'", kRegistroBorrado,
+                    "frmKREstablecimiento", "lsvEstablecimientos", 1},
+        CasoBorrado{"AnnexWindowData", {kAlResumen, {"frmKRDeclaracion", "cmdDetalles"}}, "frmKRDetDeclaracion",
+                    "cmdDatos", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CIM = 'CIM-B'", kRegistroBorrado,
+                    "frmKREstablecimiento", "lsvEstablecimientos", 1},
+        CasoBorrado{"DeclarationsListDeclarant", {}, "frmKRListaDeclaraciones", "cmdDte",
+                    "DELETE FROM T03_DECLARACIONES; DELETE FROM T02_ESTABLECIMIENTOS; DELETE FROM T01_DECLARANTES",
+                    kRegistroBorrado, "frmKRDeclarante", nullptr, 0},
+        CasoBorrado{"DeclarationsListPrint", {}, "frmKRListaDeclaraciones", "cmdImpOfi",
+                    "DELETE FROM T03_DECLARACIONES", kDeclaracionBorrada, "frmKRImp", "lsvDeclaraciones", 0}),
+    [](const testing::TestParamInfo<CasoBorrado>& info) { return std::string(info.param.caso); });
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "exchange/cKRExportaciones.h"
 #include "common/Images.h"
 #include "shell/cKRActOnline.h"
+#include "support/LibraryWait.h"
+#include "support/OtherCopy.h"
 
 using exchangetest::lineaValida;
 using exchangetest::Respuestas;
@@ -151,6 +153,46 @@ TEST_F(Ventanas, TheExportWindowLoadsItsDeclarantsUnderTheBusyPointer) {
         control<QPushButton>(frm, "cmdCancelar")->click();
         EXPECT_TRUE(cierra(frm)) << falla;
     }
+}
+
+// Another copy of the program keeps the data file from being read past the (shortened) wait: the
+// file window says so, writes nothing and stays ready with the same file; Aceptar once the other
+// copy lets go writes every declarant once.
+TEST_F(Ventanas, TheFileWindowStaysReadyWhenAnotherCopyHoldsTheFileAndWritesOnTheRetry) {
+    tresDeclarantes();
+    const testsupport::ShortWaitInLibrary espera("svrKIRU.cKRGeneral");
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    control<QPushButton>(frm, "cmdTodosF")->click();
+    control<QPushButton>(frm, "cmdAceptar")->click();
+    ASSERT_TRUE(cierra(frm));
+    QWidget* fichero = ventana("frmKRFicheroAExportar");
+    ASSERT_NE(fichero, nullptr);
+    {
+        testsupport::OtherCopy otra(mdbmod, "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(otra.ready());
+        Respuestas respuestas;
+        control<QPushButton>(fichero, "cmdAceptar")->click();
+        ASSERT_EQ(respuestas.vistos.size(), 1u);
+        EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRMsgBox");
+        EXPECT_EQ(respuestas.vistos[0].texto, "Otra copia del programa está guardando datos: no se ha guardado nada. "
+                                              "Inténtelo de nuevo dentro de un momento");
+    }
+    EXPECT_EQ(ventana("frmKRFicheroAExportar"), fichero);
+    EXPECT_TRUE(visible(fichero, "cmdAceptar"));
+    EXPECT_TRUE(visible(fichero, "cmdCancelar"));
+    EXPECT_FALSE(visible(fichero, "CmdContinuar"));
+    EXPECT_FALSE(visible(fichero, "shpFondo"));
+    EXPECT_EQ(texto(fichero, "lblFichero"), file("Declaran.txt"));
+    EXPECT_FALSE(QFile::exists(file("Declaran.txt")));
+
+    Respuestas respuestas;
+    control<QPushButton>(fichero, "cmdAceptar")->click();
+    EXPECT_TRUE(respuestas.vistos.empty());
+    EXPECT_TRUE(visible(fichero, "CmdContinuar"));
+    QFile escrito(file("Declaran.txt"));
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    EXPECT_EQ(escrito.readAll().size(), 3 * 142);
 }
 
 TEST_F(Ventanas, MovingOneKeepsBothListsByNifAndSelectsTheNextRow) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
+#include <optional>
 
 #include "SaveAsRestoreSetup.h"
 #include "cSaveAsRestore.h"
@@ -41,10 +42,13 @@ protected:
                                        onSleep();
                                    }};
         ASSERT_TRUE(run(true, backupFile, 0));
-        // The live file moves on after the backup: 400 more declarants.
+        moveOn();
+        host.messages.clear();
+    }
+    // The live file moves on after the backup: 400 more declarants.
+    void moveOn() {
         testsupport::runSql(data.mdbmod, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
                                          "INSERT INTO T01_DECLARANTES (T01_NOMBRE) SELECT printf('%0200d', i) FROM n");
-        host.messages.clear();
     }
     void TearDown() override {
         storage::waitSettings() = saved_;
@@ -84,15 +88,18 @@ TEST_F(RestoreTwoCopiesTest, ACopyKilledInTheMiddleOfASaveLeavesNothingInTheRest
     EXPECT_EQ(querySingle(previous, "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_NOMBRE = 'X'"), "0");
 }
 
+// The refusal says what the program says when any of its saves meets the same wait, in the
+// language set; tried again once the other copy is done, the restore restores.
 TEST_F(RestoreTwoCopiesTest, ACopyThatKeepsSavingPastTheWaitMakesTheRestoreRefuseAndChangeNothing) {
     const struct {
         int16_t idioma;
         const char* text;
     } languages[] = {
         {0, "Restaurar copia de seguridad: No se ha restaurado la copia de seguridad; sus datos no se han "
-            "modificado.\nOtra copia del programa está guardando cambios en el archivo de datos"},
+            "modificado.\nOtra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo "
+            "dentro de un momento"},
         {1000, "Segurtasun-kopia leheneratu: Ez da segurtasun-kopia leheneratu; zure datuak ez dira aldatu.\n"
-               "Programaren beste kopia bat aldaketak gordetzen ari da datu-fitxategian"},
+               "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean"},
     };
     for (const auto& language : languages) {
         OtherCopy other(data.mdbmod, "BEGIN IMMEDIATE; DELETE FROM T01_DECLARANTES WHERE T01_CSDE = 1");
@@ -102,8 +109,7 @@ TEST_F(RestoreTwoCopiesTest, ACopyThatKeepsSavingPastTheWaitMakesTheRestoreRefus
         host.messages.clear();
 
         EXPECT_FALSE(restore(language.idioma));
-        ASSERT_EQ(host.messages.size(), 1u);
-        EXPECT_EQ(host.messages[0].rfind(language.text, 0), 0u) << host.messages[0];
+        EXPECT_EQ(host.messages, std::vector<std::string>{language.text});
         EXPECT_EQ(waited(), Milliseconds{50});  // the wait of one call, once
         EXPECT_TRUE(readFile(data.mdbmod) == live);
         EXPECT_FALSE(std::filesystem::exists(previous));
@@ -111,25 +117,49 @@ TEST_F(RestoreTwoCopiesTest, ACopyThatKeepsSavingPastTheWaitMakesTheRestoreRefus
         // The other copy's save goes on undisturbed.
         ASSERT_TRUE(other.commit());
         EXPECT_EQ(querySingle(data.mdbmod, kCount), "401");
-        testsupport::runSql(data.mdbmod, "INSERT INTO T01_DECLARANTES (T01_CSDE) VALUES (1)");
+
+        host.messages.clear();
+        EXPECT_TRUE(restore(language.idioma));
+        EXPECT_EQ(host.messages.size(), 1u);  // restored
+        EXPECT_EQ(contentOf(data.mdbmod), contentOf(backupFile));
+        EXPECT_EQ(querySingle(previous, kCount), "401");
+        std::filesystem::remove(previous);
+        moveOn();
     }
 }
 
 // A backup waits for a copy that holds the file as long as any call waits, then says why it
-// made no copy instead of waiting for ever.
+// made no copy instead of waiting for ever, as the program says it when any of its saves meets
+// the same wait; tried again once the other copy lets the file go, it makes the copy.
 TEST_F(RestoreTwoCopiesTest, ABackupWhileAnotherCopyHoldsTheFilePastTheWaitSaysSoAndWritesNothing) {
-    OtherCopy other(data.mdbmod, "BEGIN EXCLUSIVE");  // the lock, no change yet
-    ASSERT_TRUE(other.ready());
-    const std::string target = data.folder.file("otra_copia.mdb");
+    const struct {
+        int16_t idioma;
+        const char* text;
+    } languages[] = {
+        {0, "Guardar copia de seguridad: No se ha podido hacer la copia de seguridad.\nOtra copia del programa está "
+            "guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro de un momento"},
+        {1000, "Segurtasun-kopia gorde: Ezin izan da segurtasun-kopia egin.\nProgramaren beste kopia bat datuak "
+               "gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean"},
+    };
+    for (const auto& language : languages) {
+        std::optional<OtherCopy> other(std::in_place, data.mdbmod, "BEGIN EXCLUSIVE");  // the lock, no change yet
+        ASSERT_TRUE(other->ready());
+        const std::string target = data.folder.file("otra_copia" + std::to_string(language.idioma) + ".mdb");
+        sleeps.clear();
+        host.messages.clear();
 
-    EXPECT_FALSE(run(true, target, 0));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].find("Otra copia del programa está guardando cambios en el archivo de datos"),
-              std::string::npos)
-        << host.messages[0];
-    EXPECT_EQ(waited(), Milliseconds{50});
-    EXPECT_FALSE(std::filesystem::exists(target));
-    ASSERT_TRUE(other.commit());
+        EXPECT_FALSE(run(true, target, language.idioma));
+        EXPECT_EQ(host.messages, std::vector<std::string>{language.text});
+        EXPECT_EQ(waited(), Milliseconds{50});
+        EXPECT_FALSE(std::filesystem::exists(target));
+
+        ASSERT_TRUE(other->commit());
+        other.reset();
+        host.messages.clear();
+        EXPECT_TRUE(run(true, target, language.idioma));
+        EXPECT_EQ(host.messages.size(), 1u);  // saved
+        EXPECT_EQ(querySingle(target, kCount), "402");
+    }
 }
 
 TEST_F(RestoreTwoCopiesTest, ACopyThatEndsItsSaveWithinTheWaitIsWaitedFor) {

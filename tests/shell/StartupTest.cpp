@@ -376,29 +376,38 @@ TEST_F(Startup, MainShowsTheSplashAndThenTheMainWindow) {
 
 // ---- a user-data file the program cannot write ----------------------------------------------
 
-// What the start-up error says when the data file cannot be written, by error number and language
-// (%1: the data file).
+// What the start-up error says when the data file cannot be written, by error number and the
+// language stored in the file (%1: the data file).
 struct CausaCase {
     int32_t number;
     const char* engineText;
-    int idioma;
+    const char* idioma;
     const char* message;
 };
 
+const char kSoloLecturaCastellano[] =
+    "No se puede escribir en el archivo de datos %1. Compruebe sus permisos y vuelva a iniciar el programa.";
+const char kSoloLecturaEuskera[] =
+    "Ezin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak eta abiarazi berriro programa.";
+const char kBloqueadoCastellano[] =
+    "Otra copia del programa está usando el archivo de datos %1. Espere a que termine y vuelva a intentarlo.";
+const char kBloqueadoEuskera[] =
+    "Programaren beste kopia bat %1 datu-fitxategia erabiltzen ari da. Itxaron amaitu arte eta saiatu berriro.";
+
 const CausaCase kCausas[] = {
-    {3008, "attempt to write a readonly database", 0,
-     "Run-time error '3008':\r\n\r\nNo se puede escribir en el archivo de datos %1. Compruebe sus "
-     "permisos y vuelva a iniciar el programa."},
-    {3008, "attempt to write a readonly database", 1000,
-     "Run-time error '3008':\r\n\r\nEzin da %1 datu-fitxategian idatzi. Egiaztatu haren baimenak "
-     "eta abiarazi berriro programa."},
-    {3005, "database is locked", 0,
-     "Run-time error '3005':\r\n\r\nOtra copia del programa está usando el archivo de datos %1. "
-     "Espere a que termine y vuelva a intentarlo."},
-    {3005, "database is locked", 1000,
-     "Run-time error '3005':\r\n\r\nProgramaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
-     "da. Itxaron amaitu arte eta saiatu berriro."},
+    {3008, "attempt to write a readonly database", "C", kSoloLecturaCastellano},
+    {3008, "attempt to write a readonly database", "E", kSoloLecturaEuskera},
+    {3005, "database is locked", "C", kBloqueadoCastellano},
+    {3005, "database is locked", "E", kBloqueadoEuskera},
 };
+
+// The run-time error message of a failed start-up with `cause` (%1: the data file).
+std::string mensajeConCausa(int32_t number, const QString& cause, const std::string& mdbmod) {
+    return QStringLiteral("Run-time error '%1':\r\n\r\n%2")
+        .arg(number)
+        .arg(cause.arg(QString::fromStdString(mdbmod)))
+        .toStdString();
+}
 
 // Runs the start-up, which fails; answers the run-time error message it showed (one only).
 std::string mensajeDeArranqueFallido() {
@@ -412,19 +421,20 @@ std::string mensajeDeArranqueFallido() {
     return message.toStdString();
 }
 
-// The data server reports that the file is read-only or held by another copy: the run-time
-// error keeps its number, and its cause names the file and what to do in the program's language.
+// The data server reports that the file is read-only or held by another copy before the start-up
+// has read the language: the run-time error keeps its number, and its cause names the file and
+// what to do in the language stored in the file.
 TEST_F(Transfer, AFileThatCannotBeWrittenStopsStartUpSayingWhyAndWhatToDo) {
     copyProgramFile();
-    const std::string before = testsupport::contentOf(mdbmod);
     for (const CausaCase& c : kCausas) {
+        testsupport::runSql(mdbmod, std::string("UPDATE T00_GENERAL SET T00_Idioma = '") + c.idioma + "'");
+        const std::string before = testsupport::contentOf(mdbmod);
         failure = dispatch::ComError(c.number, "SQLite", c.engineText);
-        GeneralKR::intIdioma = c.idioma;
-        EXPECT_EQ(mensajeDeArranqueFallido(),
-                  QString::fromUtf8(c.message).arg(QString::fromStdString(mdbmod)).toStdString())
+        GeneralKR::intIdioma = 0;
+        EXPECT_EQ(mensajeDeArranqueFallido(), mensajeConCausa(c.number, QString::fromUtf8(c.message), mdbmod))
             << c.number << " " << c.idioma;
+        EXPECT_EQ(testsupport::contentOf(mdbmod), before);
     }
-    EXPECT_EQ(testsupport::contentOf(mdbmod), before);
 }
 
 // Any other start-up error keeps its own description.
@@ -462,23 +472,36 @@ private:
     storage::WaitSettings saved_;
 };
 
+// How the other copy holds the file, the language stored in it, and the cause the start-up gives.
+struct HeldCase {
+    const char* lock;
+    const char* idioma;
+    QString cause;
+};
+
+// A save in progress lets the stored language be read, so the cause is in that language; a copy
+// that keeps the file from being read as well gets the cause in both languages.
 TEST_F(AnotherCopyHoldsTheFile, StartUpStopsSayingAnotherCopyIsBusyAndChangesNothing) {
     copyProgramFile();
-    const std::string before = testsupport::contentOf(mdbmod);
-    for (const CausaCase& c : kCausas) {
-        if (c.number != 3005) continue;
+    const QString castellano = QString::fromUtf8(kBloqueadoCastellano), euskera = QString::fromUtf8(kBloqueadoEuskera);
+    const HeldCase cases[] = {
+        {"BEGIN IMMEDIATE", "C", castellano},
+        {"BEGIN IMMEDIATE", "E", euskera},
+        {"BEGIN EXCLUSIVE", "E", castellano + QStringLiteral("\r\n\r\n") + euskera},
+    };
+    for (const HeldCase& c : cases) {
+        testsupport::runSql(mdbmod, std::string("UPDATE T00_GENERAL SET T00_Idioma = '") + c.idioma + "'");
+        const std::string before = testsupport::contentOf(mdbmod);
         sleeps.clear();
+        GeneralKR::intIdioma = 0;
         {
-            testsupport::OtherCopy other(mdbmod, "BEGIN EXCLUSIVE");
+            testsupport::OtherCopy other(mdbmod, c.lock);
             ASSERT_TRUE(other.ready());
-            GeneralKR::intIdioma = c.idioma;
-            EXPECT_EQ(mensajeDeArranqueFallido(),
-                      QString::fromUtf8(c.message).arg(QString::fromStdString(mdbmod)).toStdString())
-                << c.idioma;
+            EXPECT_EQ(mensajeDeArranqueFallido(), mensajeConCausa(3005, c.cause, mdbmod)) << c.lock << " " << c.idioma;
         }
         EXPECT_FALSE(sleeps.empty()) << "the start-up did not wait for the other copy";
+        EXPECT_EQ(testsupport::contentOf(mdbmod), before);
     }
-    EXPECT_EQ(testsupport::contentOf(mdbmod), before);
 }
 
 // At start-up, what ended backups and restores left is removed from the data folder and from the
