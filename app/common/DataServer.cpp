@@ -87,11 +87,4 @@ QString TextoYaNoExiste(YaNoExiste que) {
 
 void AvisarYaNoExiste(YaNoExiste que, const QString& titulo) { Mensaje(TextoYaNoExiste(que), titulo, true); }
 
-QString TextoOtraCopiaOcupada() {
-    return IDI(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo "
-                              "dentro de un momento"),
-               QStringLiteral("Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une "
-                              "batean"));
-}
-
 }  // namespace GeneralKR

@@ -87,13 +87,6 @@ QString TextoYaNoExiste(YaNoExiste que);
 // Shows TextoYaNoExiste in the program's message box, with OK only, titled `titulo`.
 void AvisarYaNoExiste(YaNoExiste que, const QString& titulo);
 
-// What the user is told, in the program's language, when another copy of the program held the
-// data file past the wait: nothing was saved, and the same command may be tried again.
-QString TextoOtraCopiaOcupada();
-
-// The engine's busy error as the data server raises it (3000 + SQLITE_BUSY): another copy of the
-// program held the data file past the wait, and the call stored nothing.
-inline constexpr int32_t kErrorOtraCopiaOcupada = 3005;
 // Runs `work`; false when a call in it met kErrorOtraCopiaOcupada, which then goes no further.
 // Any other error passes on.
 template <class F>

@@ -14,11 +14,11 @@
 #include <QTreeWidget>
 #include <sqlite3.h>
 
-#include <numeric>
+#include <optional>
 #include <set>
 
 #include "DeclaracionesTestKit.h"
-#include "support/OtraCopiaOcupada.h"
+#include "support/LibraryWait.h"
 #include "WindowTestKit.h"
 #include "support/Records.h"
 #include "support/RegionalSettings.h"
@@ -630,29 +630,20 @@ TEST_F(AnexoVentanas, ASaveAfterAnotherCopyRestoredABackupLeavesTheRestoredLines
     EXPECT_EQ(lineas(csdc), "A0000001 1 0 700000 24040 16828 | A0000001 3 0 1700 6010 10");
 }
 
-// The wait for another copy shortened to 50 ms, its sleeps taken over and recorded: the settings of
-// the data server library the program loaded, which keeps its own storage::waitSettings().
+// The wait for another copy shortened to 50 ms, its sleeps taken over and recorded in the data
+// server library the program loaded.
 class AnexoVentanasOtraCopia : public AnexoVentanas {
 protected:
-    std::vector<storage::Milliseconds> pausas;
+    std::optional<testsupport::ShortWaitInLibrary> espera;
 
     void SetUp() override {
         AnexoVentanas::SetUp();
-        ajustes_ = &shelltest::esperaDelServidor();
-        guardados_ = *ajustes_;
-        *ajustes_ = {storage::Milliseconds{50}, [this](storage::Milliseconds pausa) { pausas.push_back(pausa); }};
+        espera.emplace("svrKIRU.cKRGeneral");
     }
     void TearDown() override {
-        *ajustes_ = guardados_;
+        espera.reset();
         AnexoVentanas::TearDown();
     }
-    storage::Milliseconds esperado() const {
-        return std::accumulate(pausas.begin(), pausas.end(), storage::Milliseconds{0});
-    }
-
-private:
-    storage::WaitSettings* ajustes_ = nullptr;
-    storage::WaitSettings guardados_;
 };
 
 // Another copy keeps the file locked past the whole wait: Save says so and stores nothing; once
@@ -664,7 +655,7 @@ TEST_F(AnexoVentanasOtraCopia, ASaveThatMeetsAnotherCopyBusyPastTheWaitSaysToTry
     ASSERT_EQ(sqlite3_exec(otraCopia, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_SAVE_REFUSED(QStringLiteral("Otra copia del programa está guardando datos: no se ha guardado nada. "
                                        "Inténtelo de nuevo dentro de un momento"));
-    EXPECT_EQ(esperado(), storage::Milliseconds{50});
+    EXPECT_EQ(espera->waited(), std::chrono::milliseconds{50});
     sqlite3_exec(otraCopia, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otraCopia);
     EXPECT_EQ(lineas(csdc), "");

@@ -1,37 +1,16 @@
 #include "OtraCopiaOcupada.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <stdexcept>
 
 #include "ShellTestKit.h"
-#include "dispatch/CreateObject.h"
 
 namespace shelltest {
 
-storage::WaitSettings& esperaDelServidor() {
-    dispatch::CreateObject("svrKIRU.cKRGeneral");  // loaded once, and kept
-    void* library = dlopen((dispatch::libraryFolder() + "/libsvrKIRU.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (!library) throw std::runtime_error("the data server library is not loaded");
-    using Settings = storage::WaitSettings& (*)();
-    auto settings = reinterpret_cast<Settings>(dlsym(library, "_ZN7storage12waitSettingsEv"));
-    dlclose(library);  // only the reference NOLOAD took
-    if (!settings) throw std::runtime_error("the data server library has no wait settings");
-    return settings();
-}
+OtraCopiaOcupada::OtraCopiaOcupada(const std::string& mdbmod, const char* como) { otra_.emplace(mdbmod, como); }
 
-OtraCopiaOcupada::OtraCopiaOcupada(const std::string& mdbmod, const char* como)
-    : espera_(esperaDelServidor()), saved_(espera_) {
-    espera_ = {storage::Milliseconds{50}, [](storage::Milliseconds) {}};
-    otra_.emplace(mdbmod, como);
-}
-
-OtraCopiaOcupada::~OtraCopiaOcupada() {
-    otra_.reset();
-    espera_ = saved_;
-}
+OtraCopiaOcupada::~OtraCopiaOcupada() { otra_.reset(); }
 
 void OtraCopiaOcupada::soltar() { EXPECT_TRUE(otra_->commit()); }
 

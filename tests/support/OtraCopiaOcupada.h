@@ -12,17 +12,13 @@
 #include <string>
 
 #include "support/OtherCopy.h"
-#include "wait/OtherCopyWait.h"
+#include "support/LibraryWait.h"
 
 namespace shelltest {
 
 // How the other copy holds the file: its SQL, leaving its transaction open.
 inline constexpr const char* kGuardandoLargo = "BEGIN IMMEDIATE";  // a long save: writing waits
 inline constexpr const char* kRestaurando = "BEGIN EXCLUSIVE";     // a restore: even reading waits
-
-// The wait settings of the data server library as the program loads it (the library keeps its
-// own, apart from any linked into the test program), reached by their linker name.
-storage::WaitSettings& esperaDelServidor();
 
 // While it lives, the other copy, a process of its own, holds `mdbmod` with `como`, and the data
 // server library the program loaded waits for it a short while that takes no time.
@@ -39,8 +35,7 @@ public:
     void soltar();
 
 private:
-    storage::WaitSettings& espera_;
-    storage::WaitSettings saved_;
+    testsupport::ShortWaitInLibrary espera_{"svrKIRU.cKRGeneral"};
     std::optional<testsupport::OtherCopy> otra_;
 };
 
