@@ -1,5 +1,6 @@
 #include "MDIKR.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -73,6 +74,21 @@ void titular(QMenu* menu) {
     menu->setTitle(menu->menuAction()->isEnabled() ? titulo : literal(GeneralKR::SinMarcaDeAcceso(titulo)));
 }
 
+// Ctrl+F4 closes a child window from any of its controls, with the questions of its usual close,
+// whatever keys the platform gives the child's own Close command (some give it Ctrl+W only).
+// The key is bound once: two bindings of one key would make it do nothing.
+void cerrarConCtrlF4(QMdiSubWindow* hija) {
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction* comando : hija->actions()) {
+        QList<QKeySequence> teclas = comando->shortcuts();
+        if (teclas.removeAll(ctrlF4) > 0) comando->setShortcuts(teclas);
+    }
+    auto* cerrar = new QAction(hija);
+    cerrar->setShortcut(ctrlF4);
+    hija->addAction(cerrar);
+    QObject::connect(cerrar, &QAction::triggered, hija, &QWidget::close);
+}
+
 }  // namespace
 
 MDIKR::MDIKR() {
@@ -114,6 +130,7 @@ void MDIKR::mostrarHija(QWidget* ventana) {
         ventana, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     hija->setObjectName(ventana->objectName() + QStringLiteral("_hija"));
     hija->setAttribute(Qt::WA_DeleteOnClose);
+    cerrarConCtrlF4(hija);
     hija->adjustSize();
     // Centred in the area (a window that places itself moves it afterwards), never off its top
     // or left edge.

@@ -117,8 +117,9 @@ void Valbox::setDecimales(int decimales) {
 
 void Valbox::setAppearance(int appearance) {
     appearance_ = appearance;
-    // A flat box disabled keeps the light yellow of the disabled boxes and a dark text.
-    setStyleSheet(appearance == 0 ? QStringLiteral("Valbox { border: 1px solid palette(dark); }"
+    // A flat box disabled keeps the light yellow of the disabled boxes and a dark text. Its thin
+    // frame gives way to the style's own while it has the focus: the focus frame of a text box.
+    setStyleSheet(appearance == 0 ? QStringLiteral("Valbox:!focus { border: 1px solid palette(dark); }"
                                                    " Valbox:disabled { background: %1; color: #202020; }")
                                         .arg(FormKit::disabledBackground().name())
                                   : QString());

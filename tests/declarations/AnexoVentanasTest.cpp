@@ -425,6 +425,45 @@ TEST_F(AnexoVentanas, CtrlF4AndTheProgramsEndAskMessage90WhileTheAnnexHasChanges
     EXPECT_EQ(ventana("frmKRDeclaracion"), nullptr);  // the program ends: no summary comes up
 }
 
+struct CasoCtrlF4 {
+    const char* foco;
+    bool comoEnX11;  // the window's own Close command has Ctrl+W alone
+};
+class CtrlF4 : public AnexoVentanas, public testing::WithParamInterface<CasoCtrlF4> {};
+
+// Ctrl+F4 in any control of the annex window closes it as its Close command does, whatever keys
+// the platform gives the window's own Close: with changes, message 90 first; No keeps it open.
+TEST_P(CtrlF4, FromAnyControlClosesTheAnnexAfterMessage90) {
+    const auto [foco, comoEnX11] = GetParam();
+    GeneralKR::objActOnline().ActOnline = 0;
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    (new MDIKR)->show();
+    QWidget* anexo = abrirAnexo(csdc);
+    if (comoEnX11) registertest::cerrarComoEnX11(anexo);
+    teclear("cnuBaseImp1", "5");
+    {
+        Respuesta cancelar(false);
+        registertest::ctrlF4En(control(foco));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cancelar.answer.times() == 1; })) << foco;
+        EXPECT_EQ(cancelar.texto, kMensaje90) << foco;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(ventana("frmKRDetDeclaracion"), anexo) << foco;
+    {
+        Respuesta aceptar(true);
+        registertest::ctrlF4En(control(foco));
+        esperar("frmKRDeclaracion");
+        EXPECT_EQ(aceptar.answer.times(), 1) << foco;
+    }
+    EXPECT_EQ(ventana("frmKRDetDeclaracion"), nullptr) << foco;
+}
+
+INSTANTIATE_TEST_SUITE_P(AnexoVentanas, CtrlF4,
+                         testing::Values(CasoCtrlF4{"cnuBaseImp2", false}, CasoCtrlF4{"cnuBaseImp2", true},
+                                         CasoCtrlF4{"lsvEstablecimientos", true},
+                                         CasoCtrlF4{"cmdGuardarDeclaracion", true}));
+
 // A value typed and not yet committed is saved by the picture button, which takes no focus.
 TEST_F(AnexoVentanas, SaveByItsPictureTakesTheValueStillBeingTyped) {
     const int32_t csdc = insertarDeclaracion(2002, 1);

@@ -534,6 +534,21 @@ TEST_F(Establecimientos, EscapeCancelsFromAnyControl) {
     }
 }
 
+// Ctrl+F4 closes the list from any of its controls, whatever keys the platform gives the
+// window's own Close command.
+TEST_F(Establecimientos, CtrlF4ClosesTheListFromAnyControl) {
+    store(kUrbeltz);
+    for (const bool comoEnX11 : {false, true})
+        for (const char* desde : {"lsvEstablecimientos", "cmdNuevo", "cmdCerrarLista"}) {
+            QWidget* frm = lista();
+            ASSERT_NE(frm, nullptr) << desde;
+            if (comoEnX11) registertest::cerrarComoEnX11(frm);
+            registertest::ctrlF4En(control<QWidget>(frm, desde));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }))
+                << desde << (comoEnX11 ? " (Ctrl+W alone)" : "");
+        }
+}
+
 TEST_F(Establecimientos, ANewEstablishmentIsStoredAndTheListSelectsItsNewKey) {
     const int32_t urbeltz = store(kUrbeltz);
     store(kZubialde);

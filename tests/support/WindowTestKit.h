@@ -1,14 +1,18 @@
 // What the window tests share: a window's controls and the windows on screen found by name,
 // typing into a box key by key, typing an amount, leaving a code box, choosing in a pick list,
-// clicking a list's row, a list's rows, the program's message box answered and read.
+// clicking a list's row, a list's rows, the program's message box answered and read, Ctrl+F4
+// pressed in a child window with the close keys of one platform or another.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -150,6 +154,25 @@ inline void tabularHasta(QWidget* destino, bool atras = false) {
     for (int i = 0; i < 30 && QApplication::focusWidget() != destino; ++i)
         tecla(Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
     ASSERT_EQ(QApplication::focusWidget(), destino) << destino->objectName().toStdString();
+}
+
+// Gives the main window's child window around `ventana` the close keys of an X11 desktop: its own
+// Close command (in its system menu) keeps Ctrl+W alone, where other platforms add Ctrl+F4.
+inline void cerrarComoEnX11(QWidget* ventana) {
+    ASSERT_NE(ventana, nullptr);
+    auto* hija = qobject_cast<QMdiSubWindow*>(ventana->parentWidget());
+    ASSERT_NE(hija, nullptr) << ventana->objectName().toStdString();
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    for (QAction* comando : hija->systemMenu()->actions())
+        if (comando->shortcuts().contains(ctrlW)) comando->setShortcuts({ctrlW});
+}
+// Gives `control` the focus, in its window made active, and presses Ctrl+F4 there.
+inline void ctrlF4En(QWidget* control) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(shelltest::activate(control->window()));
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); })) << control->objectName().toStdString();
+    QTest::keyClick(control, Qt::Key_F4, Qt::ControlModifier);
 }
 
 // The name of `key` ("Down", "Home") in a failure message.

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -356,6 +358,42 @@ TEST_P(ValboxTest, FocusAndKeySignals) {
     EXPECT_EQ(keys.at(0).at(0).toInt(), Qt::Key_5);
     EXPECT_EQ(keys.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
     EXPECT_EQ(keys.at(1).at(0).toInt(), Qt::Key_Shift);
+}
+
+// The frame of `caja` as drawn on screen: its two outer rings of pixels, the inside blanked.
+QImage marco(QWidget* caja) {
+    QImage imagen = caja->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    imagen.setDevicePixelRatio(1);
+    QPainter(&imagen).fillRect(imagen.rect().adjusted(2, 2, -2, -2), Qt::black);
+    return imagen;
+}
+
+bool enfocar(QWidget* caja) {
+    caja->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([caja] { return caja->hasFocus(); });
+}
+
+// A flat amount box (as the annex window's) keeps its thin dark frame while it has no focus and
+// shows the focus frame of a text box while it has it.
+TEST(ValboxMarco, AFocusedFlatBoxShowsTheFocusFrameOfATextBox) {
+    QWidget window;
+    auto* box = new Valbox(&window);
+    box->setAppearance(0);
+    box->setCentesimas(12345);
+    auto* texto = new QLineEdit(QStringLiteral("texto"), &window);
+    box->setGeometry(10, 10, 160, 24);
+    texto->setGeometry(10, 50, 160, 24);
+    ASSERT_TRUE(shelltest::activate(&window));
+    ASSERT_TRUE(enfocar(texto));
+    const QImage textoConFoco = marco(texto);
+    const QImage sinFoco = marco(box);
+    ASSERT_TRUE(enfocar(box));
+    const QImage conFoco = marco(box);
+    EXPECT_EQ(conFoco, textoConFoco);
+    EXPECT_NE(conFoco, sinFoco);
+    const QRgb oscuro = box->palette().color(QPalette::Dark).rgb();
+    for (const QPoint punto : {QPoint(0, 12), QPoint(159, 12), QPoint(80, 0), QPoint(80, 23)})
+        EXPECT_EQ(sinFoco.pixel(punto), oscuro) << punto.x() << "," << punto.y();
 }
 
 }  // namespace
