@@ -189,7 +189,7 @@ void frmKRListaEstablecimientos::PresentaBotones() {
 
 void frmKRListaEstablecimientos::cmdNuevo_Click() {
     objEstablecimientos().PrepararEdicion(establecimiento::DesdeLista, 0);
-    Ventanas::Descargar(this);
+    salir();
     MostrarEditorEstablecimiento();
 }
 
@@ -206,7 +206,7 @@ void frmKRListaEstablecimientos::cmdDatos_Click() {
         PresentaBotones();
         return;
     }
-    Ventanas::Descargar(this);
+    salir();
     MostrarEditorEstablecimiento();
 }
 
@@ -237,8 +237,26 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
 }
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
-    Ventanas::Descargar(this);
+    salir();
+    VolverADeclaraciones();
+}
+
+void frmKRListaEstablecimientos::VolverADeclaraciones() {
     Ventanas::Abrir(QStringLiteral("MostrarListaDeclaraciones"));  // its declaration reselected
+}
+
+void frmKRListaEstablecimientos::salir() {
+    porComando_ = true;
+    Ventanas::Descargar(this);
+}
+
+// Closed other than by its commands (its close box, Ctrl+F4), the list goes back to the
+// declarations list as Close does, so the open declarant always has a window.
+void frmKRListaEstablecimientos::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (porComando_) return;
+    porComando_ = true;
+    Manejadores::Ejecutar(*this, "Form_Unload", [] { Ventanas::Volver(VolverADeclaraciones); });
 }
 
 // Enter opens the current row when it is selected.

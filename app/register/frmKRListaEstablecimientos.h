@@ -2,7 +2,8 @@
 // municipality, in the order of the CIM), from which the user adds one, opens one in the
 // establishment editor or deletes one that no annex line uses. The row of
 // objEstablecimientos.SelCSES is selected when the list fills (the last row when none is
-// named or the key is not in the list). Close goes back to the declarations list.
+// named or the key is not in the list). Close, and closing the window any other way, goes back to
+// the declarations list.
 #pragma once
 
 #include <QWidget>
@@ -26,6 +27,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void crearControles();
@@ -36,6 +38,9 @@ private:
     void InicializarLista();
     void RellenarEstablecimientos();
     void PresentaBotones();
+    // Unloads the window by one of its commands.
+    void salir();
+    static void VolverADeclaraciones();
 
     ListaConCabeceras* lista_ = nullptr;
     QTreeWidget* lsvEstablecimientos_ = nullptr;
@@ -43,6 +48,7 @@ private:
     QPushButton *cmdNuevo_, *cmdDatos_, *cmdEliminar_, *cmdCerrarLista_;
     QToolButton *picDatos_, *picEliminar_;
     bool mostrada_ = false;
+    bool porComando_ = false;  // unloaded by a command, which shows the next window itself
 };
 
 // Shows the establishment list of the current declarant as a child window of the main window.

@@ -535,18 +535,27 @@ TEST_F(Establecimientos, EscapeCancelsFromAnyControl) {
 }
 
 // Ctrl+F4 closes the list from any of its controls, whatever keys the platform gives the
-// window's own Close command.
-TEST_F(Establecimientos, CtrlF4ClosesTheListFromAnyControl) {
+// window's own Close command, and so does its close box: each goes back to the declarations list,
+// as the Close button does, and the list comes back from there.
+TEST_F(Establecimientos, CtrlF4OrTheCloseBoxGoesBackToTheDeclarationsList) {
     store(kUrbeltz);
+    QWidget* frm = lista();
+    const auto volverALaLista = [&](const std::string& como) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); })) << como;
+        QWidget* declaraciones = ventana("frmKRListaDeclaraciones");
+        ASSERT_NE(declaraciones, nullptr) << como;
+        click(declaraciones, "cmdEstablecimientos");
+        frm = ventana("frmKRListaEstablecimientos");
+        ASSERT_NE(frm, nullptr) << como;
+    };
     for (const bool comoEnX11 : {false, true})
         for (const char* desde : {"lsvEstablecimientos", "cmdNuevo", "cmdCerrarLista"}) {
-            QWidget* frm = lista();
-            ASSERT_NE(frm, nullptr) << desde;
             if (comoEnX11) registertest::cerrarComoEnX11(frm);
             registertest::ctrlF4En(control<QWidget>(frm, desde));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("frmKRListaEstablecimientos"); }))
-                << desde << (comoEnX11 ? " (Ctrl+W alone)" : "");
+            volverALaLista(std::string(desde) + (comoEnX11 ? " (Ctrl+W alone)" : ""));
         }
+    frm->parentWidget()->close();  // the subwindow's close box
+    volverALaLista("close box");
 }
 
 TEST_F(Establecimientos, ANewEstablishmentIsStoredAndTheListSelectsItsNewKey) {
