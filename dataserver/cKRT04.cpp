@@ -111,6 +111,45 @@ bool sameLines(const Variant& stored, const Variant& loaded) {
     return true;
 }
 
+// The declarant of a stored declaration, and whether the declaration is still the one an annex
+// window loaded its lines for (KRBuffer::AnexoDeLaDeclaracion): after another copy restored a
+// backup, the same key may name another declarant's declaration, or another period's.
+struct StoredDeclaration {
+    Variant declarant, year, quarter;
+
+    // The declaration `csdc` as the file holds it; none when it is not there.
+    static std::optional<StoredDeclaration> read(int32_t csdc) {
+        storage::Rows row(KRGeneral::conexion().current(),
+                          "SELECT T03_CSDE, T03_EJERCI, T03_PERIOD FROM T03_DECLARACIONES WHERE T03_CSDC = ?", {csdc});
+        if (!row.next()) return std::nullopt;
+        return StoredDeclaration{row.value(0), row.value(1), row.value(2)};
+    }
+
+    bool isTheOneLoaded(const Variant& loaded) const {
+        namespace D = KRBuffer::AnexoDeLaDeclaracion;
+        if (!loaded.isArray() || loaded.array().dimensions() != 1) return false;
+        const VariantArray& slots = loaded.array();
+        if (slots.lbound(1) > D::CSDE || slots.ubound(1) < D::Periodo) return false;
+        return sameNumber(declarant, slots.at(D::CSDE)) && sameNumber(year, slots.at(D::Ejercicio)) &&
+               sameNumber(quarter, slots.at(D::Periodo));
+    }
+
+    // Whether the establishment `cses` is this declaration's declarant's; none when it is not in
+    // the file.
+    std::optional<bool> owns(int32_t cses) const {
+        storage::Rows row(KRGeneral::conexion().current(),
+                          "SELECT T02_CSDE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = ?", {cses});
+        if (!row.next()) return std::nullopt;
+        return sameNumber(row.value(0), declarant);
+    }
+
+private:
+    static bool sameNumber(const Variant& a, const Variant& b) {
+        const auto x = wholeNumber(a);
+        return x && x == wholeNumber(b);
+    }
+};
+
 }  // namespace
 
 // The columns in the order of the annex table's columns (KRBuffer::Anexo).
@@ -163,10 +202,13 @@ void cKRT04::setFromRow(const VariantArray& table, int32_t row) {
     datT04_CUOTA = table.at(A::Cuota, row).toDouble();
 }
 
-int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas) {
+int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Variant& declaracion) {
     namespace R = KRRechazo::Anexos;
     const VariantArray& table = vBuffer.array();
-    if (!KRStore::hasDeclaration(datT04_CSDC)) return R::DeclaracionBorrada;
+    const std::optional<StoredDeclaration> declaration = StoredDeclaration::read(datT04_CSDC);
+    if (!declaration) return R::DeclaracionBorrada;
+    const bool compared = !declaracion.isEmpty();
+    if (compared && !declaration->isTheOneLoaded(declaracion)) return R::CambiadoPorOtraCopia;
     const Variant stored = CargarAnexos();
     if (!cargadas.isEmpty() && !sameLines(stored, cargadas)) return R::CambiadoPorOtraCopia;
     const VariantArray noLines(0, A::Columnas - 1, 0, 0);
@@ -185,7 +227,9 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas) {
         setFromRow(table, row);
         if (!lines.has(table, row)) {
             if (!establishments.contains(datT04_CSES)) {
-                if (!KRStore::hasEstablishment(datT04_CSES)) return R::EstablecimientoBorrado;
+                const std::optional<bool> ours = declaration->owns(datT04_CSES);
+                if (!ours) return R::EstablecimientoBorrado;
+                if (compared && !*ours) return R::CambiadoPorOtraCopia;
                 establishments.insert(datT04_CSES);
             }
             InsertarProducto();
@@ -198,9 +242,9 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas) {
 
 bool cKRT04::GuardarAnexos(const Variant& vBuffer) { return Fusionar(vBuffer, Variant()) == KRRechazo::Anexos::Guardado; }
 
-int32_t cKRT04::Fusionar(const Variant& vBuffer, const Variant& cargadas) {
+int32_t cKRT04::Fusionar(const Variant& vBuffer, const Variant& cargadas, const Variant& declaracion) {
     try {
-        return merge(vBuffer, cargadas);
+        return merge(vBuffer, cargadas, declaracion);
     } catch (const dispatch::ComError& error) {
         return KRStore::causaDeUnGuardadoFallido(error);
     }

@@ -39,9 +39,12 @@ public:
     // is not in the file; the caller undoes what ran.
     bool GuardarAnexos(const dispatch::Variant& vBuffer);
     // The same merge, refused unless the stored lines are still `cargadas`, the lines the
-    // window loaded (Null: none); `cargadas` Empty skips that comparison. The answer is one of
-    // KRRechazo::Anexos (Guardado when merged); the caller undoes what ran on any other.
-    int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas);
+    // window loaded (Null: none), and the declaration is still `declaracion`'s declarant, year
+    // and quarter (KRBuffer::AnexoDeLaDeclaracion), a new line's establishment one of that
+    // declarant's; either Empty skips its comparison. The answer is one of KRRechazo::Anexos
+    // (Guardado when merged); the caller undoes what ran on any other.
+    int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
+                     const dispatch::Variant& declaracion = dispatch::Variant());
     // Deletes every line of the image's declaration.
     bool BorrarAnexos();
     // True when no line of any declaration names the image's establishment.
@@ -53,9 +56,10 @@ private:
     void setFromRow(const dispatch::VariantArray& table, int32_t row);
     // Refused as soon as the declaration, or the establishment of a line to insert, is not in
     // the file: a new line goes only under rows that are there; and before anything is written
-    // when the stored lines are not the loaded ones. Lines already stored are updated whatever
-    // became of their establishment.
-    int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas);
+    // when the declaration or the stored lines are not the loaded ones. Lines already stored are
+    // updated whatever became of their establishment.
+    int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
+                  const dispatch::Variant& declaracion);
 
     uint8_t codpro_ = 0;
 };

@@ -49,9 +49,14 @@ protected:
         Variant cause;
         Variant linesAfter;
     };
-    AnnexSave saveLines(const Variant& table, const Variant& loaded) {
+    // With `declaration`, the declaration the window loaded the lines for (declarant, year,
+    // quarter) is sent too.
+    AnnexSave saveLines(const Variant& table, const Variant& loaded, const Variant& declaration = Variant()) {
         AnnexSave save{Variant(), Variant(), loaded};
-        save.answer = store("cKRAnexos")->call("GuardarAnexos", table, rates(), 1, save.linesAfter, save.cause);
+        save.answer = declaration.isEmpty()
+                          ? store("cKRAnexos")->call("GuardarAnexos", table, rates(), 1, save.linesAfter, save.cause)
+                          : store("cKRAnexos")->call("GuardarAnexos", table, rates(), 1, save.linesAfter, save.cause,
+                                                     declaration);
         return save;
     }
     // Every stored line of declaration 1 as "establishment product base", by key.
@@ -149,6 +154,54 @@ TEST_F(LostUpdateTest, ADeclarationWithoutLinesWhenLoadedRefusesLinesAnotherCopy
     const AnnexSave save = saveLines(table, loaded);
     EXPECT_EQ(save.cause, Variant(R::CambiadoPorOtraCopia));
     EXPECT_EQ(storedLines(), "2 3 70000");
+}
+
+// Declaration 1 as a window loaded it: declarant 1's of 2004, first quarter.
+Variant declarationLoaded() { return buffer({1, 2004, 1}); }
+
+// A table of one new line of establishment 2 (declarant 1's), product 1, 1.00.
+Variant oneNewLine() {
+    VariantArray table(0, 8, 0, 1);
+    const Variant line[] = {Variant(), 1, 2, int16_t{1}, 0.0, 100.0, 24040.0, 24.0};
+    for (int32_t column = 0; column < 8; ++column) table.at(column, 1) = line[column];
+    return table;
+}
+
+// Declaration 1 has no lines when the window loads it; then another copy restores a backup from
+// another machine, where key 1 is a declaration without lines too, but not the one loaded.
+TEST_F(LostUpdateTest, ALineSavedInAnEmptyDeclarationThatARestoreMadeAnotherIsRefused) {
+    const struct {
+        const char* what;
+        const char* restored;
+    } cases[] = {
+        {"another declarant's declaration", "UPDATE T03_DECLARACIONES SET T03_CSDE = 3"},
+        {"another year's", "UPDATE T03_DECLARACIONES SET T03_EJERCI = 2005"},
+        {"another quarter's", "UPDATE T03_DECLARACIONES SET T03_PERIOD = 2"},
+        {"the new line's establishment another declarant's", "UPDATE T02_ESTABLECIMIENTOS SET T02_CSDE = 3"},
+    };
+    for (const auto& c : cases) {
+        sql("DELETE FROM T04_ANEXOS; DELETE FROM T03_DECLARACIONES; DELETE FROM T02_ESTABLECIMIENTOS;"
+            "DELETE FROM T01_DECLARANTES");
+        sql(kRegister);
+        sql("DELETE FROM T04_ANEXOS");
+        const Variant loaded = lines();
+        sql(c.restored);
+        const AnnexSave save = saveLines(oneNewLine(), loaded, declarationLoaded());
+        EXPECT_EQ(save.answer, Variant(false)) << c.what;
+        EXPECT_EQ(save.cause, Variant(R::CambiadoPorOtraCopia)) << c.what;
+        EXPECT_EQ(storedLines(), "NULL") << c.what;  // no line
+        EXPECT_EQ(value("SELECT CAST(T03_BASIM1 AS INTEGER) FROM T03_DECLARACIONES"), "0") << c.what;
+    }
+}
+
+TEST_F(LostUpdateTest, ASaveOfTheDeclarationAsLoadedGoesThroughAndSavesAgain) {
+    sql("DELETE FROM T04_ANEXOS");
+    const Variant loaded = lines();
+    const AnnexSave first = saveLines(oneNewLine(), loaded, declarationLoaded());
+    ASSERT_EQ(first.answer, Variant(true));
+    const AnnexSave second = saveLines(withBase(first.linesAfter, 1, 300.0), first.linesAfter, declarationLoaded());
+    EXPECT_EQ(second.answer, Variant(true));
+    EXPECT_EQ(storedLines(), "2 1 300");
 }
 
 TEST_F(LostUpdateTest, WithoutTheLoadedLinesTheSaveMergesAsItAlwaysDid) {
