@@ -80,10 +80,10 @@ Variant cKRAnexos::GuardarAnexos(const Args& args) {
         } catch (const dispatch::ComError& error) {
             return KRStore::causaDeUnGuardadoFallido(error);  // the merge could not even start
         }
-        const int32_t merged = lines.Fusionar(args[0], cargadas, declaracion);
+        Variant stored;  // the lines as the merge left them, when the loaded ones were sent
+        const int32_t merged = lines.Fusionar(args[0], cargadas, declaracion, cargadas.isEmpty() ? nullptr : &stored);
         if (merged != KRRechazo::Anexos::Guardado) return merged;  // rolled back
         declaration.GuardarDeclaracion(args[1]);
-        Variant stored = cargadas.isEmpty() ? Variant() : lines.CargarAnexos();
         try {
             transaction->commit();
         } catch (const dispatch::ComError& error) {  // rolled back

@@ -1,10 +1,13 @@
 #include "cKRT04.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "KRStore.h"
 #include "contract/BufferSlots.h"
@@ -36,19 +39,57 @@ std::unordered_map<int64_t, int32_t> rowsByKey(const VariantArray& table) {
     return rows;
 }
 
-// The stored lines of a declaration as the merge meets them. A row of the program's table that
-// matches a stored line by key updates every line of its establishment and product; that update
-// would change nothing when the row holds the stored line's establishment, product and values
-// and no other stored line or row shares that establishment and product, so it can be left out.
-class StoredLines {
+}  // namespace
+
+// The stored lines of a declaration, read once for the whole save: compared with the lines the
+// window loaded, met by the merge, and, when each line is one row of the program's table, the
+// lines handed back after it. A row of the table that matches a stored line by key updates every
+// line of its establishment and product; that update would change nothing when the row holds the
+// stored line's establishment, product and values and no other stored line or row shares that
+// establishment and product, so it can be left out.
+class cKRT04::StoredLines {
 public:
     StoredLines(const VariantArray& stored, const VariantArray& table)
         : stored_(stored), rowByKey_(rowsByKey(stored)) {
-        count(stored);
-        count(table);
+        count(stored, &Lines::stored);
+        count(table, &Lines::sent);
     }
 
-    bool has(const VariantArray& table, int32_t row) const { return storedRow(table, row) > 0; }
+    const VariantArray& stored() const { return stored_; }
+
+    // The stored line of a row's key; 0 when none.
+    int32_t storedRow(const VariantArray& table, int32_t row) const {
+        const auto key = keyOf(table, row);
+        const auto found = key ? rowByKey_.find(*key) : rowByKey_.end();
+        return found == rowByKey_.end() ? 0 : found->second;
+    }
+
+    // Whether they are the lines a window loaded (rows 1 to the last of `loaded`): the same keys,
+    // each with the same declaration, establishment, product and values.
+    bool areThoseLoaded(const VariantArray& loaded) const {
+        if (loaded.dimensions() != 2 || loaded.ubound(2) != stored_.ubound(2) || loaded.lbound(1) > A::CSAN ||
+            loaded.ubound(1) < A::Cuota)
+            return false;
+        std::vector<bool> met(static_cast<size_t>(stored_.ubound(2)) + 1);
+        for (int32_t row = 1; row <= loaded.ubound(2); ++row) {
+            const int32_t match = storedRow(loaded, row);
+            if (match == 0 || met[static_cast<size_t>(match)]) return false;
+            met[static_cast<size_t>(match)] = true;
+            for (int32_t column = A::CSAN; column <= A::Cuota; ++column)
+                if (!(stored_.at(column, match) == loaded.at(column, row))) return false;
+        }
+        return true;
+    }
+
+    // The stored lines whose key no row of the table holds: the merge deletes them.
+    std::vector<int32_t> notKept(const VariantArray& table) const {
+        std::vector<bool> kept(static_cast<size_t>(stored_.ubound(2)) + 1);
+        for (int32_t row = 1; row <= table.ubound(2); ++row) kept[static_cast<size_t>(storedRow(table, row))] = true;
+        std::vector<int32_t> rows;
+        for (int32_t row = 1; row <= stored_.ubound(2); ++row)
+            if (!kept[static_cast<size_t>(row)]) rows.push_back(row);
+        return rows;
+    }
 
     bool unchanged(const VariantArray& table, int32_t row) const {
         const int32_t match = storedRow(table, row);
@@ -58,10 +99,22 @@ public:
             const Variant& theirs = stored_.at(column, match);
             if (!mine.isNumeric() || !theirs.isNumeric() || mine.toDouble() != theirs.toDouble()) return false;
         }
-        return linesPerProduct_.at(*productOf(table, row)) == 2;  // this row and its stored line
+        return perProduct_.at(*productOf(table, row)).only();  // this row and its stored line
     }
 
-private:
+    // Whether after the merge the declaration's lines are the table's rows one for one: every
+    // establishment and product has at most one stored line and one row, and a row that keeps a
+    // line by key has that line's establishment and product.
+    bool oneLinePerRow(const VariantArray& table) const {
+        if (!comparable_) return false;
+        for (const auto& [product, lines] : perProduct_)
+            if (lines.stored > 1 || lines.sent > 1) return false;
+        for (int32_t row = 1; row <= table.ubound(2); ++row)
+            if (const int32_t match = storedRow(table, row); match && productOf(table, row) != productOf(stored_, match))
+                return false;
+        return true;
+    }
+
     // The establishment and product of a row as one number.
     static std::optional<int64_t> productOf(const VariantArray& table, int32_t row) {
         const auto establishment = wholeNumber(table.at(A::CSES, row));
@@ -70,16 +123,17 @@ private:
         return *establishment * 0x10000 + *product;
     }
 
-    int32_t storedRow(const VariantArray& table, int32_t row) const {
-        const auto key = keyOf(table, row);
-        const auto found = key ? rowByKey_.find(*key) : rowByKey_.end();
-        return found == rowByKey_.end() ? 0 : found->second;
-    }
+private:
+    // How many stored lines and rows of the table an establishment and product has.
+    struct Lines {
+        int stored = 0, sent = 0;
+        bool only() const { return stored == 1 && sent == 1; }
+    };
 
-    void count(const VariantArray& table) {
+    void count(const VariantArray& table, int Lines::*side) {
         for (int32_t row = 1; row <= table.ubound(2); ++row) {
             if (const auto product = productOf(table, row))
-                ++linesPerProduct_[*product];
+                ++(perProduct_[*product].*side);
             else
                 comparable_ = false;
         }
@@ -87,28 +141,22 @@ private:
 
     const VariantArray& stored_;
     std::unordered_map<int64_t, int32_t> rowByKey_;
-    std::unordered_map<int64_t, int> linesPerProduct_;
+    std::unordered_map<int64_t, Lines> perProduct_;
     bool comparable_ = true;
 };
 
-// Whether the stored lines are the lines a window loaded: the same keys, each with the same
-// declaration, establishment, product and values. Null on either side stands for no lines.
-bool sameLines(const Variant& stored, const Variant& loaded) {
+namespace {
+
+// Whether the stored lines are the lines a window loaded. Null on either side stands for no lines.
+bool sameLines(const Variant& stored, const cKRT04::StoredLines& lines, const Variant& loaded) {
     if (stored.isNull() || loaded.isNull()) return stored.isNull() && loaded.isNull();
-    if (!loaded.isArray()) return false;
-    const VariantArray& mine = stored.array();
-    const VariantArray& theirs = loaded.array();
-    if (theirs.dimensions() != 2 || theirs.ubound(2) != mine.ubound(2) || theirs.lbound(1) > A::CSAN || theirs.ubound(1) < A::Cuota) return false;
-    const auto loadedRows = rowsByKey(theirs);
-    if (static_cast<int32_t>(loadedRows.size()) != mine.ubound(2)) return false;
-    for (int32_t row = 1; row <= mine.ubound(2); ++row) {
-        const auto key = keyOf(mine, row);
-        const auto match = key ? loadedRows.find(*key) : loadedRows.end();
-        if (match == loadedRows.end()) return false;
-        for (int32_t column = A::CSAN; column <= A::Cuota; ++column)
-            if (!(mine.at(column, row) == theirs.at(column, match->second))) return false;
-    }
-    return true;
+    return loaded.isArray() && lines.areThoseLoaded(loaded.array());
+}
+
+// A key as the file's read gives it (an INTEGER column: a 32-bit number when it fits).
+Variant keyValue(int64_t key) {
+    if (key >= INT32_MIN && key <= INT32_MAX) return static_cast<int32_t>(key);
+    return static_cast<double>(key);
 }
 
 // The declarant of a stored declaration, and whether the declaration is still the one an annex
@@ -202,7 +250,7 @@ void cKRT04::setFromRow(const VariantArray& table, int32_t row) {
     datT04_CUOTA = table.at(A::Cuota, row).toDouble();
 }
 
-int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Variant& declaracion) {
+int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Variant& declaracion, Variant* guardadas) {
     namespace R = KRRechazo::Anexos;
     const VariantArray& table = vBuffer.array();
     const std::optional<StoredDeclaration> declaration = StoredDeclaration::read(datT04_CSDC);
@@ -210,22 +258,20 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Var
     const bool compared = !declaracion.isEmpty();
     if (compared && !declaration->isTheOneLoaded(declaracion)) return R::CambiadoPorOtraCopia;
     const Variant stored = CargarAnexos();
-    if (!cargadas.isEmpty() && !sameLines(stored, cargadas)) return R::CambiadoPorOtraCopia;
     const VariantArray noLines(0, A::Columnas - 1, 0, 0);
-    const VariantArray& old = stored.isNull() ? noLines : stored.array();
+    const StoredLines lines(stored.isNull() ? noLines : stored.array(), table);
+    if (!cargadas.isEmpty() && !sameLines(stored, lines, cargadas)) return R::CambiadoPorOtraCopia;
 
-    const auto sent = rowsByKey(table);
-    for (int32_t row = 1; row <= old.ubound(2); ++row) {
-        if (const auto key = keyOf(old, row); key && sent.contains(*key)) continue;
-        datT04_CSES = old.at(A::CSES, row).toLong();
-        datT04_CODPRO(old.at(A::Producto, row).toByte());
+    for (const int32_t row : lines.notKept(table)) {
+        datT04_CSES = lines.stored().at(A::CSES, row).toLong();
+        datT04_CODPRO(lines.stored().at(A::Producto, row).toByte());
         BorrarProducto();
     }
-    const StoredLines lines(old, table);
+    std::vector<int64_t> newKeys(static_cast<size_t>(std::max(table.ubound(2), 0)) + 1);  // by row; 0: kept
     std::unordered_set<int32_t> establishments;  // those of the new lines, found in the file
     for (int32_t row = 1; row <= table.ubound(2); ++row) {
         setFromRow(table, row);
-        if (!lines.has(table, row)) {
+        if (lines.storedRow(table, row) == 0) {
             if (!establishments.contains(datT04_CSES)) {
                 const std::optional<bool> ours = declaration->owns(datT04_CSES);
                 if (!ours) return R::EstablecimientoBorrado;
@@ -233,18 +279,57 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Var
                 establishments.insert(datT04_CSES);
             }
             InsertarProducto();
+            newKeys[static_cast<size_t>(row)] = KRGeneral::conexion().current().lastInsertKey();
         } else if (!lines.unchanged(table, row)) {
             GuardarProducto();
         }
     }
+    if (guardadas) {
+        std::optional<Variant> merged = lines.oneLinePerRow(table) ? linesAfter(table, lines, newKeys) : std::nullopt;
+        *guardadas = merged ? std::move(*merged) : CargarAnexos();
+    }
     return R::Guardado;
+}
+
+// Each row of the table in the order CargarAnexos reads the lines (establishment, then product),
+// with the values as the file stores them: a kept line's key, declaration, establishment and
+// product, a new line's key from its insert. None when a value is one the file would not give
+// back as it was sent (not a finite number).
+std::optional<Variant> cKRT04::linesAfter(const VariantArray& table, const StoredLines& lines,
+                                          const std::vector<int64_t>& newKeys) {
+    const int32_t count = table.ubound(2);
+    if (count < 1) return Variant::null();
+    std::vector<std::pair<int64_t, int32_t>> order;  // establishment and product, row
+    order.reserve(static_cast<size_t>(count));
+    for (int32_t row = 1; row <= count; ++row) order.emplace_back(*StoredLines::productOf(table, row), row);
+    std::sort(order.begin(), order.end());
+    VariantArray after(0, A::Columnas, 0, count);
+    for (int32_t line = 1; const auto& [product, row] : order) {
+        setFromRow(table, row);
+        const double values[] = {datT04_SUMEXE, datT04_BASIMP, datT04_TIPIMP, datT04_CUOTA};
+        for (int32_t k = 0; k < 4; ++k) {
+            if (!std::isfinite(values[k])) return std::nullopt;
+            after.at(A::Exentas + k, line) = values[k];
+        }
+        if (const int32_t kept = lines.storedRow(table, row)) {
+            for (int32_t column = A::CSAN; column <= A::Producto; ++column)
+                after.at(column, line) = lines.stored().at(column, kept);
+        } else {
+            after.at(A::CSAN, line) = keyValue(newKeys[static_cast<size_t>(row)]);
+            after.at(A::CSDC, line) = datT04_CSDC;
+            after.at(A::CSES, line) = datT04_CSES;
+            after.at(A::Producto, line) = codpro_;
+        }
+        ++line;
+    }
+    return Variant(std::move(after));
 }
 
 bool cKRT04::GuardarAnexos(const Variant& vBuffer) { return Fusionar(vBuffer, Variant()) == KRRechazo::Anexos::Guardado; }
 
-int32_t cKRT04::Fusionar(const Variant& vBuffer, const Variant& cargadas, const Variant& declaracion) {
+int32_t cKRT04::Fusionar(const Variant& vBuffer, const Variant& cargadas, const Variant& declaracion, Variant* guardadas) {
     try {
-        return merge(vBuffer, cargadas, declaracion);
+        return merge(vBuffer, cargadas, declaracion, guardadas);
     } catch (const dispatch::ComError& error) {
         return KRStore::causaDeUnGuardadoFallido(error);
     }

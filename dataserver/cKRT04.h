@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "Storage.h"
 
@@ -43,8 +45,10 @@ public:
     // and quarter (KRBuffer::AnexoDeLaDeclaracion), a new line's establishment one of that
     // declarant's; either Empty skips its comparison. The answer is one of KRRechazo::Anexos
     // (Guardado when merged); the caller undoes what ran on any other.
+    // With `guardadas`, it receives the declaration's lines as the merge left them, as
+    // CargarAnexos would read them.
     int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
-                     const dispatch::Variant& declaracion = dispatch::Variant());
+                     const dispatch::Variant& declaracion = dispatch::Variant(), dispatch::Variant* guardadas = nullptr);
     // Deletes every line of the image's declaration.
     bool BorrarAnexos();
     // True when no line of any declaration names the image's establishment.
@@ -59,7 +63,16 @@ private:
     // when the declaration or the stored lines are not the loaded ones. Lines already stored are
     // updated whatever became of their establishment.
     int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
-                  const dispatch::Variant& declaracion);
+                  const dispatch::Variant& declaracion, dispatch::Variant* guardadas);
+
+public:
+    class StoredLines;  // the declaration's stored lines as one save meets them
+
+private:
+    // The lines the merge left, from the table sent and the keys its inserts received (0 for a
+    // kept line), without reading them again; none when that cannot be done exactly.
+    std::optional<dispatch::Variant> linesAfter(const dispatch::VariantArray& table, const StoredLines& lines,
+                                                const std::vector<int64_t>& newKeys);
 
     uint8_t codpro_ = 0;
 };

@@ -111,6 +111,61 @@ TEST_F(LostUpdateTest, ASaveGivesBackTheStoredLinesSoTheSameWindowCanSaveAgain) 
     EXPECT_EQ(storedLines(), "1 1 110000, 1 2 20000, 2 1 50000");
 }
 
+// Declaration 1 as a window loaded it: declarant 1's of 2004, first quarter.
+Variant declarationLoaded() { return buffer({1, 2004, 1}); }
+
+// The loaded table with `value` in `column` of row `row`.
+Variant withValue(Variant table, int32_t column, int32_t row, const Variant& value) {
+    table.array().at(column, row) = value;
+    return table;
+}
+
+// The loaded table without its first row.
+Variant withoutTheFirstLine(const Variant& loaded) {
+    const VariantArray& table = loaded.array();
+    VariantArray rest(0, 8, 0, table.ubound(2) - 1);
+    for (int32_t row = 2; row <= table.ubound(2); ++row)
+        for (int32_t column = 0; column < 8; ++column) rest.at(column, row - 1) = table.at(column, row);
+    return rest;
+}
+
+// The lines a save gives back are built from the table it was sent and the keys of its inserts,
+// not read again: whatever the table, they are the lines the file holds after the save.
+TEST_F(LostUpdateTest, TheLinesASaveGivesBackAreTheLinesTheFileHolds) {
+    namespace A = KRBuffer::Anexo;
+    const struct {
+        const char* what;
+        Variant (*table)(const Variant& loaded);
+    } cases[] = {
+        {"a base changed", [](const Variant& t) { return withBase(t, 1, 5.0); }},
+        {"nothing changed", [](const Variant& t) { return t; }},
+        {"a new line", [](const Variant& t) { return withNewLine(t); }},
+        {"a line left out", [](const Variant& t) { return withoutTheFirstLine(t); }},
+        {"every line left out", [](const Variant&) { return Variant(VariantArray(0, 8, 0, 0)); }},
+        {"values and keys sent as other types",
+         [](const Variant& t) {
+             return withValue(withValue(withNewLine(t), A::Base, 1, 300), A::CSES, 3, 2.0);
+         }},
+        {"two new lines of one establishment and product", [](const Variant& t) { return withNewLine(withNewLine(t)); }},
+        {"a kept line sent with another product",
+         [](const Variant& t) { return withValue(t, A::Producto, 1, int16_t{4}); }},
+        {"a new line of a left-out line's establishment and product",
+         [](const Variant& t) {
+             return withValue(withValue(withNewLine(withoutTheFirstLine(t)), A::CSES, 2, 1), A::Producto, 2,
+                              int16_t{1});
+         }},
+    };
+    for (const auto& c : cases) {
+        sql("DELETE FROM T04_ANEXOS; DELETE FROM T03_DECLARACIONES; DELETE FROM T02_ESTABLECIMIENTOS;"
+            "DELETE FROM T01_DECLARANTES");
+        sql(kRegister);
+        const Variant loaded = lines();
+        const AnnexSave save = saveLines(c.table(loaded), loaded, declarationLoaded());
+        ASSERT_EQ(save.answer, Variant(true)) << c.what;
+        EXPECT_EQ(save.linesAfter, lines()) << c.what;
+    }
+}
+
 TEST_F(LostUpdateTest, TheCauseOfARefusedSaveTellsWhatAnotherCopyDid) {
     const struct {
         const char* what;
@@ -155,9 +210,6 @@ TEST_F(LostUpdateTest, ADeclarationWithoutLinesWhenLoadedRefusesLinesAnotherCopy
     EXPECT_EQ(save.cause, Variant(R::CambiadoPorOtraCopia));
     EXPECT_EQ(storedLines(), "2 3 70000");
 }
-
-// Declaration 1 as a window loaded it: declarant 1's of 2004, first quarter.
-Variant declarationLoaded() { return buffer({1, 2004, 1}); }
 
 // A table of one new line of establishment 2 (declarant 1's), product 1, 1.00.
 Variant oneNewLine() {
