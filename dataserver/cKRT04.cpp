@@ -46,23 +46,21 @@ std::unordered_map<int64_t, int32_t> rowsByKey(const VariantArray& table) {
 // lines handed back after it. A row of the table that matches a stored line by key updates every
 // line of its establishment and product; that update would change nothing when the row holds the
 // stored line's establishment, product and values and no other stored line or row shares that
-// establishment and product, so it can be left out.
+// establishment and product, so it can be left out. Each row's stored line and each line's and
+// row's establishment and product are worked out once.
 class cKRT04::StoredLines {
 public:
     StoredLines(const VariantArray& stored, const VariantArray& table)
-        : stored_(stored), rowByKey_(rowsByKey(stored)) {
-        count(stored, &Lines::stored);
-        count(table, &Lines::sent);
-    }
+        : stored_(stored),
+          rowByKey_(rowsByKey(stored)),
+          storedProducts_(count(stored, &Lines::stored)),
+          sentProducts_(count(table, &Lines::sent)),
+          kept_(keptBy(table)) {}
 
     const VariantArray& stored() const { return stored_; }
 
-    // The stored line of a row's key; 0 when none.
-    int32_t storedRow(const VariantArray& table, int32_t row) const {
-        const auto key = keyOf(table, row);
-        const auto found = key ? rowByKey_.find(*key) : rowByKey_.end();
-        return found == rowByKey_.end() ? 0 : found->second;
-    }
+    // The stored line that row `row` of the table keeps by its key; 0 when it is a new line.
+    int32_t kept(int32_t row) const { return kept_[static_cast<size_t>(row)]; }
 
     // Whether they are the lines a window loaded (rows 1 to the last of `loaded`): the same keys,
     // each with the same declaration, establishment, product and values.
@@ -82,38 +80,57 @@ public:
     }
 
     // The stored lines whose key no row of the table holds: the merge deletes them.
-    std::vector<int32_t> notKept(const VariantArray& table) const {
-        std::vector<bool> kept(static_cast<size_t>(stored_.ubound(2)) + 1);
-        for (int32_t row = 1; row <= table.ubound(2); ++row) kept[static_cast<size_t>(storedRow(table, row))] = true;
+    std::vector<int32_t> notKept() const {
+        std::vector<bool> isKept(storedProducts_.size());
+        for (const int32_t match : kept_) isKept[static_cast<size_t>(match)] = true;
         std::vector<int32_t> rows;
         for (int32_t row = 1; row <= stored_.ubound(2); ++row)
-            if (!kept[static_cast<size_t>(row)]) rows.push_back(row);
+            if (!isKept[static_cast<size_t>(row)]) rows.push_back(row);
         return rows;
     }
 
     bool unchanged(const VariantArray& table, int32_t row) const {
-        const int32_t match = storedRow(table, row);
+        const int32_t match = kept(row);
         if (!comparable_ || match == 0) return false;
         for (int32_t column = A::CSES; column <= A::Cuota; ++column) {
             const Variant& mine = table.at(column, row);
             const Variant& theirs = stored_.at(column, match);
             if (!mine.isNumeric() || !theirs.isNumeric() || mine.toDouble() != theirs.toDouble()) return false;
         }
-        return perProduct_.at(*productOf(table, row)).only();  // this row and its stored line
+        return perProduct_.at(sentProduct(row)).only();  // this row and its stored line
     }
 
     // Whether after the merge the declaration's lines are the table's rows one for one: every
     // establishment and product has at most one stored line and one row, and a row that keeps a
     // line by key has that line's establishment and product.
-    bool oneLinePerRow(const VariantArray& table) const {
+    bool oneLinePerRow() const {
         if (!comparable_) return false;
         for (const auto& [product, lines] : perProduct_)
             if (lines.stored > 1 || lines.sent > 1) return false;
-        for (int32_t row = 1; row <= table.ubound(2); ++row)
-            if (const int32_t match = storedRow(table, row); match && productOf(table, row) != productOf(stored_, match))
+        for (size_t row = 1; row < kept_.size(); ++row)
+            if (const int32_t match = kept_[row]; match && sentProducts_[row] != storedProducts_[static_cast<size_t>(match)])
                 return false;
         return true;
     }
+
+    // Whether the table's rows are the stored lines, each kept by the row in its place.
+    bool keepsEveryLineInPlace() const {
+        if (kept_.size() != storedProducts_.size()) return false;
+        for (size_t row = 1; row < kept_.size(); ++row)
+            if (kept_[row] != static_cast<int32_t>(row)) return false;
+        return true;
+    }
+
+    // The establishment and product of row `row` of the table as one number; only when every
+    // row has one (comparable).
+    int64_t sentProduct(int32_t row) const { return *sentProducts_[static_cast<size_t>(row)]; }
+
+private:
+    // How many stored lines and rows of the table an establishment and product has.
+    struct Lines {
+        int stored = 0, sent = 0;
+        bool only() const { return stored == 1 && sent == 1; }
+    };
 
     // The establishment and product of a row as one number.
     static std::optional<int64_t> productOf(const VariantArray& table, int32_t row) {
@@ -123,26 +140,41 @@ public:
         return *establishment * 0x10000 + *product;
     }
 
-private:
-    // How many stored lines and rows of the table an establishment and product has.
-    struct Lines {
-        int stored = 0, sent = 0;
-        bool only() const { return stored == 1 && sent == 1; }
-    };
-
-    void count(const VariantArray& table, int Lines::*side) {
+    // The establishment and product of each row, counted on `side`. A table whose rows lack
+    // those columns raises at its first row, before anything is made for its rows.
+    std::vector<std::optional<int64_t>> count(const VariantArray& table, int Lines::*side) {
+        std::vector<std::optional<int64_t>> products(1);  // row 0 holds no line
         for (int32_t row = 1; row <= table.ubound(2); ++row) {
-            if (const auto product = productOf(table, row))
+            const std::optional<int64_t>& product = products.emplace_back(productOf(table, row));
+            if (product)
                 ++(perProduct_[*product].*side);
             else
                 comparable_ = false;
         }
+        return products;
+    }
+
+    // The stored line of a row's key; 0 when none. A table sent back as it was loaded holds its
+    // lines in the stored order, so the line of the same row is tried first.
+    int32_t storedRow(const VariantArray& table, int32_t row) const {
+        if (row <= stored_.ubound(2) && table.at(A::CSAN, row) == stored_.at(A::CSAN, row)) return row;
+        const auto key = keyOf(table, row);
+        const auto found = key ? rowByKey_.find(*key) : rowByKey_.end();
+        return found == rowByKey_.end() ? 0 : found->second;
+    }
+
+    std::vector<int32_t> keptBy(const VariantArray& table) const {
+        std::vector<int32_t> kept(sentProducts_.size());
+        for (int32_t row = 1; row <= table.ubound(2); ++row) kept[static_cast<size_t>(row)] = storedRow(table, row);
+        return kept;
     }
 
     const VariantArray& stored_;
     std::unordered_map<int64_t, int32_t> rowByKey_;
     std::unordered_map<int64_t, Lines> perProduct_;
     bool comparable_ = true;
+    std::vector<std::optional<int64_t>> storedProducts_, sentProducts_;  // by row
+    std::vector<int32_t> kept_;                                          // by row of the table
 };
 
 namespace {
@@ -257,21 +289,24 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Var
     if (!declaration) return R::DeclaracionBorrada;
     const bool compared = !declaracion.isEmpty();
     if (compared && !declaration->isTheOneLoaded(declaracion)) return R::CambiadoPorOtraCopia;
-    const Variant stored = CargarAnexos();
+    Variant stored = CargarAnexos();
     const VariantArray noLines(0, A::Columnas - 1, 0, 0);
     const StoredLines lines(stored.isNull() ? noLines : stored.array(), table);
     if (!cargadas.isEmpty() && !sameLines(stored, lines, cargadas)) return R::CambiadoPorOtraCopia;
 
-    for (const int32_t row : lines.notKept(table)) {
+    for (const int32_t row : lines.notKept()) {
         datT04_CSES = lines.stored().at(A::CSES, row).toLong();
         datT04_CODPRO(lines.stored().at(A::Producto, row).toByte());
         BorrarProducto();
     }
-    std::vector<int64_t> newKeys(static_cast<size_t>(std::max(table.ubound(2), 0)) + 1);  // by row; 0: kept
+    std::vector<WrittenLine> written;  // by row, when the lines are to be handed back
+    if (guardadas) written.resize(static_cast<size_t>(std::max(table.ubound(2), 0)) + 1);
     std::unordered_set<int32_t> establishments;  // those of the new lines, found in the file
     for (int32_t row = 1; row <= table.ubound(2); ++row) {
         setFromRow(table, row);
-        if (lines.storedRow(table, row) == 0) {
+        int64_t newKey = 0;
+        bool changed = true;
+        if (lines.kept(row) == 0) {
             if (!establishments.contains(datT04_CSES)) {
                 const std::optional<bool> ours = declaration->owns(datT04_CSES);
                 if (!ours) return R::EstablecimientoBorrado;
@@ -279,46 +314,76 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Var
                 establishments.insert(datT04_CSES);
             }
             InsertarProducto();
-            newKeys[static_cast<size_t>(row)] = KRGeneral::conexion().current().lastInsertKey();
-        } else if (!lines.unchanged(table, row)) {
+            newKey = KRGeneral::conexion().current().lastInsertKey();
+        } else if (lines.unchanged(table, row)) {
+            changed = false;
+        } else {
             GuardarProducto();
         }
+        if (guardadas)
+            written[static_cast<size_t>(row)] = {newKey, datT04_CSES, codpro_, changed,
+                                                 {datT04_SUMEXE, datT04_BASIMP, datT04_TIPIMP, datT04_CUOTA}};
     }
     if (guardadas) {
-        std::optional<Variant> merged = lines.oneLinePerRow(table) ? linesAfter(table, lines, newKeys) : std::nullopt;
+        std::optional<Variant> merged;
+        if (lines.oneLinePerRow()) merged = lines.keepsEveryLineInPlace() ? readWith(std::move(stored), written) : linesAfter(lines, written);
         *guardadas = merged ? std::move(*merged) : CargarAnexos();
     }
     return R::Guardado;
 }
 
+namespace {
+
+// The values a line was written with, as the file gives them back; none when one is not a
+// finite number (the file would not give it back as it was written).
+template <class Set>
+bool writeValues(const std::array<double, 4>& values, Set set) {
+    for (int32_t k = 0; k < 4; ++k) {
+        if (!std::isfinite(values[static_cast<size_t>(k)])) return false;
+        set(A::Exentas + k, values[static_cast<size_t>(k)]);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The merge kept every stored line in its place: the lines read before it, with the values of
+// the lines it changed.
+std::optional<Variant> cKRT04::readWith(Variant read, const std::vector<WrittenLine>& written) {
+    if (read.isNull()) return read;
+    VariantArray& lines = read.array();
+    for (int32_t row = 1; row <= lines.ubound(2); ++row) {
+        const WrittenLine& line = written[static_cast<size_t>(row)];
+        if (line.changed && !writeValues(line.values, [&](int32_t column, double value) { lines.at(column, row) = value; }))
+            return std::nullopt;
+    }
+    return read;
+}
+
 // Each row of the table in the order CargarAnexos reads the lines (establishment, then product),
 // with the values as the file stores them: a kept line's key, declaration, establishment and
 // product, a new line's key from its insert. None when a value is one the file would not give
-// back as it was sent (not a finite number).
-std::optional<Variant> cKRT04::linesAfter(const VariantArray& table, const StoredLines& lines,
-                                          const std::vector<int64_t>& newKeys) {
-    const int32_t count = table.ubound(2);
+// back as it was written (not a finite number).
+std::optional<Variant> cKRT04::linesAfter(const StoredLines& lines, const std::vector<WrittenLine>& written) const {
+    const auto count = static_cast<int32_t>(written.size()) - 1;
     if (count < 1) return Variant::null();
     std::vector<std::pair<int64_t, int32_t>> order;  // establishment and product, row
     order.reserve(static_cast<size_t>(count));
-    for (int32_t row = 1; row <= count; ++row) order.emplace_back(*StoredLines::productOf(table, row), row);
+    for (int32_t row = 1; row <= count; ++row) order.emplace_back(lines.sentProduct(row), row);
     std::sort(order.begin(), order.end());
     VariantArray after(0, A::Columnas, 0, count);
     for (int32_t line = 1; const auto& [product, row] : order) {
-        setFromRow(table, row);
-        const double values[] = {datT04_SUMEXE, datT04_BASIMP, datT04_TIPIMP, datT04_CUOTA};
-        for (int32_t k = 0; k < 4; ++k) {
-            if (!std::isfinite(values[k])) return std::nullopt;
-            after.at(A::Exentas + k, line) = values[k];
-        }
-        if (const int32_t kept = lines.storedRow(table, row)) {
+        const WrittenLine& values = written[static_cast<size_t>(row)];
+        if (!writeValues(values.values, [&](int32_t column, double value) { after.at(column, line) = value; }))
+            return std::nullopt;
+        if (const int32_t kept = lines.kept(row)) {
             for (int32_t column = A::CSAN; column <= A::Producto; ++column)
                 after.at(column, line) = lines.stored().at(column, kept);
         } else {
-            after.at(A::CSAN, line) = keyValue(newKeys[static_cast<size_t>(row)]);
+            after.at(A::CSAN, line) = keyValue(values.newKey);
             after.at(A::CSDC, line) = datT04_CSDC;
-            after.at(A::CSES, line) = datT04_CSES;
-            after.at(A::Producto, line) = codpro_;
+            after.at(A::CSES, line) = values.establishment;
+            after.at(A::Producto, line) = values.product;
         }
         ++line;
     }

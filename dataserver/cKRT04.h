@@ -3,6 +3,7 @@
 // whole annex table into its stored lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -69,10 +70,19 @@ public:
     class StoredLines;  // the declaration's stored lines as one save meets them
 
 private:
-    // The lines the merge left, from the table sent and the keys its inserts received (0 for a
-    // kept line), without reading them again; none when that cannot be done exactly.
-    std::optional<dispatch::Variant> linesAfter(const dispatch::VariantArray& table, const StoredLines& lines,
-                                                const std::vector<int64_t>& newKeys);
+    // What the merge wrote for one row of the table: the key its insert received (0 for a kept
+    // line), its establishment, product and values.
+    struct WrittenLine {
+        int64_t newKey = 0;
+        int32_t establishment = 0;
+        uint8_t product = 0;
+        bool changed = true;             // inserted or updated
+        std::array<double, 4> values{};  // exempt supplies, base, rate, amount
+    };
+    // The lines the merge left, from what it wrote, without reading them again; none when that
+    // cannot be done exactly.
+    std::optional<dispatch::Variant> linesAfter(const StoredLines& lines, const std::vector<WrittenLine>& written) const;
+    static std::optional<dispatch::Variant> readWith(dispatch::Variant read, const std::vector<WrittenLine>& written);
 
     uint8_t codpro_ = 0;
 };
