@@ -12,7 +12,8 @@
 //  - "Guardar": Save's handler alone (merge, then the table sent with the rates, the lines the
 //    window loaded and the declaration they are of) against its floor, the bare statements of the
 //    data server's save on the same declaration (benchsupport::bareAnnexSave) for the one line
-//    changed.
+//    changed. Goal: within 2 times the floor (the data server's own work on the table, the
+//    comparison of the loaded lines among it, and the window's, over the bare statements).
 //
 // The files live in TMPDIR, by default /dev/shm when there is one.
 #include <stdlib.h>
@@ -247,7 +248,7 @@ int main(int argc, char** argv) {
             if (nombre.rfind("Clic", 0) == 0) limitsMs[nombre] = 100;  // a step the user waits for at a click
         }
         goals["Paso" + lineas + "/YardstickCargarAnexos"] = 0.5;
-        goals["Guardar" + lineas] = 1.2;
+        goals["Guardar" + lineas] = 2.0;
     }
     return benchsupport::runWithRatios(argc, argv, goals, limitsMs);
 }

@@ -341,14 +341,22 @@ void ObtenerDeclarantes_Server(benchmark::State& state) {
 
 BENCHMARK(AnnexNew_Floor)->Name("GuardarAnexosNew/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(AnnexNew_Server)->Name("GuardarAnexosNew/Server")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnnexChanged_Floor, tenth, kEstablishments, changes)->Name("GuardarAnexosChanged/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnnexChanged_Floor, tenth, kEstablishments, changes)
+    ->Name("GuardarAnexosChanged/Floor")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(AnnexChanged_Server)->Name("GuardarAnexosChanged/Server")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnnexChanged_Floor, one, kBigEstablishments, firstLine)->Name("GuardarAnexos12000OneLine/Floor")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnnexWindow_Compared, one, firstLine)->Name("GuardarAnexos12000OneLine/Compared")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnnexChanged_Floor, one, kBigEstablishments, firstLine)
+    ->Name("GuardarAnexos12000OneLine/Floor")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnnexWindow_Compared, one, firstLine)
+    ->Name("GuardarAnexos12000OneLine/Compared")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnnexWindow_Plain, one, firstLine)
     ->Name("GuardarAnexos12000OneLine/YardstickThreeArguments")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AnnexChanged_Floor, every, kBigEstablishments, everyLine)->Name("GuardarAnexos12000EveryLine/Floor")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AnnexChanged_Floor, every, kBigEstablishments, everyLine)
+    ->Name("GuardarAnexos12000EveryLine/Floor")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AnnexWindow_Compared, every, everyLine)
     ->Name("GuardarAnexos12000EveryLine/Compared")
     ->Unit(benchmark::kMillisecond);

@@ -326,7 +326,8 @@ int32_t cKRT04::merge(const Variant& vBuffer, const Variant& cargadas, const Var
     }
     if (guardadas) {
         std::optional<Variant> merged;
-        if (lines.oneLinePerRow()) merged = lines.keepsEveryLineInPlace() ? readWith(std::move(stored), written) : linesAfter(lines, written);
+        if (lines.oneLinePerRow())
+            merged = lines.keepsEveryLineInPlace() ? readWith(std::move(stored), written) : linesAfter(lines, written);
         *guardadas = merged ? std::move(*merged) : CargarAnexos();
     }
     return R::Guardado;

@@ -45,15 +45,16 @@ public:
     // window loaded (Null: none), and the declaration is still `declaracion`'s declarant, year
     // and quarter (KRBuffer::AnexoDeLaDeclaracion), a new line's establishment one of that
     // declarant's; either Empty skips its comparison. The answer is one of KRRechazo::Anexos
-    // (Guardado when merged); the caller undoes what ran on any other.
-    // With `guardadas`, it receives the declaration's lines as the merge left them, as
-    // CargarAnexos would read them.
+    // (Guardado when merged); the caller undoes what ran on any other. With `guardadas`, it
+    // receives the declaration's lines as the merge left them, as CargarAnexos would read them.
     int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
                      const dispatch::Variant& declaracion = dispatch::Variant(), dispatch::Variant* guardadas = nullptr);
     // Deletes every line of the image's declaration.
     bool BorrarAnexos();
     // True when no line of any declaration names the image's establishment.
     bool EstablecimientosSinAnexos();
+
+    class StoredLines;  // the declaration's stored lines as one save meets them (cKRT04.cpp)
 
 private:
     // Sets the image's establishment, product and values from the columns KRBuffer::Anexo::CSES
@@ -66,10 +67,6 @@ private:
     int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
                   const dispatch::Variant& declaracion, dispatch::Variant* guardadas);
 
-public:
-    class StoredLines;  // the declaration's stored lines as one save meets them
-
-private:
     // What the merge wrote for one row of the table: the key its insert received (0 for a kept
     // line), its establishment, product and values.
     struct WrittenLine {
@@ -82,6 +79,8 @@ private:
     // The lines the merge left, from what it wrote, without reading them again; none when that
     // cannot be done exactly.
     std::optional<dispatch::Variant> linesAfter(const StoredLines& lines, const std::vector<WrittenLine>& written) const;
+    // The same when every stored line stayed in its place: `read`, the lines read before the
+    // merge, with the values of the lines it changed.
     static std::optional<dispatch::Variant> readWith(dispatch::Variant read, const std::vector<WrittenLine>& written);
 
     uint8_t codpro_ = 0;
