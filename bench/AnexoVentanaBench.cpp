@@ -9,9 +9,11 @@
 //    the data server. Goal: within half the yardstick.
 //  - "Clic": what the user waits for, the click on another row, the commit or the click on Save,
 //    until the window is drawn again (the event loop run after it). Goal: under 100 ms.
-//  - "Guardar": Save's handler alone (merge, then the table sent with the rates) against its
-//    floor, GuardarAnexos with the same table and the lines the window loaded. Goal: within 1.2
-//    times the floor.
+//  - "Guardar": Save's handler alone (merge, then the table sent with the rates, the lines the
+//    window loaded and the declaration they are of) against its floor, the bare statements of the
+//    data server's save on the same declaration (benchsupport::bareAnnexSave) for the one line
+//    changed. Goal: within 2 times the floor (the data server's own work on the table, the
+//    comparison of the loaded lines among it, and the window's, over the bare statements).
 //
 // The files live in TMPDIR, by default /dev/shm when there is one.
 #include <stdlib.h>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +39,7 @@
 #include "common/GeneralKR.h"
 #include "shell/Startup.h"
 #include "support/AnnexWindow.h"
+#include "support/BareAnnexSave.h"
 #include "support/Fixtures.h"
 #include "support/LargeRegister.h"
 #include "support/MainWindow.h"
@@ -176,33 +180,27 @@ void Cambiar_Clic(benchmark::State& state, Anexo (*cual)()) {
     }
 }
 
-// Each save carries one changed base, as after the user has typed one value.
+// The floor of Save: the statements of the data server's annex save (benchsupport::bareAnnexSave)
+// on the same declaration, the line that Save changes (the first establishment's product 6, as
+// after one base typed) updated with another base at each save.
 void Guardar_Floor(benchmark::State& state, Anexo (*cual)()) {
     const Anexo a = cual();
-    Ventana ventana(a);
-    cKRAnexos& anexos = GeneralKR::objAnexos();
-    anexos.GuardarAnexo();
-    dispatch::VariantArray& tabla = anexos.BufferAnexos.array();
-    const int32_t fila = tabla.ubound(2);
-    // The lines the window loaded, sent and given back as the window's save sends them, so that
-    // the server compares and reads them again as it does for the window.
-    dispatch::Variant cargadas = anexos.LineasCargadas;
-    dispatch::Variant causa;
+    const int32_t establecimiento = [&a] {
+        Ventana ventana(a);
+        return GeneralKR::objAnexos().CSES;
+    }();
+    constexpr std::array<double, 6> kTasas = {24040, 24040, 6010, 1000, 24040, 6010};
     bool par = false;
-    for (auto _ : state) {
-        state.PauseTiming();
-        tabla.at(KRBuffer::Anexo::Base, fila) = par ? 123456.0 : 654321.0;
-        tabla.at(KRBuffer::Anexo::Cuota, fila) = par ? 2968.0 : 15730.0;
-        par = !par;
-        state.ResumeTiming();
-        const dispatch::Variant guardado = GeneralKR::Servidor("cKRAnexos", GeneralKR::Archivo::Usuario)
-                                               ->call("GuardarAnexos", dispatch::Variant(anexos.BufferAnexos),
-                                                      anexos.vBufferTasas, a.declaracion, cargadas, causa);
-        if (!guardado.toBool()) {
-            state.SkipWithError("the floor's save was refused");
-            break;
+    benchsupport::reportingErrors(state, [&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            benchsupport::BareMerge cambio;
+            cambio.updated.push_back({establecimiento, 6, 0.0, par ? 123456.0 : 654321.0, kTasas[5], par ? 742.0 : 3933.0});
+            par = !par;
+            state.ResumeTiming();
+            benchsupport::bareAnnexSave(datos().data.mdbmod, a.declaracion, cambio, kTasas);
         }
-    }
+    });
 }
 
 // Save after one changed base: the handler alone, or (`ConDibujo`) the click until the window is
@@ -250,7 +248,7 @@ int main(int argc, char** argv) {
             if (nombre.rfind("Clic", 0) == 0) limitsMs[nombre] = 100;  // a step the user waits for at a click
         }
         goals["Paso" + lineas + "/YardstickCargarAnexos"] = 0.5;
-        goals["Guardar" + lineas] = 1.2;
+        goals["Guardar" + lineas] = 2.0;
     }
     return benchsupport::runWithRatios(argc, argv, goals, limitsMs);
 }

@@ -36,9 +36,9 @@ void bareQuery(sqlite3* db, const char* sql, const std::vector<Param>& params, R
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         if (const auto* whole = std::get_if<sqlite3_int64>(&params[i]))
-            sqlite3_bind_int64(statement.stmt, index, *whole);
+            statement.bind(index, int64_t{*whole});
         else
-            sqlite3_bind_double(statement.stmt, index, std::get<double>(params[i]));
+            statement.bind(index, std::get<double>(params[i]));
     }
     statement.each(row);
 }
@@ -46,26 +46,28 @@ void bareQuery(sqlite3* db, const char* sql, const std::vector<Param>& params, R
 // The period's rates: the latest period up to the one asked, its key the digits of its year
 // followed by those of its quarter as the server builds it, then that period's rates.
 void CargarTipImp_Floor(benchmark::State& state) {
-    for (auto _ : state) {
-        BareFile file;
-        const double key = std::stod(std::to_string(kYear) + std::to_string(kQuarter));
-        std::vector<Param> period;
-        bareQuery(file.db,
-                  "SELECT T01_EJERCICIO, T01_PERIODO FROM T01_TIPOS WHERE "
-                  "CAST(CAST(T01_EJERCICIO AS TEXT) || CAST(T01_PERIODO AS TEXT) AS REAL) <= ? "
-                  "ORDER BY T01_EJERCICIO DESC, T01_PERIODO DESC LIMIT 1",
-                  {key}, [&period](sqlite3_stmt* row) {
-                      period = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1)};
-                  });
-        if (period.empty()) {
-            state.SkipWithError("no period of rates up to the one asked");
-            break;
+    benchsupport::reportingErrors(state, [&] {
+        for (auto _ : state) {
+            BareFile file;
+            const double key = std::stod(std::to_string(kYear) + std::to_string(kQuarter));
+            std::vector<Param> period;
+            bareQuery(file.db,
+                      "SELECT T01_EJERCICIO, T01_PERIODO FROM T01_TIPOS WHERE "
+                      "CAST(CAST(T01_EJERCICIO AS TEXT) || CAST(T01_PERIODO AS TEXT) AS REAL) <= ? "
+                      "ORDER BY T01_EJERCICIO DESC, T01_PERIODO DESC LIMIT 1",
+                      {key}, [&period](sqlite3_stmt* row) {
+                          period = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1)};
+                      });
+            if (period.empty()) {
+                state.SkipWithError("no period of rates up to the one asked");
+                break;
+            }
+            bareQuery(file.db,
+                      "SELECT T01_TIPIMP FROM T01_TIPOS WHERE T01_EJERCICIO = ? AND T01_PERIODO = ? "
+                      "ORDER BY T01_CODPROD",
+                      period, [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_double(row, 0)); });
         }
-        bareQuery(file.db,
-                  "SELECT T01_TIPIMP FROM T01_TIPOS WHERE T01_EJERCICIO = ? AND T01_PERIODO = ? "
-                  "ORDER BY T01_CODPROD",
-                  period, [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_double(row, 0)); });
-    }
+    });
 }
 
 void CargarTipImp_Server(benchmark::State& state) {
@@ -78,11 +80,13 @@ void CargarTipImp_Server(benchmark::State& state) {
 }
 
 void ObtenerNombreProvincia_Floor(benchmark::State& state) {
-    for (auto _ : state) {
-        BareFile file;
-        bareQuery(file.db, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = ?", {sqlite3_int64{20}},
-                  [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_text(row, 0)); });
-    }
+    benchsupport::reportingErrors(state, [&] {
+        for (auto _ : state) {
+            BareFile file;
+            bareQuery(file.db, "SELECT T02_PROCAS FROM T02_PROVINCIAS WHERE T02_PROID = ?", {sqlite3_int64{20}},
+                      [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_text(row, 0)); });
+        }
+    });
 }
 
 void ObtenerNombreProvincia_Server(benchmark::State& state) {

@@ -98,6 +98,8 @@ public:
     void closeRecordsets();
 
     sqlite3* handle() const { return db_; }
+    // The key of the row that the last insert on this file stored.
+    int64_t lastInsertKey() const { return sqlite3_last_insert_rowid(db_); }
 
 private:
     friend class Statement;

@@ -58,17 +58,21 @@ Variant cKRAnexos::ActualizarTiposAnexos(const Args& args) {
 // sums, total and rates as they were. A declaration that another copy of the program deleted,
 // or a new line's establishment that it deleted, fails the merge.
 //
-// Two optional by-reference arguments let a window save without undoing another copy's work:
-// the fourth, the lines the window loaded (Null: none), refuses the merge unless the stored lines
+// Optional arguments let a window save without undoing another copy's work: the fourth, by
+// reference, the lines the window loaded (Null: none), refuses the merge unless the stored lines
 // are still those, and after a save holds the stored lines as this save left them, for the next
-// save to be compared with; the fifth receives why a False answer was given (KRRechazo::Anexos).
+// save to be compared with; the fifth receives why a False answer was given (KRRechazo::Anexos);
+// the sixth, the declaration the window loaded the lines for (KRBuffer::AnexoDeLaDeclaracion),
+// refuses the merge unless the declaration is still that declarant's of that year and quarter,
+// and a new line's establishment one of that declarant's.
 Variant cKRAnexos::GuardarAnexos(const Args& args) {
-    args.expect(3, 5);
+    args.expect(3, 6);
     cKRT04 lines = linesOf(args[2]);
     cKRT03 declaration;
     declaration.datT03_CSDC = lines.datT04_CSDC;
     const Variant sinComparar;
     const Variant& cargadas = args.size() > 3 ? args[3] : sinComparar;
+    const Variant& declaracion = args.size() > 5 ? args[5] : sinComparar;
     const int32_t cause = KRStore::onUserData([&] {
         std::optional<storage::Transaction> transaction;
         try {
@@ -76,10 +80,10 @@ Variant cKRAnexos::GuardarAnexos(const Args& args) {
         } catch (const dispatch::ComError& error) {
             return KRStore::causaDeUnGuardadoFallido(error);  // the merge could not even start
         }
-        const int32_t merged = lines.Fusionar(args[0], cargadas);
+        Variant stored;  // the lines as the merge left them, when the loaded ones were sent
+        const int32_t merged = lines.Fusionar(args[0], cargadas, declaracion, cargadas.isEmpty() ? nullptr : &stored);
         if (merged != KRRechazo::Anexos::Guardado) return merged;  // rolled back
         declaration.GuardarDeclaracion(args[1]);
-        Variant stored = cargadas.isEmpty() ? Variant() : lines.CargarAnexos();
         try {
             transaction->commit();
         } catch (const dispatch::ComError& error) {  // rolled back

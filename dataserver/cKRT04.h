@@ -3,7 +3,10 @@
 // whole annex table into its stored lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "Storage.h"
 
@@ -39,13 +42,19 @@ public:
     // is not in the file; the caller undoes what ran.
     bool GuardarAnexos(const dispatch::Variant& vBuffer);
     // The same merge, refused unless the stored lines are still `cargadas`, the lines the
-    // window loaded (Null: none); `cargadas` Empty skips that comparison. The answer is one of
-    // KRRechazo::Anexos (Guardado when merged); the caller undoes what ran on any other.
-    int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas);
+    // window loaded (Null: none), and the declaration is still `declaracion`'s declarant, year
+    // and quarter (KRBuffer::AnexoDeLaDeclaracion), a new line's establishment one of that
+    // declarant's; either Empty skips its comparison. The answer is one of KRRechazo::Anexos
+    // (Guardado when merged); the caller undoes what ran on any other. With `guardadas`, it
+    // receives the declaration's lines as the merge left them, as CargarAnexos would read them.
+    int32_t Fusionar(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
+                     const dispatch::Variant& declaracion = dispatch::Variant(), dispatch::Variant* guardadas = nullptr);
     // Deletes every line of the image's declaration.
     bool BorrarAnexos();
     // True when no line of any declaration names the image's establishment.
     bool EstablecimientosSinAnexos();
+
+    class StoredLines;  // the declaration's stored lines as one save meets them (cKRT04.cpp)
 
 private:
     // Sets the image's establishment, product and values from the columns KRBuffer::Anexo::CSES
@@ -53,9 +62,26 @@ private:
     void setFromRow(const dispatch::VariantArray& table, int32_t row);
     // Refused as soon as the declaration, or the establishment of a line to insert, is not in
     // the file: a new line goes only under rows that are there; and before anything is written
-    // when the stored lines are not the loaded ones. Lines already stored are updated whatever
-    // became of their establishment.
-    int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas);
+    // when the declaration or the stored lines are not the loaded ones. Lines already stored are
+    // updated whatever became of their establishment.
+    int32_t merge(const dispatch::Variant& vBuffer, const dispatch::Variant& cargadas,
+                  const dispatch::Variant& declaracion, dispatch::Variant* guardadas);
+
+    // What the merge wrote for one row of the table: the key its insert received (0 for a kept
+    // line), its establishment, product and values.
+    struct WrittenLine {
+        int64_t newKey = 0;
+        int32_t establishment = 0;
+        uint8_t product = 0;
+        bool changed = true;             // inserted or updated
+        std::array<double, 4> values{};  // exempt supplies, base, rate, amount
+    };
+    // The lines the merge left, from what it wrote, without reading them again; none when that
+    // cannot be done exactly.
+    std::optional<dispatch::Variant> linesAfter(const StoredLines& lines, const std::vector<WrittenLine>& written) const;
+    // The same when every stored line stayed in its place: `read`, the lines read before the
+    // merge, with the values of the lines it changed.
+    static std::optional<dispatch::Variant> readWith(dispatch::Variant read, const std::vector<WrittenLine>& written);
 
     uint8_t codpro_ = 0;
 };

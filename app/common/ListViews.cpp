@@ -16,7 +16,7 @@ constexpr int32_t kIndexOutOfBounds = 35600;
 
 // A list item that keeps the texts of its columns as its display data, so that sorting a list of
 // thousands of rows compares the texts themselves, as an item's own comparison does (in the
-// order of the user's locale: on a Spanish desk "Álava" comes before "Bilbao" and "ñ" after "n"),
+// order of the user's locale: on a Spanish desk "Árbol" comes before "Bosque" and "ñ" after "n"),
 // without reading them out of the data again for each pair.
 // Before a list is sorted each item gets its rank in the column's order (items of equal texts
 // the same rank), so that the list's own sort compares two numbers; an item whose text in that

@@ -34,6 +34,17 @@ QTreeWidget* listaDeLaVentanaDeAnexos() {
     return nullptr;
 }
 
+// The open declaration's declarant, year and quarter, as the annex save compares them.
+Variant declaracionDelAnexo() {
+    namespace D = KRBuffer::AnexoDeLaDeclaracion;
+    const cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
+    VariantArray valores(0, D::Slots - 1);
+    valores.at(D::CSDE) = GeneralKR::objDeclarante().CSDE;
+    valores.at(D::Ejercicio) = declaracion.Ejercicio;
+    valores.at(D::Periodo) = declaracion.Periodo;
+    return valores;
+}
+
 // The products column of the annex window's list (its sixth column, sub-item 5).
 constexpr int kColumnaProductos = 5;
 
@@ -110,6 +121,7 @@ void cKRAnexos::CargarAnexos() {
     GeneralKR::ConContexto("cKRAnexos.CargarAnexos", [&] {
         BufferAnexos = servidor("cKRAnexos")->call("CargarAnexos", GeneralKR::objDeclaraciones().CSDC);
         LineasCargadas = BufferAnexos;
+        DeclaracionCargada = declaracionDelAnexo();
     });
 }
 
@@ -222,13 +234,13 @@ void cKRAnexos::ActualizarTipos() {
 }
 
 // LineasCargadas goes by reference: the server replaces it with the stored lines only when the
-// save went through.
+// save went through (the declaration they belong to stays the one loaded).
 bool cKRAnexos::GuardarDeclaracion(int32_t* causa) {
     Variant motivo;
     const bool guardado = servidor("cKRAnexos")
                               ->call("GuardarAnexos", Variant(BufferAnexos),
                                      declaraciones::VectorDeTasas(TasasVigentes()), GeneralKR::objDeclaraciones().CSDC,
-                                     LineasCargadas, motivo)
+                                     LineasCargadas, motivo, DeclaracionCargada)
                               .toBool();
     if (causa) *causa = guardado           ? KRRechazo::Anexos::Guardado
                         : motivo.isEmpty() ? KRRechazo::Anexos::ErrorAlGuardar

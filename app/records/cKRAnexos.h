@@ -56,6 +56,11 @@ public:
     // first load): a save sends them, so that the data server refuses to undo what another copy
     // of the program saved, deleted or restored in between.
     dispatch::Variant LineasCargadas;
+    // The declaration those lines were loaded for, its declarant, year and quarter
+    // (KRBuffer::AnexoDeLaDeclaracion; Empty before the first load): a save sends it, so that the
+    // data server refuses to store the lines in a declaration that is no longer that one (another
+    // copy restored a backup where the key names another declarant's declaration).
+    dispatch::Variant DeclaracionCargada;
     // The rates to apply and to store with the declaration: six whole millionths, element k - 1
     // the rate of product k.
     dispatch::Variant vBufferTasas;
@@ -74,7 +79,8 @@ public:
     // ProductosEstablecimiento of every establishment that has lines, by establishment key, in
     // one pass over the table (the annex window's list fills its products column from it).
     QHash<int32_t, QString> ProductosPorEstablecimiento() const;
-    // BufferAnexos = the stored lines of objDeclaraciones.CSDC, or Null.
+    // BufferAnexos = the stored lines of objDeclaraciones.CSDC, or Null; LineasCargadas and
+    // DeclaracionCargada (objDeclarante.CSDE, objDeclaraciones' year and quarter) what was loaded.
     void CargarAnexos();
     // Exempt supplies, base and amount of the six products, and TOTCUO (not otherwise used), to 0;
     // the rates stay.
@@ -100,7 +106,8 @@ public:
     void ActualizarTipos();
     // Sends the table and the rates to the data server, which merges the lines and recomputes the
     // declaration. False when the merge failed, with its cause (KRRechazo::Anexos) in `causa`
-    // when given: among them, stored lines that are no longer LineasCargadas. The in-memory table
+    // when given: among them, stored lines that are no longer LineasCargadas, or a declaration
+    // that is no longer DeclaracionCargada. The in-memory table
     // and Modificado stay as they were whatever the outcome (a failed save can be tried again
     // with the same table).
     bool GuardarDeclaracion(int32_t* causa = nullptr);

@@ -62,6 +62,15 @@ inline constexpr int32_t PrimerTipo = 3;  // product p (1 to 6) at PrimerTipo + 
 inline constexpr int32_t Slots = 9;
 }  // namespace NuevaDeclaracion
 
+// The declaration an annex window loaded its lines for, sent with the annex save: a
+// one-dimensional array of 3 slots, the declarant, the year and the quarter.
+namespace AnexoDeLaDeclaracion {
+inline constexpr int32_t CSDE = 0;
+inline constexpr int32_t Ejercicio = 1;
+inline constexpr int32_t Periodo = 2;
+inline constexpr int32_t Slots = 3;
+}  // namespace AnexoDeLaDeclaracion
+
 // Declaration row: a record buffer of the 29 columns of a declaration and one empty slot. Product
 // p (1 to 6) holds its four values from PrimerProducto + 4 x (p - 1): exempt supplies, base, rate
 // and amount.

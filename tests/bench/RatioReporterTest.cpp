@@ -163,3 +163,41 @@ TEST(RatioReporter, ATimeLimitIsCheckedInMilliseconds) {
 }
 
 }  // namespace
+
+// Below the median of the paired ratios, the middle half of them: from the first to the third
+// quartile, between two ratios when it falls between them.
+TEST(RatioReporter, TheMiddleHalfOfThePairedRatiosIsPrintedBelowTheirMedian) {
+    const struct {
+        std::vector<double> floor, server;
+        const char* line;
+    } cases[] = {
+        // Ratios 1, 2, 2.5, 4, 5: quartiles 2 and 4.
+        {{10, 10, 10, 10, 10}, {10, 20, 25, 40, 50},
+         "Caso/Server: 2.5 x floor (goal 3: met)\n    middle half of the ratios: 2 to 4\n"},
+        // Ratios 1, 2, 3, 4: quartiles at 0.75 and 2.25 of the way, 1.75 and 3.25.
+        {{10, 10, 10, 10}, {40, 10, 30, 20},
+         "Caso/Server: 2.5 x floor (goal 3: met)\n    middle half of the ratios: 1.75 to 3.25\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<benchmark::BenchmarkReporter::Run> floor, server;
+        const auto repetitions = static_cast<int64_t>(c.floor.size());
+        for (const double t : c.floor) floor.push_back(run("Caso/Floor", t, repetitions));
+        for (const double t : c.server) server.push_back(run("Caso/Server", t, repetitions));
+        const Printed printed = ratiosOf({floor, server});
+        EXPECT_TRUE(shows(printed, c.line)) << printed.text;
+    }
+    const Printed onePair = ratiosOf({{run("Caso/Floor", 10, 1)}, {run("Caso/Server", 20, 1)}});
+    EXPECT_FALSE(shows(onePair, "middle half")) << onePair.text;
+}
+
+// Each repetition runs the benchmarks of one case back to back, in their order on even
+// repetitions and reversed on odd ones; cases keep the order of their first benchmark.
+TEST(RatioReporter, TheScheduleRunsACaseAndItsFloorBackToBackInAlternatingOrder) {
+    const std::vector<std::string> names = {"A/Floor", "A/Server", "B/YardstickX", "B/Window", "C", "A/FloorPdf"};
+    const std::vector<std::string> expected = {
+        "A/Floor",    "A/Server", "A/FloorPdf", "B/YardstickX", "B/Window", "C",                 // repetition 1
+        "A/FloorPdf", "A/Server", "A/Floor",    "B/Window",     "B/YardstickX", "C",             // repetition 2
+        "A/Floor",    "A/Server", "A/FloorPdf", "B/YardstickX", "B/Window", "C"};                // repetition 3
+    EXPECT_EQ(benchsupport::pairedSchedule(names, 3), expected);
+    EXPECT_TRUE(benchsupport::pairedSchedule(names, 0).empty());
+}

@@ -43,7 +43,7 @@ Variant buffer(std::initializer_list<Variant> slots) {
 
 Variant declarant() {
     return buffer({Variant(), "12345678Z", "GASOLINERA URBELTZ", "CL", "NAGUSIA", 12, "", "", "", "", uint8_t{20}, 20800,
-                   uint8_t{3}, "URBELTZ", int16_t{943}, 111111});
+                   uint8_t{3}, "URBELTZ", int16_t{999}, 111111});
 }
 
 // The declarant buffer as the import sends it: slot k in element (k, 0), the key empty.

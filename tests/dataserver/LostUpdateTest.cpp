@@ -49,9 +49,14 @@ protected:
         Variant cause;
         Variant linesAfter;
     };
-    AnnexSave saveLines(const Variant& table, const Variant& loaded) {
+    // With `declaration`, the declaration the window loaded the lines for (declarant, year,
+    // quarter) is sent too.
+    AnnexSave saveLines(const Variant& table, const Variant& loaded, const Variant& declaration = Variant()) {
         AnnexSave save{Variant(), Variant(), loaded};
-        save.answer = store("cKRAnexos")->call("GuardarAnexos", table, rates(), 1, save.linesAfter, save.cause);
+        save.answer = declaration.isEmpty()
+                          ? store("cKRAnexos")->call("GuardarAnexos", table, rates(), 1, save.linesAfter, save.cause)
+                          : store("cKRAnexos")->call("GuardarAnexos", table, rates(), 1, save.linesAfter, save.cause,
+                                                     declaration);
         return save;
     }
     // Every stored line of declaration 1 as "establishment product base", by key.
@@ -106,6 +111,61 @@ TEST_F(LostUpdateTest, ASaveGivesBackTheStoredLinesSoTheSameWindowCanSaveAgain) 
     EXPECT_EQ(storedLines(), "1 1 110000, 1 2 20000, 2 1 50000");
 }
 
+// Declaration 1 as a window loaded it: declarant 1's of 2004, first quarter.
+Variant declarationLoaded() { return buffer({1, 2004, 1}); }
+
+// The loaded table with `value` in `column` of row `row`.
+Variant withValue(Variant table, int32_t column, int32_t row, const Variant& value) {
+    table.array().at(column, row) = value;
+    return table;
+}
+
+// The loaded table without its first row.
+Variant withoutTheFirstLine(const Variant& loaded) {
+    const VariantArray& table = loaded.array();
+    VariantArray rest(0, 8, 0, table.ubound(2) - 1);
+    for (int32_t row = 2; row <= table.ubound(2); ++row)
+        for (int32_t column = 0; column < 8; ++column) rest.at(column, row - 1) = table.at(column, row);
+    return rest;
+}
+
+// The lines a save gives back are built from the table it was sent and the keys of its inserts,
+// not read again: whatever the table, they are the lines the file holds after the save.
+TEST_F(LostUpdateTest, TheLinesASaveGivesBackAreTheLinesTheFileHolds) {
+    namespace A = KRBuffer::Anexo;
+    const struct {
+        const char* what;
+        Variant (*table)(const Variant& loaded);
+    } cases[] = {
+        {"a base changed", [](const Variant& t) { return withBase(t, 1, 5.0); }},
+        {"nothing changed", [](const Variant& t) { return t; }},
+        {"a new line", [](const Variant& t) { return withNewLine(t); }},
+        {"a line left out", [](const Variant& t) { return withoutTheFirstLine(t); }},
+        {"every line left out", [](const Variant&) { return Variant(VariantArray(0, 8, 0, 0)); }},
+        {"values and keys sent as other types",
+         [](const Variant& t) {
+             return withValue(withValue(withNewLine(t), A::Base, 1, 300), A::CSES, 3, 2.0);
+         }},
+        {"two new lines of one establishment and product", [](const Variant& t) { return withNewLine(withNewLine(t)); }},
+        {"a kept line sent with another product",
+         [](const Variant& t) { return withValue(t, A::Producto, 1, int16_t{4}); }},
+        {"a new line of a left-out line's establishment and product",
+         [](const Variant& t) {
+             return withValue(withValue(withNewLine(withoutTheFirstLine(t)), A::CSES, 2, 1), A::Producto, 2,
+                              int16_t{1});
+         }},
+    };
+    for (const auto& c : cases) {
+        sql("DELETE FROM T04_ANEXOS; DELETE FROM T03_DECLARACIONES; DELETE FROM T02_ESTABLECIMIENTOS;"
+            "DELETE FROM T01_DECLARANTES");
+        sql(kRegister);
+        const Variant loaded = lines();
+        const AnnexSave save = saveLines(c.table(loaded), loaded, declarationLoaded());
+        ASSERT_EQ(save.answer, Variant(true)) << c.what;
+        EXPECT_EQ(save.linesAfter, lines()) << c.what;
+    }
+}
+
 TEST_F(LostUpdateTest, TheCauseOfARefusedSaveTellsWhatAnotherCopyDid) {
     const struct {
         const char* what;
@@ -149,6 +209,51 @@ TEST_F(LostUpdateTest, ADeclarationWithoutLinesWhenLoadedRefusesLinesAnotherCopy
     const AnnexSave save = saveLines(table, loaded);
     EXPECT_EQ(save.cause, Variant(R::CambiadoPorOtraCopia));
     EXPECT_EQ(storedLines(), "2 3 70000");
+}
+
+// A table of one new line of establishment 2 (declarant 1's), product 1, 1.00.
+Variant oneNewLine() {
+    VariantArray table(0, 8, 0, 1);
+    const Variant line[] = {Variant(), 1, 2, int16_t{1}, 0.0, 100.0, 24040.0, 24.0};
+    for (int32_t column = 0; column < 8; ++column) table.at(column, 1) = line[column];
+    return table;
+}
+
+// Declaration 1 has no lines when the window loads it; then another copy restores a backup from
+// another machine, where key 1 is a declaration without lines too, but not the one loaded.
+TEST_F(LostUpdateTest, ALineSavedInAnEmptyDeclarationThatARestoreMadeAnotherIsRefused) {
+    const struct {
+        const char* what;
+        const char* restored;
+    } cases[] = {
+        {"another declarant's declaration", "UPDATE T03_DECLARACIONES SET T03_CSDE = 3"},
+        {"another year's", "UPDATE T03_DECLARACIONES SET T03_EJERCI = 2005"},
+        {"another quarter's", "UPDATE T03_DECLARACIONES SET T03_PERIOD = 2"},
+        {"the new line's establishment another declarant's", "UPDATE T02_ESTABLECIMIENTOS SET T02_CSDE = 3"},
+    };
+    for (const auto& c : cases) {
+        sql("DELETE FROM T04_ANEXOS; DELETE FROM T03_DECLARACIONES; DELETE FROM T02_ESTABLECIMIENTOS;"
+            "DELETE FROM T01_DECLARANTES");
+        sql(kRegister);
+        sql("DELETE FROM T04_ANEXOS");
+        const Variant loaded = lines();
+        sql(c.restored);
+        const AnnexSave save = saveLines(oneNewLine(), loaded, declarationLoaded());
+        EXPECT_EQ(save.answer, Variant(false)) << c.what;
+        EXPECT_EQ(save.cause, Variant(R::CambiadoPorOtraCopia)) << c.what;
+        EXPECT_EQ(storedLines(), "NULL") << c.what;  // no line
+        EXPECT_EQ(value("SELECT CAST(T03_BASIM1 AS INTEGER) FROM T03_DECLARACIONES"), "0") << c.what;
+    }
+}
+
+TEST_F(LostUpdateTest, ASaveOfTheDeclarationAsLoadedGoesThroughAndSavesAgain) {
+    sql("DELETE FROM T04_ANEXOS");
+    const Variant loaded = lines();
+    const AnnexSave first = saveLines(oneNewLine(), loaded, declarationLoaded());
+    ASSERT_EQ(first.answer, Variant(true));
+    const AnnexSave second = saveLines(withBase(first.linesAfter, 1, 300.0), first.linesAfter, declarationLoaded());
+    EXPECT_EQ(second.answer, Variant(true));
+    EXPECT_EQ(storedLines(), "2 1 300");
 }
 
 TEST_F(LostUpdateTest, WithoutTheLoadedLinesTheSaveMergesAsItAlwaysDid) {

@@ -669,6 +669,26 @@ TEST_F(AnexoVentanas, ASaveAfterAnotherCopyRestoredABackupLeavesTheRestoredLines
     EXPECT_EQ(lineas(csdc), "A0000001 1 0 700000 24040 16828 | A0000001 3 0 1700 6010 10");
 }
 
+// Another copy restored a backup made on another machine, where the declaration with this key is
+// another company's, without lines as this one: this window's line is not stored in it, under
+// this company's establishment, and the restored declaration stays without lines.
+TEST_F(AnexoVentanas, ALineSavedAfterAnotherCopyRestoredAnotherCompanysEmptyDeclarationIsRefused) {
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    insertarEstablecimiento("A0000001");
+    testsupport::TempFolder otraMaquina;
+    const std::string copia = otraMaquina.file("KIRUMod_bak.mdb");
+    sql("VACUUM INTO '" + copia + "'");
+    testsupport::runSql(copia, "INSERT INTO T01_DECLARANTES (T01_NIF, T01_NOMBRE) VALUES ('87654321X', 'OTRA EMPRESA');"
+                               "UPDATE T03_DECLARACIONES SET T03_CSDE = (SELECT MAX(T01_CSDE) FROM T01_DECLARANTES)");
+
+    abrirAnexo(csdc);
+    testsupport::copyContent(copia, mdbmod);  // the other copy's restore
+    teclear("cnuBaseImp1", "125");
+    EXPECT_SAVE_REFUSED(kOtraCopiaCambio);
+    EXPECT_EQ(lineas(csdc), "");
+    EXPECT_EQ(declarada(csdc, "T03_BASIM1"), "0");
+}
+
 // The wait for another copy shortened to 50 ms, its sleeps taken over and recorded in the data
 // server library the program loaded.
 class AnexoVentanasOtraCopia : public AnexoVentanas {

@@ -160,6 +160,20 @@ const Operation kOperations[] = {
          return store("cKRAnexos")->call("GuardarAnexos", annexTable(), rates(), 1, loaded, cause);
      },
      true},
+    // Declaration 1 is declarant 1's of 2004, second quarter; the new line's establishment 2 is
+    // declarant 1's.
+    {"GuardarAnexos_as_loaded_for_its_declaration",
+     [](auto& store) {
+         Variant loaded = store("cKRAnexos")->call("CargarAnexos", 1);
+         Variant cause;
+         VariantArray declaration(0, KRBuffer::AnexoDeLaDeclaracion::Slots - 1);
+         declaration.at(KRBuffer::AnexoDeLaDeclaracion::CSDE) = 1;
+         declaration.at(KRBuffer::AnexoDeLaDeclaracion::Ejercicio) = 2004;
+         declaration.at(KRBuffer::AnexoDeLaDeclaracion::Periodo) = 2;
+         return store("cKRAnexos")->call("GuardarAnexos", annexTable(), rates(), 1, loaded, cause,
+                                         Variant(std::move(declaration)));
+     },
+     true},
     {"ActualizarTiposAnexos", [](auto& store) { return store("cKRAnexos")->call("ActualizarTiposAnexos", rates(), 1); }},
     {"ModificarIdioma", [](auto& store) { return store("cKRDatosGeneral")->call("ModificarIdioma", "E"); }},
     {"GuardarActOnline", [](auto& store) { return store("cKRDatosGeneral")->call("GuardarActOnline", int16_t{1}); }},
