@@ -419,22 +419,14 @@ void frmKRDetDeclaracion::cmdNuevo_Click() {
     MostrarEditorEstablecimiento();
 }
 
-// The establishment is loaded before the window goes: when it cannot be, the error is reported
-// and the annex window stays. One that another copy of the program deleted is told, and the
-// window lists the establishments stored now.
+// Unsaved changes of the current establishment are kept in the annex first.
 void frmKRDetDeclaracion::cmdDatos_Click() {
-    MousePointer::Reloj reloj;
-    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
-    if (clave == 0) return;
-    if (objAnexos().Modificado) objAnexos().GuardarAnexo();
-    if (!objEstablecimientos().PrepararEdicion(establecimiento::DesdeAnexos, clave)) {
-        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, windowTitle());
-        RellenarEstDecl();
-        PresentaBotones();
-        return;
-    }
-    Salir();
-    MostrarEditorEstablecimiento();
+    if (VentanasRegistro::ClaveActual(lsvEstablecimientos_) != 0 && objAnexos().Modificado) objAnexos().GuardarAnexo();
+    VentanasRegistro::EditarEstablecimiento(*this, lsvEstablecimientos_, establecimiento::DesdeAnexos, [this] { Salir(); },
+                                            [this] {
+                                                RellenarEstDecl();
+                                                PresentaBotones();
+                                            });
 }
 
 void frmKRDetDeclaracion::cmdEliminar_Click() {

@@ -8,8 +8,11 @@
 #include <QTreeWidget>
 
 #include "records/cKRDeclarante.h"
+#include "records/cKREstablecimientos.h"
+#include "frmKREstablecimiento.h"
 #include "dataserver/contract/BufferSlots.h"
 #include "common/Conversions.h"
+#include "common/DataServer.h"
 #include "common/FormBinder.h"
 #include "common/FormHelpers.h"
 #include "common/KeyFilters.h"
@@ -18,6 +21,7 @@
 #include "common/StringTable.h"
 #include "common/FormKit.h"
 #include "common/Manejadores.h"
+#include "common/MousePointer.h"
 
 namespace VentanasRegistro {
 
@@ -120,6 +124,20 @@ void ProvinciaEncontrada(QWidget& frm, int16_t pantalla) {
 void MunicipioEncontrado(const QWidget& frm, int16_t pantalla) {
     GeneralKR::TomarCampos(pantalla, {GeneralKR::Control<QLineEdit>(frm, "txtMuni"),
                                       GeneralKR::Control<QLineEdit>(frm, "txtNombreMunicipio")});
+}
+
+void EditarEstablecimiento(const QWidget& ventana, const QTreeWidget* lista, int32_t procedencia,
+                           const std::function<void()>& salir, const std::function<void()>& mostrarGuardados) {
+    MousePointer::Reloj reloj;
+    const int32_t clave = ClaveActual(lista);
+    if (clave == 0) return;
+    if (!GeneralKR::objEstablecimientos().PrepararEdicion(procedencia, clave)) {
+        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, ventana.windowTitle());
+        mostrarGuardados();
+        return;
+    }
+    salir();
+    MostrarEditorEstablecimiento();
 }
 
 }  // namespace VentanasRegistro

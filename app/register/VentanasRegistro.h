@@ -51,6 +51,14 @@ int32_t ClaveActual(const QTreeWidget* lista);
 void PresentaBotones(QTreeWidget* lista, QPushButton* cmdDatos, QPushButton* cmdEliminar, QToolButton* picDatos,
                      QToolButton* picEliminar);
 
+// Opens the establishment of the list's current row in the editor, coming from `procedencia`
+// (establecimiento::DesdeLista, DesdeAnexos): the record is loaded before the window `ventana`
+// goes (`salir`), so one that cannot be loaded leaves it on screen with the error; one that another
+// copy of the program deleted is told, titled with the window's title, and `mostrarGuardados`
+// shows the establishments stored now. Nothing when the list has no current row.
+void EditarEstablecimiento(const QWidget& ventana, const QTreeWidget* lista, int32_t procedencia,
+                           const std::function<void()>& salir, const std::function<void()>& mostrarGuardados);
+
 // What a lookup that found the code of a record editor's box gives the record of screen
 // `pantalla`, through the fields bound to the boxes, and nothing more: the province's code, the
 // municipality boxes then following the province as after a pick; the municipality's code and

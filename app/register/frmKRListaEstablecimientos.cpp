@@ -193,21 +193,12 @@ void frmKRListaEstablecimientos::cmdNuevo_Click() {
     MostrarEditorEstablecimiento();
 }
 
-// The record is loaded before the list goes: when it cannot be, the error is reported and the
-// list stays. One that another copy of the program deleted is told, and the list shows the
-// establishments stored now.
 void frmKRListaEstablecimientos::cmdDatos_Click() {
-    MousePointer::Reloj reloj;
-    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
-    if (clave == 0) return;
-    if (!objEstablecimientos().PrepararEdicion(establecimiento::DesdeLista, clave)) {
-        GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Registro, windowTitle());
-        RellenarEstablecimientos();
-        PresentaBotones();
-        return;
-    }
-    salir();
-    MostrarEditorEstablecimiento();
+    VentanasRegistro::EditarEstablecimiento(*this, lsvEstablecimientos_, establecimiento::DesdeLista, [this] { salir(); },
+                                            [this] {
+                                                RellenarEstablecimientos();
+                                                PresentaBotones();
+                                            });
 }
 
 void frmKRListaEstablecimientos::cmdEliminar_Click() {
