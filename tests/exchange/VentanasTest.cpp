@@ -23,6 +23,7 @@
 #include "shell/cKRActOnline.h"
 #include "support/LibraryWait.h"
 #include "support/OtherCopy.h"
+#include "support/OtraCopiaOcupada.h"
 
 using exchangetest::lineaValida;
 using exchangetest::Respuestas;
@@ -136,22 +137,46 @@ TEST_F(Ventanas, TheChooserListsEveryDeclarantByNifAndNothingIsChosen) {
 TEST_F(Ventanas, TheExportWindowLoadsItsDeclarantsUnderTheBusyPointer) {
     tresDeclarantes();
     ASSERT_TRUE(openActiveMain());
-    for (const bool falla : {false, true}) {
-        std::vector<int> punteros;  // the override cursor's shape at each load (-1: none)
-        exchangetest::Interceptor::instalar([&](std::string_view member) {
-            if (member != "ObtenerDeclarantes") return;
-            const QCursor* puntero = QApplication::overrideCursor();
-            punteros.push_back(puntero ? puntero->shape() : -1);
-            if (falla) throw dispatch::ComError(3005, "SQLite", "database is locked");
-        });
-        Respuestas respuestas;
-        QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
-        ASSERT_NE(frm, nullptr) << falla;
-        EXPECT_EQ(punteros, std::vector<int>{Qt::WaitCursor}) << falla;
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << falla;
-        EXPECT_EQ(respuestas.de(QStringLiteral("frmKRGestErrores")).size(), falla ? 1u : 0u);
+    std::vector<int> punteros;  // the override cursor's shape at each load (-1: none)
+    exchangetest::Interceptor::instalar([&](std::string_view member) {
+        if (member != "ObtenerDeclarantes") return;
+        const QCursor* puntero = QApplication::overrideCursor();
+        punteros.push_back(puntero ? puntero->shape() : -1);
+    });
+    Respuestas respuestas;
+    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
+    ASSERT_NE(frm, nullptr);
+    EXPECT_EQ(punteros, std::vector<int>{Qt::WaitCursor});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(respuestas.vistos.empty());
+    control<QPushButton>(frm, "cmdCancelar")->click();
+    EXPECT_TRUE(cierra(frm));
+}
+
+// Another copy keeps the file from being read past the wait while the export window loads its
+// declarants: a notice says so in the program's language (no error report), the lists stay
+// empty with their commands off, and the window closes as usual.
+TEST_F(Ventanas, TheExportWindowThatMeetsAnotherCopyBusyWhileLoadingSaysSo) {
+    tresDeclarantes();
+    ASSERT_TRUE(openActiveMain());
+    exchangetest::Interceptor::instalar([&](std::string_view member) {
+        if (member == "ObtenerDeclarantes") throw dispatch::ComError(3005, "SQLite", "database is locked");
+    });
+    for (const auto& [idioma, aviso] :
+         {std::pair{int16_t{0}, "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de "
+                                "nuevo dentro de un momento"},
+          std::pair{int16_t{1000}, "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu "
+                                   "berriro une batean"}}) {
+        GeneralKR::intIdioma = idioma;
+        QWidget* frm = nullptr;
+        EXPECT_EQ(shelltest::avisoSinInforme([&] { frm = abrir("mnuExport", "frmKRExpDeclarantes"); }), aviso);
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(control<QTreeWidget>(frm, "lsvDeclarantes")->topLevelItemCount(), 0);
+        for (const char* orden : {"cmdUnoF", "cmdTodosF", "cmdAceptar"})
+            EXPECT_FALSE(control<QPushButton>(frm, orden)->isEnabled()) << orden;
         control<QPushButton>(frm, "cmdCancelar")->click();
-        EXPECT_TRUE(cierra(frm)) << falla;
+        EXPECT_TRUE(cierra(frm));
     }
 }
 
