@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "DataServer.h"
 #include "FormHelpers.h"
 #include "Rutas.h"
 #include "common/MousePointer.h"
@@ -15,6 +16,14 @@ Rechazo::Rechazo(const QString& texto) : std::runtime_error(texto.toStdString())
 void AvisarRechazo(const QString& texto, QWidget* padre) {
     MousePointer::setDefault();
     Aviso(QMessageBox::Warning, kTituloAplicacion, texto, padre ? padre : QApplication::activeWindow());
+}
+
+void InformarDeError(const QString& formulario, const char* evento, const std::exception& error) {
+    const auto* com = dynamic_cast<const dispatch::ComError*>(&error);
+    if (com && com->number() == kErrorOtraCopiaOcupada)
+        AvisarRechazo(TextoOtraCopiaOcupada());
+    else
+        ShowError(formulario, QString::fromUtf8(evento), DescripcionError(error));
 }
 
 QString DescripcionError(const std::exception& error) {

@@ -35,6 +35,12 @@ private:
 // in the program's language) over `padre`, or over the active window when none is given.
 void AvisarRechazo(const QString& texto, QWidget* padre = nullptr);
 
+// What a handler's trap does with an error that left the handler: the engine's "database is
+// locked" (another copy of the program held the file past the wait) is no fault of the program and
+// is told as a notice, TextoOtraCopiaOcupada, with no log; any other error goes to ShowError with
+// the window's name, `evento` and the error's description.
+void InformarDeError(const QString& formulario, const char* evento, const std::exception& error);
+
 // Runs `body`; an error leaving it is handed, with its description, to `informar`. True when
 // the body completed.
 template <class F, class Informe>
@@ -49,9 +55,8 @@ bool Atrapar(F&& body, Informe&& informar) {
 }
 
 // Runs the body of an event handler of the window named `formulario`; an error leaving it is
-// reported by ShowError with that name, `evento` (such as "MDIKR.mnuAbrDec_Click") and the
-// error's description, a refusal is shown by AvisarRechazo, and the window stays usable. True
-// when the body completed.
+// handed to InformarDeError with that name and `evento` (such as "MDIKR.mnuAbrDec_Click"), a
+// refusal is shown by AvisarRechazo, and the window stays usable. True when the body completed.
 template <class F>
 bool AtraparErrores(const QString& formulario, const char* evento, F&& body) {
     try {
@@ -60,7 +65,7 @@ bool AtraparErrores(const QString& formulario, const char* evento, F&& body) {
     } catch (const Rechazo& rechazo) {
         AvisarRechazo(rechazo.texto());
     } catch (const std::exception& e) {
-        ShowError(formulario, QString::fromUtf8(evento), DescripcionError(e));
+        InformarDeError(formulario, evento, e);
     }
     return false;
 }

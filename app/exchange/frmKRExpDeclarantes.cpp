@@ -10,7 +10,6 @@
 #include "exchange/cKRExportaciones.h"
 #include "exchange/frmKRFicheroAExportar.h"
 #include "records/cKRListaDeclarantes.h"
-#include "common/DataServer.h"
 #include "common/Conversions.h"
 #include "common/FormHelpers.h"
 #include "common/Images.h"
@@ -142,9 +141,7 @@ void frmKRExpDeclarantes::RellenarLista(QTreeWidget* lista) {
         lsvDeclarantes_->clear();
         lsvDeclarantesExp_->clear();
         lista->setSortingEnabled(false);
-        // Another copy holding the file past the wait is told as a notice, the lists left empty.
-        const dispatch::Variant tabla =
-            GeneralKR::SinPisarOtraCopia([] { return GeneralKR::objListaDeclarantes().ObtenerDeclarantes(); });
+        const dispatch::Variant tabla = GeneralKR::objListaDeclarantes().ObtenerDeclarantes();
         if (!tabla.isArray()) return;
         const dispatch::VariantArray& filas = tabla.array();
         for (int32_t fila = 1; fila <= filas.ubound(2); ++fila) {

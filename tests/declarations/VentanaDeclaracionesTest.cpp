@@ -4,6 +4,7 @@
 // declarant editor.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -720,6 +722,45 @@ INSTANTIATE_TEST_SUITE_P(Casos, DeclaracionConOtraCopiaOcupada,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).que) + std::get<1>(info.param).nombre;
                          });
+
+// Opening a declaration and its annexes read the file: while another copy's restore keeps it past
+// the wait, each command says so in a notice in the program's language (no error report), and the
+// window it was given in stays; once the other copy lets go, the same command opens.
+TEST_F(VentanaDeclaraciones, OpeningWhileAnotherCopyRestoresPastTheWaitSaysSoAndTheWindowStays) {
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    const auto visible = [](const char* nombre) {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String(nombre) && w->isVisible()) return true;
+        return false;
+    };
+    for (const shelltest::Ocupada& ocupada : shelltest::kOcupadas) {
+        if (std::string_view(ocupada.como) != shelltest::kRestaurando) continue;
+        GeneralKR::intIdioma = ocupada.idioma;
+        const QString aviso = QString::fromUtf8(ocupada.aviso);
+        seleccionar(0);
+        {
+            shelltest::OtraCopiaOcupada otra(mdbmod, ocupada.como);
+            ASSERT_TRUE(otra.ready());
+            EXPECT_EQ(shelltest::avisoSinInforme([] { pulsar("cmddatdecla"); }), aviso) << ocupada.nombre;
+        }
+        EXPECT_TRUE(visible("frmKRListaDeclaraciones")) << ocupada.nombre;
+        EXPECT_FALSE(visible("frmKRDeclaracion")) << ocupada.nombre;
+        pulsar("cmddatdecla");
+        QWidget* abierto = resumen();
+        ASSERT_NE(abierto, nullptr) << ocupada.nombre;
+        {
+            shelltest::OtraCopiaOcupada otra(mdbmod, ocupada.como);
+            ASSERT_TRUE(otra.ready());
+            EXPECT_EQ(shelltest::avisoSinInforme([&] { registertest::control<QPushButton>(abierto, "cmdDetalles")->click(); }),
+                      aviso)
+                << ocupada.nombre;
+        }
+        EXPECT_TRUE(visible("frmKRDeclaracion")) << ocupada.nombre;
+        EXPECT_FALSE(visible("frmKRDetDeclaracion")) << ocupada.nombre;
+        cerrarResumen();
+    }
+}
 
 // ---- commands on a declaration --------------------------------------------------------------------------
 
