@@ -460,12 +460,9 @@ void frmKRListaDeclaraciones::cmddatdecla_Click() {
     QTreeWidgetItem* fila = filaActual();
     if (!fila) return;
     MousePointer::Reloj reloj;
-    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
-    declaracion.Modo = declaracion::Abrir;
-    declaracion.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
-    declaracion.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
-    declaracion.CSDC = claveDe(fila);
-    if (!declaracion.InicializarDatos()) {
+    if (!GeneralKR::objDeclaraciones().AbrirGuardada(
+            claveDe(fila), static_cast<int16_t>(fila->text(kEjercicio).toInt()),
+            static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt()))) {
         GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, windowTitle());
         Recargar();
         return;

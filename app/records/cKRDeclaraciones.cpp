@@ -21,6 +21,14 @@ cKRDeclaraciones& objDeclaraciones() {
 }
 }  // namespace GeneralKR
 
+bool cKRDeclaraciones::AbrirGuardada(int32_t csdc, int16_t ejercicio, int16_t periodo) {
+    Modo = declaracion::Abrir;
+    CSDC = csdc;
+    Ejercicio = ejercicio;
+    Periodo = periodo;
+    return InicializarDatos();
+}
+
 bool cKRDeclaraciones::InicializarDatos() {
     return GeneralKR::ConContexto("cKRDeclaraciones.InicializarDatos", [&] {
         if (Modo == declaracion::Abrir) return CargarDeclaracion();

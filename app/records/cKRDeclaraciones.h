@@ -47,6 +47,9 @@ public:
     // Periodo to 0, then the rates of objNuevaDec's year and quarter (CargarTipImp). False only
     // when Modo 0 finds no stored declaration CSDC (CargarDeclaracion).
     bool InicializarDatos();
+    // Loads the stored declaration `csdc` of year `ejercicio` and quarter `periodo` as the
+    // declarations list opens it (Modo 0 and InicializarDatos); false when it is not stored.
+    bool AbrirGuardada(int32_t csdc, int16_t ejercicio, int16_t periodo);
     // Loads the stored declaration CSDC: the 24 values and the total as stored, each rate handed
     // to objAnexos as it is read. When the stored rate of product 1 is 0, the six rates of the
     // declaration's year and quarter are read again from the reference data (CargarTipImp).

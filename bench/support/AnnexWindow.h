@@ -13,12 +13,7 @@ namespace benchsupport {
 // Opens the stored declaration `csdc` (`ejercicio`, `periodo`) of the current declarant as the
 // summary does, and marks the annex as coming from the summary, unchanged.
 inline void openForAnnex(int32_t csdc, int16_t ejercicio, int16_t periodo) {
-    cKRDeclaraciones& declaracion = GeneralKR::objDeclaraciones();
-    declaracion.Modo = declaracion::Abrir;
-    declaracion.CSDC = csdc;
-    declaracion.Ejercicio = ejercicio;
-    declaracion.Periodo = periodo;
-    declaracion.InicializarDatos();
+    GeneralKR::objDeclaraciones().AbrirGuardada(csdc, ejercicio, periodo);
     GeneralKR::objAnexos().Procedencia = anexos::DesdeResumen;
     GeneralKR::objAnexos().Modificado = false;
 }

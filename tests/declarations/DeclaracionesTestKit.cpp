@@ -32,12 +32,7 @@ Dialogos::Dialogos()
                        shelltest::ModalAnswer::Times::every) {}
 
 void AbrirDeclaracion(int32_t csdc, int16_t ejercicio, int16_t periodo) {
-    cKRDeclaraciones& dec = GeneralKR::objDeclaraciones();
-    dec.Modo = declaracion::Abrir;
-    dec.CSDC = csdc;
-    dec.Ejercicio = ejercicio;
-    dec.Periodo = periodo;
-    dec.InicializarDatos();
+    GeneralKR::objDeclaraciones().AbrirGuardada(csdc, ejercicio, periodo);
 }
 
 void EstadoInicial() {

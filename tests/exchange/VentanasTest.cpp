@@ -184,14 +184,8 @@ TEST_F(Ventanas, TheExportWindowThatMeetsAnotherCopyBusyWhileLoadingSaysSo) {
 // file window says so, writes nothing and stays ready with the same file; Aceptar once the other
 // copy lets go writes every declarant once.
 TEST_F(Ventanas, TheFileWindowStaysReadyWhenAnotherCopyHoldsTheFileAndWritesOnTheRetry) {
-    tresDeclarantes();
     const testsupport::ShortWaitInLibrary espera("svrKIRU.cKRGeneral");
-    QWidget* frm = abrir("mnuExport", "frmKRExpDeclarantes");
-    ASSERT_NE(frm, nullptr);
-    control<QPushButton>(frm, "cmdTodosF")->click();
-    control<QPushButton>(frm, "cmdAceptar")->click();
-    ASSERT_TRUE(cierra(frm));
-    QWidget* fichero = ventana("frmKRFicheroAExportar");
+    QWidget* fichero = ventanaFichero();
     ASSERT_NE(fichero, nullptr);
     {
         testsupport::OtherCopy otra(mdbmod, "BEGIN EXCLUSIVE");
