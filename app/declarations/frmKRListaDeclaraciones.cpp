@@ -418,7 +418,14 @@ void frmKRListaDeclaraciones::ImgNueva_Click(int index) {
         nueva.Ejercicio = 0;
         HabilitarControles();
     } else {
-        CrearDeclaracion();
+        try {
+            CrearDeclaracion();
+        } catch (const GeneralKR::Rechazo&) {
+            // Refused because of another copy (busy past the wait, say): the panel stays with the
+            // year and quarter chosen, for the same command to be tried again.
+            bNuevaDeclaracion = true;
+            throw;
+        }
     }
 }
 

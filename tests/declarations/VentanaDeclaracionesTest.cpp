@@ -709,6 +709,9 @@ TEST_P(DeclaracionConOtraCopiaOcupada, TheCommandSaysToTryAgainAndTheRetryWrites
     }
     EXPECT_EQ(guardadas(declarante), QStringList{"2005|1"});
     ASSERT_NE(ventana(), nullptr);
+    // The list is activated again once the notice goes, as a window manager does.
+    QEvent activada(QEvent::WindowActivate);
+    QApplication::sendEvent(ventana(), &activada);
     EXPECT_EQ(panelVisible(), escritura.nueva);
     if (escritura.nueva) {
         EXPECT_EQ(caja("txtEjercicio")->text(), "2004");
