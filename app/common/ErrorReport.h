@@ -73,8 +73,8 @@ bool AtraparErrores(const QString& formulario, const char* evento, F&& body) {
 // The same for a handler of `frm`, reported with the window's name. Every handler runs through
 // it (or traps its errors itself): no error of a handler ends the program.
 template <class F>
-void AtraparErrores(const QWidget& frm, const char* evento, F&& body) {
-    AtraparErrores(frm.objectName(), evento, std::forward<F>(body));
+bool AtraparErrores(const QWidget& frm, const char* evento, F&& body) {
+    return AtraparErrores(frm.objectName(), evento, std::forward<F>(body));
 }
 
 }  // namespace GeneralKR

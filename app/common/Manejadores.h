@@ -17,10 +17,10 @@ namespace Manejadores {
 // "<window>.<handler>" for the handler `handler` of `ventana`.
 QByteArray Contexto(const QWidget& ventana, const char* handler);
 
-// Runs `cuerpo` as the handler `handler` of `ventana`.
+// Runs `cuerpo` as the handler `handler` of `ventana`; true when it completed.
 template <class F>
-void Ejecutar(const QWidget& ventana, const char* handler, F&& cuerpo) {
-    GeneralKR::AtraparErrores(ventana, Contexto(ventana, handler).constData(), std::forward<F>(cuerpo));
+bool Ejecutar(const QWidget& ventana, const char* handler, F&& cuerpo) {
+    return GeneralKR::AtraparErrores(ventana, Contexto(ventana, handler).constData(), std::forward<F>(cuerpo));
 }
 
 // Each `senal` of `emisor` (a button's clicked, a list's itemClicked or itemDoubleClicked, an

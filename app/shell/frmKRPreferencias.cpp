@@ -84,12 +84,14 @@ void frmKRPreferencias::actualizarAhora() {
     ActualizacionOnlineKR::ComprobarActualizacion();
 }
 
+// The dialog goes once the choices are stored; when they could not be (another copy held the file
+// past the wait, say) it stays with them, for Aceptar to be tried again.
 void frmKRPreferencias::aceptar() {
-    Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
+    const bool guardadas = Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         GeneralKR::objActOnline().ActOnline = chkActualizaciones_->isChecked() ? 1 : 0;
         GeneralKR::objActOnline().GuardarActOnline();
         GeneralKR::objFecha().IDI(idioma_);
         Ventanas::AnadirCaptionsPrincipal();
     });
-    accept();
+    if (guardadas) accept();
 }

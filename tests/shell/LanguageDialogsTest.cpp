@@ -6,7 +6,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <optional>
 
+#include "OtraCopiaOcupada.h"
 #include "ShellTestKit.h"
 #include "common/GeneralKR.h"
 #include "shell/MDIKR.h"
@@ -153,6 +155,33 @@ TEST_F(LanguageDialogs, AceptarStoresTheChoicesAndCancelarNothing) {
                       : QStringLiteral(
                             "Impuesto sobre Ventas Minoristas de Determinados Hidrocarburos"));
     }
+}
+
+// Another copy holds the file past the wait when Aceptar stores the choices: the notice says so in
+// the program's language, and the dialog stays with what was chosen, so Aceptar once the other copy
+// lets go stores the choices and closes it.
+TEST_F(LanguageDialogs, AceptarThatMeetsAnotherCopyBusyKeepsTheDialogForTheRetry) {
+    stored("E", 1);
+    MDIKR principal;
+    std::optional<shelltest::OtraCopiaOcupada> otra;
+    otra.emplace(mdbmod, shelltest::kGuardandoLargo);
+    ASSERT_TRUE(otra->ready());
+    ModalAnswer answer(ModalAnswer::named("frmKRPreferencias"), [&](QWidget* dialog) {
+        dialog->findChild<QRadioButton*>("optCastellano")->click();
+        shelltest::clickCheckBox(dialog, "chkActualizaciones");
+        EXPECT_EQ(shelltest::avisoSinInforme([&] { shelltest::click(dialog, "cmdAceptar"); }),
+                  "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean");
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->findChild<QRadioButton*>("optCastellano")->isChecked());
+        EXPECT_FALSE(ticked(dialog, "chkActualizaciones"));
+        otra->soltar();
+        otra.reset();
+        shelltest::click(dialog, "cmdAceptar");
+    });
+    frmKRPreferencias(&principal).exec();
+    EXPECT_EQ(answer.times(), 1);
+    EXPECT_EQ(setting("T00_Idioma"), "C");
+    EXPECT_EQ(setting("T00_ActOnline"), "0");
 }
 
 }  // namespace
