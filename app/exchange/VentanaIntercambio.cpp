@@ -1,6 +1,8 @@
 #include "VentanaIntercambio.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 
 #include "common/FormHelpers.h"
 #include "common/FormKit.h"
@@ -38,4 +40,17 @@ void VentanaIntercambio::closeEvent(QCloseEvent* event) {
     descargada_ = true;
     MousePointer::setDefault();
     Manejadores::Ejecutar(*this, "Form_Unload", [this] { Form_Unload(); });
+}
+
+void VentanaIntercambio::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        for (const char* nombre : {"cmdCancelar", "CmdContinuar"}) {
+            auto* salida = findChild<QPushButton*>(QLatin1String(nombre));
+            if (salida && salida->isVisible() && salida->isEnabled()) {
+                salida->click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include "ExchangeTestKit.h"
 #include "MainWindowTestKit.h"
 #include "WindowTestKit.h"
@@ -151,6 +153,32 @@ TEST_F(Ventanas, TheExportWindowLoadsItsDeclarantsUnderTheBusyPointer) {
     EXPECT_TRUE(respuestas.vistos.empty());
     control<QPushButton>(frm, "cmdCancelar")->click();
     EXPECT_TRUE(cierra(frm));
+}
+
+// Escape from any control of an exchange window presses its way out, as the mouse on Cancelar
+// does: the window closes and the main window's menus come back.
+TEST_F(Ventanas, EscapeFromAnyControlClosesAnExchangeWindowAsCancelarDoes) {
+    const struct {
+        const char* ventana;
+        std::function<QWidget*()> abrirla;
+        const char* desde;
+    } casos[] = {
+        {"export file", [&] { return ventanaFichero(); }, "cmdModificar"},  // stores three declarants
+        {"export list", [&] { return abrir("mnuExport", "frmKRExpDeclarantes"); }, "lsvDeclarantes"},
+        {"import", [&] { return abrir("mnuImportDec", "frmKRImpDeclarantes"); }, "chkAutomatico"},
+    };
+    for (const auto& caso : casos) {
+        QWidget* frm = caso.abrirla();
+        ASSERT_NE(frm, nullptr) << caso.ventana;
+        QWidget* control = frm->findChild<QWidget*>(QString::fromLatin1(caso.desde));
+        ASSERT_NE(control, nullptr) << caso.desde;
+        ASSERT_TRUE(shelltest::activate(frm)) << caso.ventana;
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); })) << caso.desde;
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_TRUE(cierra(frm)) << caso.ventana;
+        EXPECT_TRUE(usable("mnuUtil")) << caso.ventana;
+    }
 }
 
 // Another copy keeps the file from being read past the wait while the export window loads its
