@@ -3,13 +3,15 @@
 //
 // What is typed, pasted or dropped into the box is kept only when the whole text can still be a
 // number in the box's locale (the user's regional settings, QLocale(), unless set otherwise):
-// digits, the locale's grouping separators between groups of three and one decimal separator,
-// at most `enteros` integer digits and `decimales` decimals, no sign. A key that would make it anything else is
-// refused as it is typed (a grouping mark after a decimal, say), so what the user sees is what
-// was taken. The keypad's decimal key types the locale's decimal separator, and so does the other
-// convention's decimal mark where no grouping can stand ("1234" then "," in English settings
-// gives "1234."): a number typed the other way is never read a hundred times larger.
-// Blanks and line breaks around a pasted number are dropped.
+// digits, the locale's grouping separators between groups of three (after a first group that does
+// not start with 0) and one decimal separator, at most `enteros` integer digits and `decimales`
+// decimals, no sign. A key that would make it anything else is refused as it is typed (a
+// grouping mark after a decimal, say), so what the user sees is what was taken. The keypad's
+// decimal key types the locale's decimal separator, and so does the other convention's decimal
+// mark where no grouping can stand ("1234" then "," in English settings gives "1234.", "0" then
+// "." in Spanish ones "0,"): a number typed the other way is never read a hundred or a thousand
+// times larger; pasted, such a number is refused. Blanks and line breaks around a pasted number
+// are dropped.
 //
 // The value is carried as whole hundredths, never as a binary fraction. Committing (leaving the
 // box, Enter, or confirmar()) takes the text as the new value and shows it through the format
