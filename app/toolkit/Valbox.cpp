@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QValidator>
 #include <algorithm>
 
@@ -195,8 +196,16 @@ void Valbox::focusInEvent(QFocusEvent* event) {
 
 void Valbox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A context menu or another popup of the box takes the focus without leaving the box.
-    if (event->reason() != Qt::PopupFocusReason) confirmar();
+    // A context menu or another popup of the box takes the focus without leaving the box; Tab
+    // has committed already.
+    if (event->reason() != Qt::PopupFocusReason && !tabulando_) confirmar();
+}
+
+// The commit comes first: the next control is chosen among those enabled once it has run.
+bool Valbox::focusNextPrevChild(bool next) {
+    confirmar();
+    const QScopedValueRollback enCurso(tabulando_, true);
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 // The text the box would hold with `marca` typed at the cursor, over the selection.

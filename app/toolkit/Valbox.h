@@ -17,6 +17,8 @@
 // box, Enter, or confirmar()) takes the text as the new value and shows it through the format
 // mask; a text that is not a complete number ("1." while a group is being typed) gives the last
 // committed value back, so no half-typed text ever becomes a value. The empty box is the value 0.
+// Tab and Shift+Tab commit before the next control is chosen, so a control that the commit
+// enables (a window's Save) is the next one, not skipped.
 #pragma once
 
 #include <QLineEdit>
@@ -77,6 +79,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -88,6 +91,7 @@ private:
     int64_t centesimas_ = 0;
     QString textoConfirmado_;  // the text of the committed value
     QString textoAdmitido_;    // the last text that was or could become a number
+    bool tabulando_ = false;   // Tab has committed and is moving the focus on
 
     void mostrarConfirmado(int64_t centesimas, const QString& texto);
     QString formatear(int64_t centesimas) const;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -303,6 +304,24 @@ TEST_P(ValboxTest, EnterAndAnExplicitCommitSignalTheValue) {
     box->confirmar();
     EXPECT_EQ(box->centesimas(), 0);
     EXPECT_EQ(box->text(), "");
+}
+
+// Tab commits before the next control is chosen: a control that the commit enables (a window's
+// Save) is the one Tab reaches, and the box is committed once.
+TEST_P(ValboxTest, TabCommitsBeforeTheNextControlIsChosen) {
+    auto* guardar = new QPushButton(&window);
+    guardar->setObjectName("cmdGuardarDeclaracion");
+    guardar->setEnabled(false);
+    guardar->show();
+    QWidget::setTabOrder(box, guardar);
+    QWidget::setTabOrder(guardar, otra);
+    QObject::connect(box, &Valbox::committed, guardar, [&] { guardar->setEnabled(box->centesimas() != 0); });
+    type("5");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdGuardarDeclaracion");
+    EXPECT_EQ(box->centesimas(), 500);
+    EXPECT_EQ(committed.count(), 1);
 }
 
 TEST_P(ValboxTest, ALockedBoxTakesTheFocusButNoChange) {
