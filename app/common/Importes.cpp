@@ -59,7 +59,7 @@ std::optional<int64_t> LeerCentesimas(const QString& texto, const QLocale& local
     const QStringList grupos = entera.split(grupo);
     for (qsizetype g = 0; g < grupos.size(); ++g) {
         const QString& parte = grupos[g];
-        if (grupos.size() > 1 && (g > 0 ? parte.size() != 3 : parte.isEmpty() || parte.size() > 3))
+        if (grupos.size() > 1 && (g > 0 ? parte.size() != 3 : !AbreGrupos(parte)))
             return std::nullopt;
         digitos += parte;
     }
@@ -70,6 +70,10 @@ std::optional<int64_t> LeerCentesimas(const QString& texto, const QLocale& local
     const int64_t unidades = digitos.isEmpty() ? 0 : digitos.toLongLong();
     const int64_t centesimas = fraccion.isEmpty() ? 0 : fraccion.leftJustified(2, u'0').toLongLong();
     return unidades * Centesimas + centesimas;
+}
+
+bool AbreGrupos(const QString& primero) {
+    return !primero.isEmpty() && primero.size() <= 3 && !primero.startsWith(u'0');
 }
 
 }  // namespace Importes

@@ -37,7 +37,12 @@ QString FormatearTipo(int64_t millonesimas, const QLocale& locale);
 
 // A decimal text ("1234.5", "1.234,50" in a locale with comma decimals) as hundredths; empty when
 // it is not a plain non-negative number with at most two decimals in `locale`'s separators
-// (grouping separators allowed between groups of three digits).
+// (grouping separators allowed between groups of three digits, see AbreGrupos).
 std::optional<int64_t> LeerCentesimas(const QString& texto, const QLocale& locale);
+
+// Whether `primero`, what stands before a number's first grouping separator, can open grouped
+// thousands: one to three digits, the first not a 0 (a mark after a lone 0, as in "0.125", or
+// after "01" groups nothing in Spanish or Basque writing).
+bool AbreGrupos(const QString& primero);
 
 }  // namespace Importes

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QValidator>
 #include <algorithm>
 
@@ -23,13 +24,14 @@ bool soloDigitos(const QString& texto) {
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The grouping of the integer part `entera`: none or whole (a first group of one to three digits,
-// then groups of three), unfinished (only the last group is short, and it ends the text), or one
-// that no more typing can make whole ("1234." with "." grouping).
+// The grouping of the integer part `entera`: none or whole (a first group that can open grouped
+// thousands, see Importes::AbreGrupos, then groups of three), unfinished (only the last group is
+// short, and it ends the text), or one that no more typing can make whole ("1234." or "0." with
+// "." grouping).
 Estado agrupacion(const QString& entera, const QString& separador, bool alFinal) {
     if (separador.isEmpty() || !entera.contains(separador)) return Estado::Numero;
     const QStringList grupos = entera.split(separador);
-    if (grupos.first().isEmpty() || grupos.first().size() > 3) return Estado::Invalido;
+    if (!Importes::AbreGrupos(grupos.first())) return Estado::Invalido;
     for (qsizetype g = 1; g + 1 < grupos.size(); ++g)
         if (grupos[g].size() != 3) return Estado::Invalido;
     const qsizetype ultimo = grupos.last().size();
@@ -194,8 +196,16 @@ void Valbox::focusInEvent(QFocusEvent* event) {
 
 void Valbox::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A context menu or another popup of the box takes the focus without leaving the box.
-    if (event->reason() != Qt::PopupFocusReason) confirmar();
+    // A context menu or another popup of the box takes the focus without leaving the box; Tab
+    // has committed already.
+    if (event->reason() != Qt::PopupFocusReason && !tabulando_) confirmar();
+}
+
+// The commit comes first: the next control is chosen among those enabled once it has run.
+bool Valbox::focusNextPrevChild(bool next) {
+    confirmar();
+    const QScopedValueRollback enCurso(tabulando_, true);
+    return QLineEdit::focusNextPrevChild(next);
 }
 
 // The text the box would hold with `marca` typed at the cursor, over the selection.
@@ -208,8 +218,8 @@ QString Valbox::conTecleado(const QString& marca) const {
 // The decimal separator of the box's locale when a key types a decimal mark: the keypad's
 // decimal key whichever mark the keyboard gives it, and the other convention's decimal mark
 // ("," where "." is the decimal separator, or the reverse) where it can stand only as a decimal
-// mark: where no grouping can ("1234" then ",", a first mark) but the decimal separator can.
-// Empty for any other key.
+// mark: where no grouping can ("1234" or "0" then ",", a first mark) but the decimal separator
+// can. Empty for any other key.
 QString Valbox::decimalTecleado(const QKeyEvent* event) const {
     const QString coma = locale().decimalPoint();
     if ((event->modifiers() & Qt::KeypadModifier) && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma))

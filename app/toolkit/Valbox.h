@@ -3,18 +3,22 @@
 //
 // What is typed, pasted or dropped into the box is kept only when the whole text can still be a
 // number in the box's locale (the user's regional settings, QLocale(), unless set otherwise):
-// digits, the locale's grouping separators between groups of three and one decimal separator,
-// at most `enteros` integer digits and `decimales` decimals, no sign. A key that would make it anything else is
-// refused as it is typed (a grouping mark after a decimal, say), so what the user sees is what
-// was taken. The keypad's decimal key types the locale's decimal separator, and so does the other
-// convention's decimal mark where no grouping can stand ("1234" then "," in English settings
-// gives "1234."): a number typed the other way is never read a hundred times larger.
-// Blanks and line breaks around a pasted number are dropped.
+// digits, the locale's grouping separators between groups of three (after a first group that does
+// not start with 0) and one decimal separator, at most `enteros` integer digits and `decimales`
+// decimals, no sign. A key that would make it anything else is refused as it is typed (a
+// grouping mark after a decimal, say), so what the user sees is what was taken. The keypad's
+// decimal key types the locale's decimal separator, and so does the other convention's decimal
+// mark where no grouping can stand ("1234" then "," in English settings gives "1234.", "0" then
+// "." in Spanish ones "0,"): a number typed the other way is never read a hundred or a thousand
+// times larger; pasted, such a number is refused. Blanks and line breaks around a pasted number
+// are dropped.
 //
 // The value is carried as whole hundredths, never as a binary fraction. Committing (leaving the
 // box, Enter, or confirmar()) takes the text as the new value and shows it through the format
 // mask; a text that is not a complete number ("1." while a group is being typed) gives the last
 // committed value back, so no half-typed text ever becomes a value. The empty box is the value 0.
+// Tab and Shift+Tab commit before the next control is chosen, so a control that the commit
+// enables (a window's Save) is the next one, not skipped.
 #pragma once
 
 #include <QLineEdit>
@@ -75,6 +79,7 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -86,6 +91,7 @@ private:
     int64_t centesimas_ = 0;
     QString textoConfirmado_;  // the text of the committed value
     QString textoAdmitido_;    // the last text that was or could become a number
+    bool tabulando_ = false;   // Tab has committed and is moving the focus on
 
     void mostrarConfirmado(int64_t centesimas, const QString& texto);
     QString formatear(int64_t centesimas) const;

@@ -476,6 +476,39 @@ TEST_F(AnexoVentanas, SaveByItsPictureTakesTheValueStillBeingTyped) {
     EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
 }
 
+// By keys alone: Tab from the last box of the tab order (the base of product 5; product 6 is off
+// from 2003) reaches Guardar cambios when the value typed changes the box, and Enter there saves it.
+// Passed through or typed with the value it holds, the box leaves Guardar cambios off and Tab goes
+// on to Salir.
+TEST_F(AnexoVentanas, TabFromABoxWhoseValueItChangesReachesSaveAndEnterSaves) {
+    const int32_t csdc = insertarDeclaracion(2003, 1);
+    const int32_t cses = insertarEstablecimiento("A0000001");
+    insertarLinea(csdc, cses, 5, 0, 12500, 24040, 301);
+    abrirAnexo(csdc, 2003, 1);
+    auto* base5 = control<Valbox>("cnuBaseImp5");
+    const struct {
+        const char* tecleado;
+        const char* foco;  // the control Tab reaches
+    } pasos[] = {
+        {"", "cmdCerrarAnexo"},  // passed through
+        {"125", "cmdCerrarAnexo"},  // the value it holds
+        {"250", "cmdGuardarDeclaracion"},
+    };
+    for (const auto& [tecleado, foco] : pasos) {
+        registertest::tabularHasta(base5, /*atras=*/true);
+        QTest::keyClicks(base5, QString::fromLatin1(tecleado));
+        registertest::tecla(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << tecleado;
+        ASSERT_EQ(QApplication::focusWidget()->objectName().toStdString(), foco) << tecleado;
+        EXPECT_EQ(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled(), GeneralKR::objAnexos().Modificado)
+            << tecleado;
+    }
+    EXPECT_EQ(lineas(csdc), "A0000001 5 0 12500 24040 301");
+    registertest::tecla(Qt::Key_Return);
+    EXPECT_EQ(lineas(csdc), "A0000001 5 0 25000 24040 601");  // 250.00 x 0.024040 = 6.01
+    EXPECT_FALSE(control<QPushButton>("cmdGuardarDeclaracion")->isEnabled());
+}
+
 // The round trip to the establishment editor and back keeps the lines not yet saved, and the
 // establishment edited is selected again.
 TEST_F(AnexoVentanas, TheEstablishmentEditorReturnsToTheAnnexWithItsUnsavedLines) {

@@ -77,7 +77,7 @@ TEST(LeerCentesimas, AcceptsPlainNumbersInTheLocale) {
     EXPECT_EQ(Importes::LeerCentesimas(" 0,07 ", es), 7);
     EXPECT_EQ(Importes::LeerCentesimas("1,234.56", en), 123456);
     EXPECT_EQ(Importes::LeerCentesimas(",5", es), 50);
-    for (const char* bad : {"", "1,234", "-1", "1e3", "12.34", "1.23,4", "abc", "1,2,3"})
+    for (const char* bad : {"", "1,234", "-1", "1e3", "12.34", "1.23,4", "abc", "1,2,3", "0.125", "01.234"})
         EXPECT_FALSE(Importes::LeerCentesimas(QString::fromLatin1(bad), es).has_value()) << bad;
 }
 

@@ -5,13 +5,17 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "ShellTestKit.h"
+#include "WindowTestKit.h"
+#include "common/Importes.h"
 #include "dispatch/ComError.h"
 #include "support/Fixtures.h"
+#include "support/RegionalSettings.h"
 #include "toolkit/Valbox.h"
 
 namespace {
@@ -302,6 +306,24 @@ TEST_P(ValboxTest, EnterAndAnExplicitCommitSignalTheValue) {
     EXPECT_EQ(box->text(), "");
 }
 
+// Tab commits before the next control is chosen: a control that the commit enables (a window's
+// Save) is the one Tab reaches, and the box is committed once.
+TEST_P(ValboxTest, TabCommitsBeforeTheNextControlIsChosen) {
+    auto* guardar = new QPushButton(&window);
+    guardar->setObjectName("cmdGuardarDeclaracion");
+    guardar->setEnabled(false);
+    guardar->show();
+    QWidget::setTabOrder(box, guardar);
+    QWidget::setTabOrder(guardar, otra);
+    QObject::connect(box, &Valbox::committed, guardar, [&] { guardar->setEnabled(box->centesimas() != 0); });
+    type("5");
+    QTest::keyClick(box, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "cmdGuardarDeclaracion");
+    EXPECT_EQ(box->centesimas(), 500);
+    EXPECT_EQ(committed.count(), 1);
+}
+
 TEST_P(ValboxTest, ALockedBoxTakesTheFocusButNoChange) {
     box->setCentesimas(100);
     box->setLocked(true);
@@ -358,6 +380,81 @@ TEST_P(ValboxTest, FocusAndKeySignals) {
     EXPECT_EQ(keys.at(0).at(0).toInt(), Qt::Key_5);
     EXPECT_EQ(keys.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
     EXPECT_EQ(keys.at(1).at(0).toInt(), Qt::Key_Shift);
+}
+
+// A mark after a lone 0, or after a first group that starts with 0, groups no thousands in
+// Spanish or Basque writing: there the "." typed is the decimal separator, as wherever no
+// grouping can stand, and a pasted text that holds one is refused, as any text that is no number
+// of the regional settings. Typed key by key under the user's regional settings, then the box
+// left; pasted over "7", then the box left.
+TEST(ValboxCeroInicial, AMarkAfterALeadingZeroIsNeverReadAsAThousandsMark) {
+    const struct Caso {
+        const char* tecleado;
+        const char* mostrado;  // what the box holds once typed: a key refused is missing
+        int64_t centesimas;    // read when the box is left
+        bool pegadoSeAdmite;   // pasted, the same value is read; else the box keeps "7"
+    } casos[] = {
+        {"0.125", "0,12", 12, false},  // the 5 is a third decimal
+        {"0.5", "0,5", 50, false},
+        {"0.05", "0,05", 5, false},
+        {"01.234", "01,23", 123, false},
+        {"0.000", "0,00", 0, false},
+        {"00.7", "00,7", 70, false},
+        {"0,125", "0,12", 12, false},  // the comma typed: three decimals, also pasted
+        {"0,5", "0,5", 50, true},
+        {"1.234", "1.234", 123400, true},
+        {"500.5", "500.5", 50050, true},  // a short last group: the decimals once left
+        {"12.345,6", "12.345,6", 1234560, true},
+        {"10.500", "10.500", 1050000, true},
+        {"0", "0", 0, true},
+    };
+    for (const char* ajustes : {"es_ES.UTF-8", "eu_ES.UTF-8"}) {
+        const testsupport::RegionalSettings regional(ajustes);
+        ASSERT_TRUE(regional.taken()) << ajustes;
+        QWidget ventana;
+        auto* box = new Valbox(&ventana);  // in the regional settings, as every box is made
+        box->setFormato(Valbox::MascaraImporte);
+        auto* otra = new QLineEdit(&ventana);
+        auto* layout = new QVBoxLayout(&ventana);
+        layout->addWidget(box);
+        layout->addWidget(otra);
+        ASSERT_TRUE(shelltest::activate(&ventana));
+        const auto dejar = [&] {
+            otra->setFocus();
+            return QTest::qWaitFor([&] { return otra->hasFocus(); });
+        };
+        for (const Caso& c : casos) {
+            registertest::teclear(box, QString::fromLatin1(c.tecleado));
+            EXPECT_EQ(box->text().toStdString(), c.mostrado) << ajustes << " typed " << c.tecleado;
+            ASSERT_TRUE(dejar());
+            EXPECT_EQ(box->centesimas(), c.centesimas) << ajustes << " typed " << c.tecleado;
+            EXPECT_EQ(box->valor().toStdString(), Importes::Formatear(c.centesimas, QLocale()).toStdString())
+                << ajustes << " typed " << c.tecleado;
+
+            box->setValor(QStringLiteral("7"));
+            box->setFocus();
+            box->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(c.tecleado));
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(dejar());
+            EXPECT_EQ(box->centesimas(), c.pegadoSeAdmite ? c.centesimas : 700)
+                << ajustes << " pasted " << c.tecleado;
+        }
+        // The comma and the keypad's decimal key after a lone 0 type the decimal separator.
+        const struct {
+            Qt::Key tecla;
+            Qt::KeyboardModifiers modificadores;
+        } decimales[] = {{Qt::Key_Comma, Qt::NoModifier}, {Qt::Key_Period, Qt::KeypadModifier},
+                         {Qt::Key_Comma, Qt::KeypadModifier}};
+        for (const auto& [tecla, modificadores] : decimales) {
+            registertest::teclear(box, QStringLiteral("0"));
+            QTest::keyClick(box, tecla, modificadores);
+            QTest::keyClicks(box, QStringLiteral("25"));
+            EXPECT_EQ(box->text().toStdString(), "0,25") << ajustes << " key " << tecla << " " << modificadores;
+            ASSERT_TRUE(dejar());
+            EXPECT_EQ(box->centesimas(), 25) << ajustes << " key " << tecla << " " << modificadores;
+        }
+    }
 }
 
 // The frame of `caja` as drawn on screen: its two outer rings of pixels, the inside blanked.
