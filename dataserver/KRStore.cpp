@@ -13,9 +13,7 @@ int32_t insertReadingNewKey(const std::function<void()>& insert,
                             const std::function<bool()>& parentExists) {
     return inOneTransaction([&] {
         if (parentExists && !parentExists()) return int32_t{0};
-        if (isStored())
-            throw dispatch::ComError(KRRechazo::YaGuardado, "svrKIRU",
-                                     "A record with the same key values is already in the file");
+        refuseIfAlreadyStored(isStored());
         insert();
         return readNewKey();
     });
@@ -47,6 +45,12 @@ void refuseUnlessAsLoaded(bool found, const storage::Params& stored, const stora
     if (stored != loaded)
         throw dispatch::ComError(KRRechazo::CambiadoPorOtraCopia, "svrKIRU",
                                  "Another copy of the program changed the record since it was loaded");
+}
+
+void refuseIfAlreadyStored(bool stored) {
+    if (stored)
+        throw dispatch::ComError(KRRechazo::YaGuardado, "svrKIRU",
+                                 "A record with the same key values is already in the file");
 }
 
 int32_t causaDeUnGuardadoFallido(const dispatch::ComError& error) {

@@ -51,7 +51,7 @@ auto inOneTransaction(F&& body) {
 // the same transaction, answers true; otherwise nothing is written and the answer is 0 (False),
 // a key no row has. `isStored`, the question the program asked before the save (a declarant
 // with the NIF, ...), is asked again inside the transaction: when another copy of the program
-// stored such a row since, nothing is written and KRRechazo::YaGuardado is raised.
+// stored such a row since, nothing is written and refuseIfAlreadyStored raises its refusal.
 int32_t insertReadingNewKey(const std::function<void()>& insert,
                             const std::function<int32_t()>& readNewKey,
                             const std::function<bool()>& isStored,
@@ -81,6 +81,11 @@ void checkStillAsLoaded(Row& stored, const Row& loaded) {
     const bool found = stored.Seleccionar();
     refuseUnlessAsLoaded(found, stored.nonKeyValues(), loaded.nonKeyValues());
 }
+
+// Raises KRRechazo::YaGuardado when `stored`: another copy of the program stored a record with the
+// key values of the one being saved (a declarant's NIF, an establishment's CIM, ...) after the
+// program asked.
+void refuseIfAlreadyStored(bool stored);
 
 // The cause (KRRechazo::Anexos) of a save that an error stopped: another copy that kept the file
 // past the wait, or any other error.

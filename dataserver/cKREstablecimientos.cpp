@@ -53,13 +53,14 @@ cKRT02 rowOf(const VariantArray& buffer) {
 
 }  // namespace
 
-// A new establishment gives its key (unless a stored one has its CIM: then it raises
-// KRRechazo::YaGuardado and writes nothing) and a stored one 0. A save whose declarant another copy of
+// A new establishment gives its key and a stored one 0. A save whose declarant another copy of
 // the program deleted writes nothing and answers False: as a key, the 0 that no row has; after
 // an update, a Boolean, which tells it from the 0 of an update done. A second argument, the
 // buffer as the window loaded it, makes an update check in the same transaction that the stored
 // row is still that one: otherwise it raises KRRechazo::YaNoExiste or CambiadoPorOtraCopia and
-// writes nothing.
+// writes nothing. A new establishment's CIM, and an update's when it is not the stored one, is
+// looked up among the other establishments in the same transaction: when one has it (another copy
+// stored it after the program asked), the save raises KRRechazo::YaGuardado and writes nothing.
 Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
     args.expect(1, 2);
     const VariantArray& buffer = args[0].array();
@@ -77,6 +78,7 @@ Variant cKREstablecimientos::GuardaEstablecimiento(const Args& args) {
                 KRStore::checkStillAsLoaded(stored, *asLoaded);
             }
             if (!row.TieneDeclarante()) return false;
+            KRStore::refuseIfAlreadyStored(row.CIMCambiadoRepetido());
             row.Modificar();
             return int32_t{0};
         });

@@ -32,6 +32,13 @@ bool cKRT02::CIMRepetido() {
     });
 }
 
+bool cKRT02::CIMCambiadoRepetido() {
+    return KRStore::number(
+               "SELECT EXISTS (SELECT 1 FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = ?2 AND T02_CIM IS NOT ?1)"
+               " AND EXISTS (SELECT 1 FROM T02_ESTABLECIMIENTOS WHERE T02_CIM = ?1 AND T02_CSES <> ?2)",
+               {datT02_CIM, cses_}) != 0;
+}
+
 int32_t cKRT02::Insertar() {
     return KRStore::insertReadingNewKey(
         [&] {

@@ -28,6 +28,9 @@ public:
     bool EliminarEstablecimiento();
     // True when an establishment of any declarant has the image's CIM.
     bool CIMRepetido();
+    // True when the row of the image's key is stored with another CIM than the image's and another
+    // establishment, of any declarant, has the image's CIM: the update would repeat a code.
+    bool CIMCambiadoRepetido();
     // Inserts a row with the six non-key columns and gives its new key; 0, and nothing
     // inserted, when the image's declarant is no longer in the file.
     int32_t Insertar();

@@ -45,9 +45,9 @@ QString ComoSeguir(const QString& volverAAbrir, const QString& volverAAbrirEuske
                    .arg(volverAAbrirEuskera));
 }
 
-bool SinRepetir(const std::function<void()>& insertar) {
+bool SinRepetir(const std::function<void()>& guardar) {
     try {
-        insertar();
+        guardar();
         return true;
     } catch (const dispatch::ComError& error) {
         if (error.number() != KRRechazo::YaGuardado) throw;

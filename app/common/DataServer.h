@@ -30,11 +30,11 @@ dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
 using CreadorServidor = std::function<dispatch::ObjectPtr(const std::string& progId)>;
 void setCreadorServidor(CreadorServidor creador);
 
-// Runs `insertar`, the data server call that stores a new record, and answers true. False when
-// the data server refused it because a record with the same key values (KRRechazo::YaGuardado) is
-// already stored: another copy of the program stored it after the program asked, and nothing was
-// written. Any other error goes on.
-bool SinRepetir(const std::function<void()>& insertar);
+// Runs `guardar`, the data server call that stores a new record (or an establishment whose CIM
+// changed), and answers true. False when the data server refused it because a record with the
+// same key values (KRRechazo::YaGuardado) is already stored: another copy of the program stored it
+// after the program asked, and nothing was written. Any other error goes on.
+bool SinRepetir(const std::function<void()>& guardar);
 
 // What the user is told, in the program's language, when another copy of the program held the
 // file past the wait (a long save, an import, a backup or a restore of its own): nothing was

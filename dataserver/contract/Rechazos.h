@@ -17,8 +17,9 @@ namespace KRRechazo {
 inline constexpr int32_t CambiadoPorOtraCopia = 3600;  // the stored record is not the one loaded
 inline constexpr int32_t YaNoExiste = 3601;             // the record is no longer in the file
 // A new record whose key values (a declarant's NIF, an establishment's CIM, a declaration's
-// declarant, year and quarter) a stored record already has: another copy of the program stored it
-// after the program asked. Nothing is written.
+// declarant, year and quarter) a stored record already has, or a stored establishment given a CIM
+// another establishment has: another copy of the program stored it after the program asked.
+// Nothing is written.
 inline constexpr int32_t YaGuardado = 3602;
 
 // Why the annex save answered False, in its by-reference cause argument.

@@ -1,5 +1,6 @@
 // The establishments store as the program reaches it: cKREstablecimientos.
 #include "StoreFixture.h"
+#include "dataserver/contract/Rechazos.h"
 
 using namespace storetest;
 
@@ -114,6 +115,30 @@ TEST_F(EstablecimientosTest, RepeatedCimOverAllDeclarants) {
     } cases[] = {{"AB123456", true}, {"ab123456", false}, {"ZZ000000", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(store("cKREstablecimientos")->call("CIMRepetido", c.cim), Variant(c.repeated)) << c.cim;
+}
+
+// An update that gives its row a CIM another establishment has (another copy of the program stored
+// it after the program asked) is refused with 3602 and writes nothing. A row that keeps its own
+// CIM is saved, even when another row has that CIM too (a file written before that was checked).
+TEST_F(EstablecimientosTest, AnUpdateIsRefusedOnlyWhenItGivesItsRowTheCimOfAnotherEstablishment) {
+    sql("INSERT INTO T02_ESTABLECIMIENTOS (T02_CSES, T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN, T02_CODMUN,"
+        " T02_NOMMUN) VALUES (1, 1, 'AB1', 'Plaza 2', 20, 3, 'Urbeltz'), (2, 2, 'CD2', 'Plaza 2', 20, 3, 'Urbeltz'),"
+        " (3, 7, 'CD2', 'Plaza 2', 20, 3, 'Urbeltz')");
+    const struct {
+        int32_t key, declarant;
+        const char* cim;
+        bool refused;
+        const char* stored;  // the row's CIM and address after the save
+    } cases[] = {{1, 1, "CD2", true, "AB1 Plaza 2"}, {2, 2, "CD2", false, "CD2 Kale Nagusia 1"}};
+    for (const auto& c : cases) {
+        const auto error = errorOf([&] {
+            EXPECT_EQ(save(establishment(std::to_string(c.key), c.declarant, c.cim)), Variant(0)) << c.key;
+        });
+        EXPECT_EQ(error ? error->number() : 0, c.refused ? KRRechazo::YaGuardado : 0) << c.key;
+        EXPECT_EQ(value("SELECT T02_CIM || ' ' || T02_DOMICI FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " +
+                        std::to_string(c.key)),
+                  c.stored);
+    }
 }
 
 TEST_F(EstablecimientosTest, ListOfADeclarantByCim) {

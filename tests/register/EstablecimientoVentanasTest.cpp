@@ -880,25 +880,38 @@ INSTANTIATE_TEST_SUITE_P(Casos, SinDeclarante,
                          testing::Values(DeclaranteBorrado{"new", true}, DeclaranteBorrado{"stored", false}),
                          [](const auto& info) { return std::string(info.param.que); });
 
-// Another copy of the program stores an establishment of another declarant with the typed CIM
-// before Accept, or after Accept asked for it: either way the validation-error list shows the
-// repeated CIM, nothing is stored and the editor keeps what was typed.
-class CIMDeOtraCopia : public Establecimientos, public testing::WithParamInterface<bool> {};
+// Another copy of the program stores an establishment of another declarant with the CIM typed in
+// a new record, or typed over a stored record's code, before Accept, or after Accept asked for it:
+// either way the validation-error list shows the repeated CIM, nothing is stored and the editor
+// keeps what was typed.
+struct CIMAjeno {
+    const char* que;
+    bool nuevo;
+    bool entretanto;
+};
+
+void PrintTo(const CIMAjeno& c, std::ostream* out) { *out << c.que; }
+
+class CIMDeOtraCopia : public Establecimientos, public testing::WithParamInterface<CIMAjeno> {};
 
 TEST_P(CIMDeOtraCopia, IsShownRepeatedAndNothingIsStored) {
-    const bool entretanto = GetParam();
+    const CIMAjeno c = GetParam();
+    const int32_t guardado = c.nuevo ? 0 : store(kZubialde);
     const int32_t otro = std::stoi(querySingle(mdbmod, "SELECT MAX(T01_CSDE) FROM T01_DECLARANTES"));
     const auto otraCopia = [&] { store(kUrbeltz, otro); };
-    if (entretanto) {
+    if (c.entretanto) {
         shelltest::Interceptor::instalar([&](std::string_view member) {
             if (member == "GuardaEstablecimiento") otraCopia();
         });
     } else {
         otraCopia();
     }
-    QWidget* frm = nuevo();
+    const QPointer<QWidget> frm = c.nuevo ? nuevo() : abrir(guardado);
     ASSERT_NE(frm, nullptr);
-    rellenarNuevo(frm);
+    if (c.nuevo)
+        rellenarNuevo(frm);
+    else
+        registertest::teclear(control(frm, "txtCIM"), "20es123y");
     registertest::teclear(control(frm, "txtDomicilio"), "plaza 2");
     shelltest::Errores mostrados;
     ModalAnswer errores(ModalAnswer::named("frmKRListaErrores"), [&](QWidget* list) {
@@ -908,17 +921,23 @@ TEST_P(CIMDeOtraCopia, IsShownRepeatedAndNothingIsStored) {
     click(frm, "cmdAceptar");
     EXPECT_EQ(errores.times(), 1);
     EXPECT_EQ(mostrados, (shelltest::Errores{{2, 14}}));
-    EXPECT_EQ(querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSDE || ' ' || T02_CIM) FROM T02_ESTABLECIMIENTOS"),
-              std::to_string(otro) + " 20ES123Y");
+    EXPECT_EQ(querySingle(mdbmod, "SELECT GROUP_CONCAT(T02_CSDE || ' ' || T02_CIM || ' ' || T02_DOMICI, ', ')"
+                                  " FROM (SELECT * FROM T02_ESTABLECIMIENTOS ORDER BY T02_CSES)"),
+              (c.nuevo ? "" : std::to_string(csde) + " 48VM999L KALE NAGUSIA 1, ") + std::to_string(otro) +
+                  " 20ES123Y PLAZA 2");
     QApplication::processEvents();
+    ASSERT_FALSE(frm.isNull()) << "the editor stays open";
     EXPECT_TRUE(frm->isVisible());
     EXPECT_EQ(control(frm, "txtCIM")->text(), "20ES123Y");
     EXPECT_EQ(control(frm, "txtDomicilio")->text(), "PLAZA 2");
     EXPECT_TRUE(est.Modificado);
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, CIMDeOtraCopia, testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "meanwhile" : "before"); });
+INSTANTIATE_TEST_SUITE_P(Casos, CIMDeOtraCopia,
+                         testing::Values(CIMAjeno{"before", true, false}, CIMAjeno{"meanwhile", true, true},
+                                         CIMAjeno{"edit_before", false, false},
+                                         CIMAjeno{"edit_meanwhile", false, true}),
+                         [](const auto& info) { return std::string(info.param.que); });
 
 // ---- texts -------------------------------------------------------------------------------------
 
