@@ -69,7 +69,7 @@ void Import_Program(benchmark::State& state) {
             for (int i = 0; i < kLineas; ++i) salida.write((testsupport::exchangeLine(nifFor(i)) + "\r\n").c_str());
         }
         state.ResumeTiming();
-        const ImportacionKR::Contadores cuenta = ImportacionKR::Import(carpeta.fichero, {});
+        const ImportacionKR::Contadores cuenta = ImportacionKR::Import(carpeta.fichero, {}).cuenta;
         if (cuenta.importados != kLineas) state.SkipWithError("not every line was imported");
     }
 }

@@ -187,7 +187,7 @@ void frmKRDetDeclaracion::Form_Load() {
     anexos.ComprobarDiferenciasDeTipo();
     InicializarLista();
     InicializarControles();
-    RellenarEstDecl();
+    RellenarEstDecl(objEstablecimientos().SelCSES);
     MostrarDatos();
 }
 
@@ -223,14 +223,14 @@ void frmKRDetDeclaracion::InicializarControles() {
     }
 }
 
-void frmKRDetDeclaracion::RellenarEstDecl() {
-    GeneralKR::ConContexto(std::string(kVentana) + ".RellenarEstDecl", [this] {
+void frmKRDetDeclaracion::RellenarEstDecl(int32_t elegido) {
+    GeneralKR::ConContexto(std::string(kVentana) + ".RellenarEstDecl", [this, elegido] {
         lsvEstablecimientos_->clear();
         cKRAnexos& anexos = objAnexos();
         anexos.RellenarEstDecl();
         const QHash<int32_t, QString> productos = anexos.ProductosPorEstablecimiento();
         const bool lleno = VentanasRegistro::RellenarEstablecimientos(
-            lsvEstablecimientos_, anexos.BufferEstDecl, objEstablecimientos().SelCSES,
+            lsvEstablecimientos_, anexos.BufferEstDecl, elegido,
             [&productos](QTreeWidgetItem* item, int32_t clave) {
                 item->setText(kColumnaProductos, productos.value(clave));
             });
@@ -374,20 +374,25 @@ QString frmKRDetDeclaracion::MotivoDelFallo(int32_t causa) {
     }
 }
 
-// The refusal of lines under an establishment another copy deleted, naming its code when it is
-// known.
+// The refusal of lines under an establishment another copy deleted, with the way on: closing the
+// window, or, when its code is known (the establishment is still listed, with its lines), taking
+// its amounts out and saving again.
 QString frmKRDetDeclaracion::EstablecimientoBorrado(const QString& cim) {
     using GeneralKR::IDI;
     if (cim.isEmpty())
         return IDI(QStringLiteral("Otra copia del programa ha borrado un establecimiento de estas líneas: no se ha "
                                   "guardado nada"),
                    QStringLiteral("Programaren beste kopia batek lerro hauetako establezimendu bat ezabatu du: ez "
-                                  "da ezer gorde"));
+                                  "da ezer gorde")) +
+               GeneralKR::ComoSeguir();
     return IDI(QStringLiteral("Otra copia del programa ha borrado el establecimiento %1 de estas líneas: no se ha "
                               "guardado nada"),
                QStringLiteral("Programaren beste kopia batek lerro hauetako %1 establezimendua ezabatu du: ez da "
                               "ezer gorde"))
-        .arg(cim);
+               .arg(cim) +
+           GeneralKR::ComoSeguir() +
+           IDI(QStringLiteral(", o borre los importes de ese establecimiento y vuelva a guardar"),
+               QStringLiteral(", edo ezabatu establezimendu horren zenbatekoak eta gorde berriro"));
 }
 
 bool frmKRDetDeclaracion::PerderCambios() {
@@ -419,12 +424,15 @@ void frmKRDetDeclaracion::cmdNuevo_Click() {
     MostrarEditorEstablecimiento();
 }
 
-// Unsaved changes of the current establishment are kept in the annex first.
+// Unsaved changes of the current establishment are kept in the annex first. When another copy of
+// the program has deleted the establishment, the list is read again with its row still current:
+// while the annex holds lines of it, it stays listed so that they can be removed.
 void frmKRDetDeclaracion::cmdDatos_Click() {
-    if (VentanasRegistro::ClaveActual(lsvEstablecimientos_) != 0 && objAnexos().Modificado) objAnexos().GuardarAnexo();
+    const int32_t clave = VentanasRegistro::ClaveActual(lsvEstablecimientos_);
+    if (clave != 0 && objAnexos().Modificado) objAnexos().GuardarAnexo();
     VentanasRegistro::EditarEstablecimiento(*this, lsvEstablecimientos_, establecimiento::DesdeAnexos, [this] { Salir(); },
-                                            [this] {
-                                                RellenarEstDecl();
+                                            [this, clave] {
+                                                RellenarEstDecl(clave);
                                                 PresentaBotones();
                                             });
 }
@@ -441,7 +449,7 @@ void frmKRDetDeclaracion::cmdEliminar_Click() {
         if (!est.EstablecimientosSinAnexos(clave) || !est.EliminarEstablecimiento(clave)) {
             GeneralKR::Mensaje(Texto(58), Texto(88), true);
         } else {
-            RellenarEstDecl();
+            RellenarEstDecl(objEstablecimientos().SelCSES);
             PresentaBotones();
         }
     }

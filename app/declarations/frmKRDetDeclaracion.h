@@ -53,7 +53,9 @@ private:
     void AnadirCaptions();
     void InicializarLista();
     void InicializarControles();
-    void RellenarEstDecl();
+    // Lists the establishments again (objAnexos().RellenarEstDecl) with the row of key `elegido`
+    // current, the last row when it is not listed, and shows the current row's lines.
+    void RellenarEstDecl(int32_t elegido);
     void CargarAnexos(int32_t lngCSES = 0);
     void MostrarDatos();
     void RevisarTipos();
@@ -65,7 +67,8 @@ private:
     void ConfirmarCasillaActiva();
     // Message 90; true when the user chooses to drop the changes.
     bool PerderCambios();
-    // The message of a save the data server refused, by its cause (KRRechazo::Anexos).
+    // The message of a save the data server refused, by its cause (KRRechazo::Anexos), with the
+    // way on.
     static QString MotivoDelFallo(int32_t causa);
     static QString EstablecimientoBorrado(const QString& cim);
     // Unloads the window on a command's way out.

@@ -172,9 +172,10 @@ void AvisarOtraCopiaOcupada(int32_t linea, const Contadores& cuenta) {
 }
 
 // The loop over the lines; false when an error stopped it (it is reported) or another copy of the
-// program held the data file past the wait (the user is told).
+// program held the data file past the wait (the user is told, and the result says so).
 bool ImportarDeclarantes(LectorLineas& lector, RegistroErrores& log, int32_t total, const Opciones& opciones,
-                         Contadores& cuenta) {
+                         Resultado& resultado) {
+    Contadores& cuenta = resultado.cuenta;
     int32_t numero = 1;
     bool sinEspera = true;
     const bool sinErrores = GeneralKR::AtraparErrores(kFormulario, "Importacion.ImportarDeclarantes", [&] {
@@ -193,6 +194,7 @@ bool ImportarDeclarantes(LectorLineas& lector, RegistroErrores& log, int32_t tot
             }
         });
     });
+    resultado.otraCopiaOcupada = !sinEspera;
     if (!sinEspera) AvisarOtraCopiaOcupada(numero, cuenta);
     return sinErrores && sinEspera;
 }
@@ -315,9 +317,9 @@ QString LineaError(int64_t linea, const QString& nif, int codigo) {
 
 QString FicheroErrores() { return GeneralKR::CarpetaPrograma() + QStringLiteral("/Errores.log"); }
 
-Contadores Import(const QString& fichero, const Opciones& opciones) {
-    Contadores cuenta;
-    guardarResumen(cuenta);
+Resultado Import(const QString& fichero, const Opciones& opciones) {
+    Resultado resultado;
+    guardarResumen(resultado.cuenta);
     GeneralKR::AtraparErrores(kFormulario, "Importacion.Import", [&] {
         const std::filesystem::path entrada = ruta(fichero);
         if (!std::filesystem::exists(entrada)) return avisar(GeneralKR::Texto(139));
@@ -334,11 +336,11 @@ Contadores Import(const QString& fichero, const Opciones& opciones) {
         log.abrir();
         if (lineas > 0 && opciones.empezar) opciones.empezar();
         LectorLineas lector(lectura);
-        const bool completa = ImportarDeclarantes(lector, log, lineas, opciones, cuenta);
-        guardarResumen(cuenta);
+        const bool completa = ImportarDeclarantes(lector, log, lineas, opciones, resultado);
+        guardarResumen(resultado.cuenta);
         if (completa) GeneralKR::objDeclarante().Modificado = false;
     });
-    return cuenta;
+    return resultado;
 }
 
 }  // namespace ImportacionKR

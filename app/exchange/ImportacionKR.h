@@ -72,12 +72,20 @@ struct Opciones {
 // The import error log of the program folder.
 QString FicheroErrores();
 
+// How a run ended.
+struct Resultado {
+    Contadores cuenta;
+    // Another copy of the program held the data file past the wait and stopped the run: the same
+    // import may be tried again, and replaces the declarants this run stored (one row each).
+    bool otraCopiaOcupada = false;
+};
+
 // One run over `fichero`. objImportaciones.vBufferImportados ends holding the summary
 // (0 imported, 1 incorrect, 2 replaced, 3 ignored, 4 their sum, 5 to 8 zero); it holds zeros
 // when the file could not be read. A missing file, or the error log chosen as the file, is
 // told with a message; so is another copy of the program that held the data file past the wait,
 // which stops the run there. Any other failure goes to the error report. Either way the lines
-// stored before the stop stay stored and counted. Gives the counters.
-Contadores Import(const QString& fichero, const Opciones& opciones);
+// stored before the stop stay stored and counted.
+Resultado Import(const QString& fichero, const Opciones& opciones);
 
 }  // namespace ImportacionKR

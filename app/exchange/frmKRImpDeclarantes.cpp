@@ -130,20 +130,31 @@ void frmKRImpDeclarantes::cmdModificar_Click() {
     Intercambio::CambiarFichero(lblFichero_, GeneralKR::Texto(86), Intercambio::Uso::Lectura);
 }
 
+// A run that another copy of the program stopped (the user was told) leaves the window ready for
+// the same import, with the file and the automatic box as they were; any other run ends with
+// Continuar.
 void frmKRImpDeclarantes::ImportarFichero() {
     ImportacionKR::Opciones opciones;
     opciones.automatico = chkAutomatico_->isChecked();
     opciones.empezar = [this] { barra_->mostrar(); };
     opciones.avance = [this](int32_t hechas, int32_t total) { barra_->avanzar(hechas, total); };
-    const ImportacionKR::Contadores cuenta = ImportacionKR::Import(lblFichero_->text(), opciones);
+    const ImportacionKR::Resultado resultado = ImportacionKR::Import(lblFichero_->text(), opciones);
+    MostrarContadores(resultado.cuenta);
+    if (resultado.otraCopiaOcupada) {
+        barra_->ocultar();
+        return;
+    }
+    botones_->terminado(true);
+    lblAviso_->show();
+}
+
+void frmKRImpDeclarantes::MostrarContadores(const ImportacionKR::Contadores& cuenta) {
     const std::array<int32_t, 5> valores = cuenta.enOrden();
     for (size_t i = 0; i < valores_.size(); ++i) valores_[i]->setText(QString::number(valores[i]));
     const bool incorrectas = cuenta.incorrectos > 0;
     lblFicheroErrores_->setVisible(incorrectas);
     lblFicheroErroresFich_->setVisible(incorrectas);
     lblAviso_->move(lblAviso_->x(), incorrectas ? 256 : 218);
-    botones_->terminado(true);
-    lblAviso_->show();
 }
 
 void frmKRImpDeclarantes::Form_Unload() { GeneralKR::Habilitar_menu(); }

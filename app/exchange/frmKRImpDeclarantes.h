@@ -1,7 +1,8 @@
 // The import window: the file to import (Declaran.txt in the program folder or another one chosen
 // through the file dialog), the automatic box (replace existing declarants without asking), a
 // progress bar while the file is read, and at the end the five counters and, when lines were
-// incorrect, the path of the error log.
+// incorrect, the path of the error log. A run that another copy of the program stopped leaves
+// the window ready to try the same import again.
 #pragma once
 
 #include "exchange/VentanaIntercambio.h"
@@ -15,6 +16,9 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+namespace ImportacionKR {
+struct Contadores;
+}
 
 class frmKRImpDeclarantes : public VentanaIntercambio {
 public:
@@ -33,6 +37,8 @@ private:
     void chkAutomatico_Click();
     void cmdModificar_Click();
     void ImportarFichero();
+    // The counters of a run and, when it met incorrect lines, the error log's path.
+    void MostrarContadores(const ImportacionKR::Contadores& cuenta);
 
     QLabel* lblTituloFichero_ = nullptr;
     QLabel* lblFichero_ = nullptr;

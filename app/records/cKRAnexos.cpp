@@ -57,10 +57,68 @@ cKRAnexos& objAnexos() {
 }
 }  // namespace GeneralKR
 
+namespace {
+
+namespace Est = KRBuffer::Establecimientos;
+
+// The declarant's establishments as the file holds them now (ordered by CIM), or Null.
+Variant establecimientosGuardados() {
+    return servidor("cKREstablecimientos")->call("ObtenerEstablecimientos", GeneralKR::objDeclarante().CSDE);
+}
+
+// The keys of an establishments buffer (none when it is Null).
+QSet<int32_t> clavesDe(const Variant& establecimientos) {
+    QSet<int32_t> claves;
+    if (establecimientos.isArray())
+        for (int32_t i = 1; i <= establecimientos.array().ubound(2); ++i)
+            claves.insert(establecimientos.array().at(Est::CSES, i).toLong());
+    return claves;
+}
+
+// Appends to `destino` the values of its columns in row `fila` of `origen`.
+void anadirCopia(VariantArray& destino, const VariantArray& origen, int32_t fila) {
+    const int32_t nueva = destino.ubound(2) + 1;
+    destino.redimPreserve(nueva);
+    for (int32_t columna = destino.lbound(1); columna <= destino.ubound(1); ++columna)
+        destino.at(columna, nueva) = origen.at(columna, fila);
+}
+
+// The establishments stored now and, in the order of their CIM among them, those of `antes` (the
+// list loaded before) that are no longer stored but that the annex table still holds lines of
+// (`conLineas`): another copy of the program deleted them while their lines were being typed.
+// Null when there are none.
+Variant conLosDeLasLineas(Variant guardados, const Variant& antes, const QHash<int32_t, QString>& conLineas) {
+    if (!antes.isArray()) return guardados;
+    const QSet<int32_t> existen = clavesDe(guardados);
+    struct Fila {
+        QByteArray cim;
+        const VariantArray* tabla;
+        int32_t fila;
+    };
+    std::vector<Fila> filas;
+    const auto anadir = [&filas](const VariantArray& tabla, int32_t fila) {
+        filas.push_back({toQString(tabla.at(Est::CIM, fila)).toUtf8(), &tabla, fila});
+    };
+    const VariantArray& cargados = antes.array();
+    for (int32_t i = 1; i <= cargados.ubound(2); ++i) {
+        const int32_t cses = cargados.at(Est::CSES, i).toLong();
+        if (conLineas.contains(cses) && !existen.contains(cses)) anadir(cargados, i);
+    }
+    if (filas.empty()) return guardados;
+    if (guardados.isArray())
+        for (int32_t i = 1; i <= guardados.array().ubound(2); ++i) anadir(guardados.array(), i);
+    // The file orders them by the bytes of the CIM.
+    std::stable_sort(filas.begin(), filas.end(), [](const Fila& a, const Fila& b) { return a.cim < b.cim; });
+    VariantArray lista(cargados.lbound(1), cargados.ubound(1), 0, 0);
+    for (const Fila& fila : filas) anadirCopia(lista, *fila.tabla, fila.fila);
+    return lista;
+}
+
+}  // namespace
+
 void cKRAnexos::RellenarEstDecl() {
     GeneralKR::ConContexto("cKRAnexos.RellenarEstDecl", [&] {
-        BufferEstDecl =
-            servidor("cKREstablecimientos")->call("ObtenerEstablecimientos", GeneralKR::objDeclarante().CSDE);
+        BufferEstDecl = conLosDeLasLineas(establecimientosGuardados(), BufferEstDecl, ProductosPorEstablecimiento());
     });
 }
 
@@ -188,12 +246,9 @@ int32_t cKRAnexos::AnadirFila(int32_t n) {
 void cKRAnexos::BorrarProductoBuffer(int32_t n) {
     const VariantArray& tabla = BufferAnexos.array();
     VariantArray nueva = tablaVacia();
-    for (int32_t i = 1; i <= tabla.ubound(2); ++i) {
-        if (tabla.at(Col::Producto, i).toLong() == n && tabla.at(Col::CSES, i).toLong() == CSES) continue;
-        const int32_t fila = nueva.ubound(2) + 1;
-        nueva.redimPreserve(fila);
-        for (int32_t columna = 0; columna < Col::Columnas; ++columna) nueva.at(columna, fila) = tabla.at(columna, i);
-    }
+    for (int32_t i = 1; i <= tabla.ubound(2); ++i)
+        if (tabla.at(Col::Producto, i).toLong() != n || tabla.at(Col::CSES, i).toLong() != CSES)
+            anadirCopia(nueva, tabla, i);
     BufferAnexos = std::move(nueva);
 }
 
@@ -250,14 +305,8 @@ bool cKRAnexos::GuardarDeclaracion(int32_t* causa) {
 
 QString cKRAnexos::EstablecimientoBorrado() const {
     return GeneralKR::ConContexto("cKRAnexos.EstablecimientoBorrado", [&] {
-        namespace Est = KRBuffer::Establecimientos;
         const QHash<int32_t, QString> conLineas = ProductosPorEstablecimiento();
-        const Variant guardados =
-            servidor("cKREstablecimientos")->call("ObtenerEstablecimientos", GeneralKR::objDeclarante().CSDE);
-        QSet<int32_t> existen;
-        if (guardados.isArray())
-            for (int32_t i = 1; i <= guardados.array().ubound(2); ++i)
-                existen.insert(guardados.array().at(Est::CSES, i).toLong());
+        const QSet<int32_t> existen = clavesDe(establecimientosGuardados());
         if (!BufferEstDecl.isArray()) return QString();
         const VariantArray& cargados = BufferEstDecl.array();
         for (int32_t i = 1; i <= cargados.ubound(2); ++i) {

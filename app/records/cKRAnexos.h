@@ -71,7 +71,10 @@ public:
     // An annex-line key; nothing reads it.
     int32_t CSAN = 0;
 
-    // BufferEstDecl = the establishments of objDeclarante.CSDE, ordered by CIM, or Null.
+    // BufferEstDecl = the establishments of objDeclarante.CSDE, ordered by CIM, or Null. An
+    // establishment that BufferEstDecl held, that the table still holds lines of and that another
+    // copy of the program has deleted stays among them, in its place: its lines can still be seen
+    // and removed, and a save they make fail names its code.
     void RellenarEstDecl();
     // The product codes that the table holds lines of for the establishment, ascending, joined
     // by "," ("1,2,5"); "" when there are none or the table is Null.

@@ -644,7 +644,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Cierre esta ventana"},
                     CasoPadreBorrado{"establishment", "DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = %2",
                                      "Otra copia del programa ha borrado el establecimiento A0000001 de estas líneas: "
-                                     "no se ha guardado nada"}),
+                                     "no se ha guardado nada. Cierre esta ventana, o borre los importes de ese "
+                                     "establecimiento y vuelva a guardar"}),
     [](const auto& info) { return std::string(info.param.que); });
 
 const QString kOtraCopiaCambio = QStringLiteral(
@@ -661,6 +662,70 @@ const QString kOtraCopiaCambio = QStringLiteral(
         EXPECT_EQ(aviso.times(), 1);                                                                         \
         EXPECT_TRUE(GeneralKR::objAnexos().Modificado);                                                      \
     } while (false)
+
+// Another copy of the program (a connection of its own) deletes establishment A0000001 while the
+// lines typed for it are only in this window, and the list is then read again: by Data on it,
+// which says it no longer exists, or on the way back from the establishment editor. A stays
+// listed with its lines (after Data, still the current row), Save is refused naming it with the
+// way on, and the way on works: its amounts taken out, Save stores B's line.
+struct CasoListaReleida {
+    const char* que;
+    const char* orden;  // the command that reads the list again
+    const char* aviso;  // what it says; empty: nothing
+    bool sigueElegido;  // A is still the current row afterwards
+};
+
+void PrintTo(const CasoListaReleida& c, std::ostream* out) { *out << c.que; }
+
+class ListaReleida : public AnexoVentanas, public testing::WithParamInterface<CasoListaReleida> {};
+
+TEST_P(ListaReleida, KeepsAnEstablishmentAnotherCopyDeletedWhileTheAnnexHoldsItsLines) {
+    const CasoListaReleida c = GetParam();
+    const int32_t csdc = insertarDeclaracion(2002, 1);
+    const int32_t a = insertarEstablecimiento("A0000001");
+    insertarEstablecimiento("B0000002");
+    abrirAnexo(csdc);
+    teclear("cnuBaseImp1", "10");  // B, the current row at opening
+    elegir("A0000001");
+    teclear("cnuBaseImp1", "125");
+    sql("DELETE FROM T02_ESTABLECIMIENTOS WHERE T02_CSES = " + std::to_string(a));
+    {
+        Respuesta aviso(true);
+        pulsar(c.orden);
+        if (QWidget* editor = ventana("frmKREstablecimiento")) {
+            editor->findChild<QPushButton*>("cmdCancelar")->click();
+            esperar("frmKRDetDeclaracion");
+        }
+        EXPECT_EQ(aviso.texto, QString::fromUtf8(c.aviso));
+    }
+    auto* lista = control<QTreeWidget>("lsvEstablecimientos");
+    ASSERT_EQ(lista->topLevelItemCount(), 2);
+    EXPECT_EQ(lista->topLevelItem(0)->text(1), "A0000001");
+    EXPECT_EQ(productos("A0000001"), "1");
+    EXPECT_EQ(productos("B0000002"), "1");
+    if (c.sigueElegido) {
+        EXPECT_EQ(lista->currentItem()->text(1), "A0000001");
+        EXPECT_EQ(control<Valbox>("cnuBaseImp1")->centesimas(), 12500);
+    }
+    elegir("A0000001");
+    EXPECT_EQ(control<Valbox>("cnuBaseImp1")->centesimas(), 12500);
+
+    EXPECT_SAVE_REFUSED(QStringLiteral("Otra copia del programa ha borrado el establecimiento A0000001 de estas "
+                                       "líneas: no se ha guardado nada. Cierre esta ventana, o borre los importes "
+                                       "de ese establecimiento y vuelva a guardar"));
+    EXPECT_EQ(lineas(csdc), "");
+    teclear("cnuBaseImp1", "");
+    pulsar("cmdGuardarDeclaracion");
+    EXPECT_FALSE(GeneralKR::objAnexos().Modificado);
+    EXPECT_EQ(lineas(csdc), "B0000002 1 0 1000 24040 24");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anexos, ListaReleida,
+    testing::Values(CasoListaReleida{"Data", "cmdDatos", "El registro ya no existe: otra copia del programa lo ha borrado",
+                                     true},
+                    CasoListaReleida{"EditorsWayBack", "cmdNuevo", "", false}),
+    [](const auto& info) { return std::string(info.param.que); });
 
 // Two copies have the annex window of one declaration open. The other copy saves a new line of
 // establishment B (product 1, 500.00); this window, loaded before, then saves a change to A's

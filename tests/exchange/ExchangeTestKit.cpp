@@ -89,7 +89,7 @@ QStringList ExchangeTest::log() const {
 ImportacionKR::Contadores ExchangeTest::importar(const QString& ruta, bool automatico) const {
     ImportacionKR::Opciones opciones;
     opciones.automatico = automatico;
-    return ImportacionKR::Import(ruta, opciones);
+    return ImportacionKR::Import(ruta, opciones).cuenta;
 }
 
 std::vector<std::string> ExchangeTest::declarantes() const {

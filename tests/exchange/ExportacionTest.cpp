@@ -257,7 +257,7 @@ TEST_F(Exportacion, ExportImportExportGivesTheSameBytesAndKeepsKeysAndWhatHangsO
 
     ImportacionKR::Opciones opciones;
     opciones.automatico = true;
-    const ImportacionKR::Contadores cuenta = ImportacionKR::Import(file("primero.txt"), opciones);
+    const ImportacionKR::Contadores cuenta = ImportacionKR::Import(file("primero.txt"), opciones).cuenta;
     EXPECT_EQ(cuenta.sustituidos, 4);
     EXPECT_EQ(cuenta.total(), 4);
     EXPECT_TRUE(log().isEmpty());

@@ -329,7 +329,7 @@ TEST_F(Importacion, AnEmptyFileEmptiesTheLogAndCountsNothing) {
     bool empezada = false;
     ImportacionKR::Opciones opciones;
     opciones.empezar = [&] { empezada = true; };
-    EXPECT_EQ(de(ImportacionKR::Import(escribir("vacio.txt", ""), opciones)), (Cuenta{0, 0, 0, 0, 0}));
+    EXPECT_EQ(de(ImportacionKR::Import(escribir("vacio.txt", ""), opciones).cuenta), (Cuenta{0, 0, 0, 0, 0}));
     EXPECT_FALSE(empezada);
     EXPECT_EQ(leer(ImportacionKR::FicheroErrores()), "");
 }

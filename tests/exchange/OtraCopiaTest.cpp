@@ -103,7 +103,9 @@ TEST_F(OtraCopia, AnImportThatMeetsAnotherCopysSaveSaysWhatItStoredAndARetryStor
         };
         {
             Respuestas respuestas;
-            EXPECT_EQ(de(ImportacionKR::Import(fichero, opciones)), c.cuenta) << como;
+            const ImportacionKR::Resultado parada = ImportacionKR::Import(fichero, opciones);
+            EXPECT_EQ(de(parada.cuenta), c.cuenta) << como;
+            EXPECT_TRUE(parada.otraCopiaOcupada) << como;
             ASSERT_EQ(respuestas.vistos.size(), 1u) << como;
             EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRMsgBox") << como;
             EXPECT_EQ(respuestas.vistos[0].titulo, QString::fromUtf8(c.titulo)) << como;
@@ -118,7 +120,9 @@ TEST_F(OtraCopia, AnImportThatMeetsAnotherCopysSaveSaysWhatItStoredAndARetryStor
         otra.reset();
         opciones.avance = {};
         Respuestas respuestas;
-        EXPECT_EQ(de(ImportacionKR::Import(fichero, opciones)), c.reintento) << como;
+        const ImportacionKR::Resultado reintento = ImportacionKR::Import(fichero, opciones);
+        EXPECT_EQ(de(reintento.cuenta), c.reintento) << como;
+        EXPECT_FALSE(reintento.otraCopiaOcupada) << como;
         EXPECT_TRUE(respuestas.vistos.empty()) << como;
         EXPECT_EQ(nifs(), "11111111H,22222222J,33333333P") << como;
     }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <optional>
 
 #include "ExchangeTestKit.h"
 #include "MainWindowTestKit.h"
@@ -240,6 +241,78 @@ TEST_F(Ventanas, TheFileWindowStaysReadyWhenAnotherCopyHoldsTheFileAndWritesOnTh
     QFile escrito(file("Declaran.txt"));
     ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
     EXPECT_EQ(escrito.readAll().size(), 3 * 142);
+}
+
+// Another copy of the program (a process of its own) takes the data file past the (shortened)
+// wait before the automatic import stores its first line, or once it has stored two of three: the
+// window says so, shows what it stored and stays ready with the same file and the automatic box
+// still ticked. Once the other copy lets go, Aceptar imports once without asking anything again,
+// and every declarant is stored once.
+TEST_F(Ventanas, TheImportWindowStaysReadyWhenAnotherCopyHoldsTheFileAndImportsOnceOnTheRetry) {
+    const struct Caso {
+        int antesDelGuardado;  // the store (1 to 3) the other copy takes the file before
+        const char* aviso;
+        const char* importados;  // lblNumImp once stopped
+        const char* importadosReintento;
+        const char* sustituidosReintento;
+    } casos[] = {
+        {1, "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro de un "
+            "momento",
+         "0", "3", "0"},
+        {3, "Otra copia del programa está guardando datos: la importación se ha detenido en la línea 3. Declarantes "
+            "guardados de las líneas anteriores: 2. Inténtelo de nuevo dentro de un momento",
+         "2", "1", "2"},
+    };
+    escribirFichero("Declaran.txt", lineaValida("11111111H") + "\r\n" + lineaValida("22222222J") + "\r\n" +
+                                        lineaValida("33333333P") + "\r\n");
+    ASSERT_TRUE(openActiveMain());
+    std::optional<shelltest::OtraCopiaOcupada> otra;
+    int guardados = 0, antesDelGuardado = 0;
+    exchangetest::Interceptor::instalar([&](std::string_view member) {
+        if (member == "ImportarDte" && ++guardados == antesDelGuardado)
+            otra.emplace(mdbmod, shelltest::kGuardandoLargo);
+    });
+    for (const Caso& c : casos) {
+        testsupport::runSql(mdbmod, "DELETE FROM T01_DECLARANTES");
+        guardados = 0;
+        antesDelGuardado = c.antesDelGuardado;
+        QWidget* frm = abrir("mnuImportDec", "frmKRImpDeclarantes");
+        ASSERT_NE(frm, nullptr);
+        {
+            Respuestas aviso;  // the automatic box's warning
+            control<QCheckBox>(frm, "chkAutomatico")->click();
+        }
+        {
+            Respuestas respuestas;
+            control<QPushButton>(frm, "cmdAceptar")->click();
+            ASSERT_EQ(respuestas.vistos.size(), 1u) << c.antesDelGuardado;
+            EXPECT_EQ(respuestas.vistos[0].ventana, "frmKRMsgBox");
+            EXPECT_EQ(respuestas.vistos[0].texto, QString::fromUtf8(c.aviso));
+        }
+        ASSERT_TRUE(otra && otra->ready()) << c.antesDelGuardado;
+        EXPECT_EQ(ventana("frmKRImpDeclarantes"), frm);
+        EXPECT_TRUE(visible(frm, "cmdAceptar"));
+        EXPECT_TRUE(visible(frm, "cmdCancelar"));
+        EXPECT_FALSE(visible(frm, "CmdContinuar"));
+        EXPECT_FALSE(visible(frm, "shpFondo"));
+        EXPECT_FALSE(visible(frm, "lblAviso"));
+        EXPECT_EQ(texto(frm, "lblFichero"), file("Declaran.txt"));
+        EXPECT_TRUE(control<QCheckBox>(frm, "chkAutomatico")->isChecked());
+        EXPECT_EQ(texto(frm, "lblNumImp"), c.importados);
+
+        otra->soltar();
+        otra.reset();
+        Respuestas respuestas;
+        control<QPushButton>(frm, "cmdAceptar")->click();
+        EXPECT_TRUE(respuestas.vistos.empty()) << c.antesDelGuardado;
+        EXPECT_EQ(texto(frm, "lblNumImp"), c.importadosReintento);
+        EXPECT_EQ(texto(frm, "lblNumSus"), c.sustituidosReintento);
+        EXPECT_TRUE(visible(frm, "CmdContinuar"));
+        EXPECT_EQ(testsupport::querySingle(mdbmod, "SELECT group_concat(T01_NIF) FROM T01_DECLARANTES ORDER BY T01_NIF"),
+                  "11111111H,22222222J,33333333P");
+        control<QPushButton>(frm, "CmdContinuar")->click();
+        EXPECT_TRUE(cierra(frm));
+    }
 }
 
 TEST_F(Ventanas, MovingOneKeepsBothListsByNifAndSelectsTheNextRow) {
