@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils locales
+  fonts-liberation2 poppler-utils locales jq
 )
 # The locales of the offices that use the program; the tests run under them too.
 locales=(es_ES.UTF-8 eu_ES.UTF-8)

@@ -29,6 +29,19 @@ for program in "${programs[@]}"; do
     [ -x "$program" ] || { echo "$program is not built: build $build first" >&2; exit 1; }
 done
 
+# Every GoogleTest program whose cases CTest runs is in the list: one the list lacks would not be
+# run whole here, without a word. Programs are compared by file name (all are in $build/tests).
+command -v jq >/dev/null || { echo "jq is missing: run scripts/install-deps.sh" >&2; exit 1; }
+known=$(ctest --test-dir "$build" --show-only=json-v1 2>"$logs/ctest.log" | jq -r '.tests[] |
+    if .command then select(any(.command[1:][]; startswith("--gtest_filter="))) | .command[0]
+    else .name | select(endswith("_NOT_BUILT")) | rtrimstr("_NOT_BUILT") end | split("/") | last' |
+    sort -u) || { echo "CTest cannot list the tests of $build:" >&2; cat "$logs/ctest.log" >&2; exit 1; }
+unlisted=$(comm -23 <(echo "$known") <(printf '%s\n' "${programs[@]##*/}" | sort -u) | sed '/^$/d')
+if [ -n "$unlisted" ]; then
+    echo "CTest runs test programs that $list lacks, so they would not be run whole:" $unlisted >&2
+    exit 1
+fi
+
 # One program, run from a folder of its own; prints one line, and its output when it failed.
 run_one() {
     local program name work status=0

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSysInfo>
@@ -34,6 +35,15 @@ protected:
 
 const QDateTime kMomento(QDate(2024, 3, 9), QTime(15, 4, 5));
 
+// The separator of the fields of a date or a time as the system's regional settings write it (its
+// first mark that is no digit, letter or blank: "/" in Spain, "." in Switzerland), or `ninguno`
+// where it writes none ("9 Mar 2024").
+QString separadorDe(const QString& escrito, QChar ninguno) {
+    for (QChar c : escrito)
+        if (!c.isLetterOrNumber() && !c.isSpace()) return c;
+    return ninguno;
+}
+
 TEST_F(CarpetaTemporal, TheTemporaryFolderEndsInASlash) {
     EXPECT_EQ(frmKRGestErrores::pathTemporal(), carpeta + "/");
     EXPECT_EQ(frmKRGestErrores::NombrePC(), QSysInfo::machineHostName());
@@ -45,8 +55,13 @@ TEST_F(CarpetaTemporal, TheLogHasItsNameAndLinesExactly) {
         kMomento);
     EXPECT_EQ(ruta, carpeta + "/Error24-03-09 15-04-05.log");
     const QString raya(58, '_');
+    // Day, month and year with the system's separators, whatever its order of the fields.
+    const QLocale sistema = QLocale::system();
+    const QString fecha = separadorDe(sistema.toString(kMomento.date(), QLocale::ShortFormat), '/');
+    const QString hora = separadorDe(sistema.toString(kMomento.time(), QLocale::ShortFormat), ':');
     const QString esperado =
-        "Error generado el 09/03/24 15:04:05 por el\r\n"
+        "Error generado el 09" + fecha + "03" + fecha + "24 15" + hora + "04" + hora +
+        "05 por el\r\n"
         "ejecutable errors_tests\r\n"
         "en la máquina " + QSysInfo::machineHostName() + "\r\n" +
         raya + "\r\n"

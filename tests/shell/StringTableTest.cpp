@@ -7,6 +7,12 @@
 
 namespace {
 
+// The Spanish ids without a text: absent from both languages, and the ids only Basque has (153,
+// 154, 203, 223). A new text takes one that is free in both languages, and its id comes off this
+// list.
+const std::set<int> kGaps = {106, 107, 153, 154, 158, 159, 160, 162, 163, 166, 175, 178, 192,
+                             195, 196, 197, 198, 199, 200, 201, 203, 223};
+
 TEST(StringTable, TextsInBothLanguagesByOffset) {
     EXPECT_EQ(StringTable::LoadResString(3), "Utilidades");
     EXPECT_EQ(StringTable::LoadResString(1003), "Aukerak");
@@ -24,7 +30,7 @@ TEST(StringTable, BlanksAtBothEndsArePartOfTheTexts) {
 }
 
 TEST(StringTable, AMissingIdIsAnError) {
-    for (int id : {106, 152 + 1000, 0, 225, 5000}) {
+    for (int id : {*kGaps.begin(), 152 + 1000, 0, 225, 5000}) {
         EXPECT_FALSE(StringTable::contains(id)) << id;
         try {
             StringTable::LoadResString(id);
@@ -42,10 +48,7 @@ TEST(StringTable, TheOverwriteQuestionExistsInBothLanguages) {
 }
 
 TEST(StringTable, EverySpanishIdButTheGapsHasItsText) {
-    // Absent from both languages, and the ids only Basque has (153, 154, 203, 223).
-    const std::set<int> gaps = {106, 107, 153, 154, 158, 159, 160, 162, 163, 166, 175, 178, 192,
-                                195, 196, 197, 198, 199, 200, 201, 203, 223};
-    for (int id = 1; id <= 224; ++id) EXPECT_EQ(StringTable::contains(id), !gaps.count(id)) << id;
+    for (int id = 1; id <= 224; ++id) EXPECT_EQ(StringTable::contains(id), !kGaps.count(id)) << id;
     for (int id : {1153, 1154, 1203, 1223}) EXPECT_TRUE(StringTable::contains(id)) << id;
 }
 
