@@ -21,6 +21,7 @@ const dispatch::MemberTable& cKRDatosGeneral::members() {
         {"CargarTipImp", dispatch::method(&C::CargarTipImp)},
         {"URLAct", dispatch::method(&C::URLAct)},
         {"ObtenerIdioma", dispatch::method(&C::ObtenerIdioma)},
+        {"ObtenerIdiomaSinEspera", dispatch::method(&C::ObtenerIdiomaSinEspera)},
         {"ObtenerActOnline", dispatch::method(&C::ObtenerActOnline)},
         {"ModificarIdioma", dispatch::method(&C::ModificarIdioma)},
         {"GuardarActOnline", dispatch::method(&C::GuardarActOnline)},
@@ -131,6 +132,13 @@ Variant cKRDatosGeneral::URLAct(const Args& args) {
 
 Variant cKRDatosGeneral::ObtenerIdioma(const Args& args) {
     args.expect(0);
+    KRGeneral::OpenFile file(KRGeneral::mdbmod());
+    return cKRT00().ObtenerIdioma();
+}
+
+Variant cKRDatosGeneral::ObtenerIdiomaSinEspera(const Args& args) {
+    args.expect(0);
+    const storage::WithoutWaiting atOnce;
     KRGeneral::OpenFile file(KRGeneral::mdbmod());
     return cKRT00().ObtenerIdioma();
 }

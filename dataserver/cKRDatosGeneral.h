@@ -19,6 +19,9 @@ public:
     dispatch::Variant CargarTipImp(const dispatch::Args& args);
     dispatch::Variant URLAct(const dispatch::Args& args);
     dispatch::Variant ObtenerIdioma(const dispatch::Args& args);
+    // ObtenerIdioma without waiting for another copy that keeps the file from being read: it
+    // fails at once with "database is locked".
+    dispatch::Variant ObtenerIdiomaSinEspera(const dispatch::Args& args);
     dispatch::Variant ObtenerActOnline(const dispatch::Args& args);
     dispatch::Variant ModificarIdioma(const dispatch::Args& args);
     dispatch::Variant GuardarActOnline(const dispatch::Args& args);

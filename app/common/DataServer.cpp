@@ -18,13 +18,12 @@ CreadorServidor& creador() {
 
 }  // namespace
 
+QString RutaDe(Archivo archivo) { return archivo == Archivo::Usuario ? strMdbMod : strMdbLec; }
+
 dispatch::ObjectPtr Servidor(const char* className, Archivo archivo) {
     const std::string progId = std::string("svrKIRU.") + className;
     auto object = creador() ? creador()(progId) : dispatch::CreateObject(progId);
-    if (archivo == Archivo::Usuario)
-        object->put("mdbmod", toVariant(strMdbMod));
-    else
-        object->put("mdblec", toVariant(strMdbLec));
+    object->put(archivo == Archivo::Usuario ? "mdbmod" : "mdblec", toVariant(RutaDe(archivo)));
     return object;
 }
 

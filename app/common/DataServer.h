@@ -23,6 +23,9 @@ enum class Archivo {
     Referencia,  // mdblec = strMdbLec
 };
 
+// The path of a data file: strMdbMod or strMdbLec.
+QString RutaDe(Archivo archivo);
+
 dispatch::ObjectPtr Servidor(const char* className, Archivo archivo);
 
 // How Servidor creates the object of a ProgID. Tests replace it to stand in for a data server

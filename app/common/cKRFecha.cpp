@@ -13,6 +13,11 @@ namespace {
 const QString kCastellano = QStringLiteral("C");
 const QString kEuskera = QStringLiteral("E");
 
+// The language code stored in the user-data file, as the data server's `miembro` reads it.
+QString idiomaDelArchivo(const char* miembro) {
+    return toQString(GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)->call(miembro));
+}
+
 // A fixed-width part of a date text read as a number, with a "0" put before it so that an empty
 // part reads as 0. Text that is no number raises the classic conversion error.
 int16_t parte(const QString& texto) { return toVariant(QLatin1Char('0') + texto).toInteger(); }
@@ -91,9 +96,9 @@ void cKRFecha::ModificarIdioma(const QString& sIdioma) {
 
 void cKRFecha::LeerIdioma() { IDI(IdiomaGuardado()); }
 
-QString cKRFecha::IdiomaGuardado() {
-    return toQString(GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)->call("ObtenerIdioma"));
-}
+QString cKRFecha::IdiomaGuardado() { return idiomaDelArchivo("ObtenerIdioma"); }
+
+QString cKRFecha::IdiomaGuardadoSinEspera() { return idiomaDelArchivo("ObtenerIdiomaSinEspera"); }
 
 int32_t cKRFecha::miYear(const QString& s) {
     const QString formato = IDI() == kCastellano ? QStringLiteral("dd/MM/yyyy")

@@ -18,6 +18,9 @@ public:
     void LeerIdioma();
     // The language code stored in the user-data file, read without writing anything.
     static QString IdiomaGuardado();
+    // The same, read at once: when another copy keeps the file from being read, error 3005
+    // without a wait.
+    static QString IdiomaGuardadoSinEspera();
 
     // The text of no date.
     QString fecVacia() const { return {}; }

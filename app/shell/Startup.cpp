@@ -42,20 +42,20 @@ constexpr int32_t kErrorInterno = 51;
 constexpr int32_t kErrorSoloLectura = 3008;
 
 // A text in the language stored in the user-data file. The start-up stops before or while it
-// reads that language, so it is read again here, reading only: that passes where writing failed
-// (a read-only file, another copy's save in progress). When another copy keeps the file from
-// being read as well, the text is given in both languages.
+// reads that language, so it is read again here, reading only and at once: that passes where
+// writing failed (a read-only file, another copy's save in progress). When another copy keeps the
+// file from being read as well, the text is given in both languages, without a second wait.
 QString EnElIdiomaGuardado(const QString& castellano, const QString& euskera) {
     try {
-        return cKRFecha::IdiomaGuardado() == QLatin1String("E") ? euskera : castellano;
+        return cKRFecha::IdiomaGuardadoSinEspera() == QLatin1String("E") ? euskera : castellano;
     } catch (const dispatch::ComError&) {
         return castellano + QStringLiteral("\r\n\r\n") + euskera;
     }
 }
 
-// The cause of a start-up error in the user's language, naming the data file and what to do;
-// empty for an error that has no such cause.
-QString CausaArranque(int32_t numero) {
+// The cause of a start-up error in the user's language, naming the data file `archivo` and what
+// to do; empty for an error that has no such cause.
+QString CausaArranque(int32_t numero, Archivo archivo) {
     QString causa;
     if (numero == kErrorSoloLectura)
         causa = EnElIdiomaGuardado(QStringLiteral("No se puede escribir en el archivo de datos %1. Compruebe sus "
@@ -67,16 +67,35 @@ QString CausaArranque(int32_t numero) {
                                                   "Espere a que termine y vuelva a intentarlo."),
                                    QStringLiteral("Programaren beste kopia bat %1 datu-fitxategia erabiltzen ari "
                                                   "da. Itxaron amaitu arte eta saiatu berriro."));
-    return causa.isEmpty() ? causa : causa.arg(QDir::toNativeSeparators(strMdbMod));
+    return causa.isEmpty() ? causa : causa.arg(QDir::toNativeSeparators(RutaDe(archivo)));
 }
 
-// The start-up error as it is shown: the same number, with the cause in the program's language
-// when there is one.
-dispatch::ComError ErrorArranque(const dispatch::ComError& error) {
-    const QString causa = CausaArranque(error.number());
-    if (causa.isEmpty()) return error;
-    return dispatch::ComError(error.number(), error.source(), causa.toStdString(), error.helpFile(),
-                              error.helpContext());
+// Runs a step of the start-up that works on the data file `archivo`. An error it raises keeps its
+// number; when that file cannot be written or another copy holds it, the description becomes the
+// cause in the program's language.
+template <class Paso>
+void SobreArchivo(Archivo archivo, Paso&& paso) {
+    try {
+        paso();
+    } catch (const dispatch::ComError& error) {
+        const QString causa = CausaArranque(error.number(), archivo);
+        if (causa.isEmpty()) throw;
+        throw dispatch::ComError(error.number(), error.source(), causa.toStdString(), error.helpFile(),
+                                 error.helpContext());
+    }
+}
+
+// Loads the year and quarter limits and the update address (reference-data file).
+void CargarDatosReferencia() {
+    InicializarDatosGenerales();
+    objActOnline().ObtenerURLAct();
+}
+
+// Loads the language and the online-check switch (user-data file).
+void CargarAjustesUsuario() {
+    objFecha().LeerIdioma();
+    objActOnline().LeerActOnline();
+    intIdioma = objFecha().IDI() == QLatin1String("E") ? 1000 : 0;
 }
 
 }  // namespace
@@ -108,11 +127,8 @@ void InicializarDatosGenerales() {
 }
 
 void CargarConfiguracion() {
-    InicializarDatosGenerales();
-    objActOnline().ObtenerURLAct();
-    objFecha().LeerIdioma();
-    objActOnline().LeerActOnline();
-    intIdioma = objFecha().IDI() == QLatin1String("E") ? 1000 : 0;
+    CargarDatosReferencia();
+    CargarAjustesUsuario();
 }
 
 void Main() {
@@ -120,14 +136,14 @@ void Main() {
     ActualizacionOnlineKR::ObtenerVersionPrograma();
     InicializarTodo();
     BorrarTemporalesCopia();
-    Traspaso();
-    CargarConfiguracion();
+    SobreArchivo(Archivo::Usuario, Traspaso);
+    SobreArchivo(Archivo::Referencia, CargarDatosReferencia);
+    SobreArchivo(Archivo::Usuario, CargarAjustesUsuario);
     {
         frmKRInicio inicio;
         inicio.cargar();
     }
-    auto* principal = new MDIKR;
-    principal->show();
+    SobreArchivo(Archivo::Usuario, [] { (new MDIKR)->show(); });
 }
 
 void MostrarErrorEjecucion(const dispatch::ComError& error) {
@@ -141,7 +157,7 @@ int Arranque() {
     try {
         Main();
     } catch (const dispatch::ComError& error) {
-        MostrarErrorEjecucion(ErrorArranque(error));
+        MostrarErrorEjecucion(error);
         return 1;
     } catch (const std::exception& error) {
         MostrarErrorEjecucion(dispatch::ComError(kErrorInterno, "KIRU", error.what()));

@@ -9,13 +9,14 @@
 
 namespace GeneralKR {
 
-// The start-up procedure; a ComError leaving it stops the program.
+// The start-up procedure; a ComError leaving it stops the program. When a data file cannot be
+// written (read-only) or another copy holds it past the wait, the error's description is that
+// cause, naming that file and what to do, in the language stored in the user-data file; in both
+// languages when another copy keeps the user-data file from being read at once (it is not waited
+// for a second time).
 void Main();
 // Runs the start-up and then the program until its last window closes; a start-up error shows
-// the standard run-time error message and gives a non-zero exit code. When the user-data file
-// cannot be written (read-only, or held by another copy past the wait) the message gives that
-// cause in the language stored in the file (in both languages when another copy keeps it from
-// being read), naming the file and what to do.
+// the standard run-time error message and gives a non-zero exit code.
 int Arranque();
 // The standard run-time error message: the error's number and description.
 void MostrarErrorEjecucion(const dispatch::ComError& error);

@@ -8,9 +8,9 @@ void cKRActOnline::ObtenerURLAct() {
                            ->call("URLAct"));
 }
 
-void cKRActOnline::GuardarActOnline() {
-    GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)
-        ->call("GuardarActOnline", ActOnline);
+void cKRActOnline::GuardarActOnline(int16_t valor) {
+    GeneralKR::Servidor("cKRDatosGeneral", GeneralKR::Archivo::Usuario)->call("GuardarActOnline", valor);
+    ActOnline = valor;
 }
 
 void cKRActOnline::LeerActOnline() {

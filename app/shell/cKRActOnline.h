@@ -27,8 +27,9 @@ public:
 
     // Reads the update address from the reference-data file.
     void ObtenerURLAct();
-    // Stores ActOnline in the user-data file's settings row.
-    void GuardarActOnline();
+    // Stores `valor` as the switch in the user-data file's settings row, and then in ActOnline:
+    // a store that fails leaves ActOnline as the file holds it.
+    void GuardarActOnline(int16_t valor);
     // Reads ActOnline from the user-data file's settings row.
     void LeerActOnline();
 };

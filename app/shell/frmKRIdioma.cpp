@@ -76,8 +76,7 @@ bool frmKRIdioma::eventFilter(QObject* watched, QEvent* event) {
 
 void frmKRIdioma::guardarActOnline(bool marcada) {
     Manejadores::Ejecutar(*this, "chkActualizaciones_Click", [marcada] {
-        GeneralKR::objActOnline().ActOnline = marcada ? 1 : 0;
-        GeneralKR::objActOnline().GuardarActOnline();
+        GeneralKR::objActOnline().GuardarActOnline(marcada ? 1 : 0);
     });
 }
 

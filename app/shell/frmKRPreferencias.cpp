@@ -88,8 +88,7 @@ void frmKRPreferencias::actualizarAhora() {
 // past the wait, say) it stays with them, for Aceptar to be tried again.
 void frmKRPreferencias::aceptar() {
     const bool guardadas = Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
-        GeneralKR::objActOnline().ActOnline = chkActualizaciones_->isChecked() ? 1 : 0;
-        GeneralKR::objActOnline().GuardarActOnline();
+        GeneralKR::objActOnline().GuardarActOnline(chkActualizaciones_->isChecked() ? 1 : 0);
         GeneralKR::objFecha().IDI(idioma_);
         Ventanas::AnadirCaptionsPrincipal();
     });

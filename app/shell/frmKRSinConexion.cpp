@@ -51,8 +51,7 @@ frmKRSinConexion::frmKRSinConexion(QWidget* parent) : QDialog(parent) {
 
     connect(chkNoConsultar, &QCheckBox::clicked, this, [this](bool marcada) {
         Manejadores::Ejecutar(*this, "chkNoConsultar_Click", [marcada] {
-            GeneralKR::objActOnline().ActOnline = marcada ? 0 : 1;
-            GeneralKR::objActOnline().GuardarActOnline();
+            GeneralKR::objActOnline().GuardarActOnline(marcada ? 0 : 1);
         });
     });
     connect(cmdContinuar, &QPushButton::clicked, this, &QDialog::accept);

@@ -20,6 +20,10 @@ WaitSettings& waitSettings() {
     return settings;
 }
 
+WithoutWaiting::WithoutWaiting() : limit_(waitSettings().limit) { waitSettings().limit = Milliseconds{0}; }
+
+WithoutWaiting::~WithoutWaiting() { waitSettings().limit = limit_; }
+
 OtherCopyWait::OtherCopyWait(sqlite3* db) : db_(db) { sqlite3_busy_handler(db_, &OtherCopyWait::busyHandler, this); }
 
 OtherCopyWait::~OtherCopyWait() { sqlite3_busy_handler(db_, nullptr, nullptr); }

@@ -23,6 +23,19 @@ struct WaitSettings {
 // The settings every connection of this module waits by; tests change them.
 WaitSettings& waitSettings();
 
+// While it lives, no connection of this module waits for another copy: a statement that meets
+// its lock fails at once with SQLITE_BUSY, even while the file is being opened.
+class WithoutWaiting {
+public:
+    WithoutWaiting();
+    ~WithoutWaiting();
+    WithoutWaiting(const WithoutWaiting&) = delete;
+    WithoutWaiting& operator=(const WithoutWaiting&) = delete;
+
+private:
+    Milliseconds limit_;
+};
+
 // The waiting of one call: installed as the busy handler of its connection, for as long as the
 // connection is open.
 class OtherCopyWait {

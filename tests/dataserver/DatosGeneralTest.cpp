@@ -259,6 +259,7 @@ TEST_F(DatosGeneralTest, SettingsAreWrittenToEveryRow) {
 TEST_F(DatosGeneralTest, SettingsAreReadWithoutSurroundingBlanks) {
     runSql(data.mdbmod, "UPDATE T00_GENERAL SET T00_Idioma = '  E ', T00_ActOnline = 1");
     EXPECT_EQ(userData()->call("ObtenerIdioma"), Variant("E"));
+    EXPECT_EQ(userData()->call("ObtenerIdiomaSinEspera"), Variant("E"));
     EXPECT_EQ(userData()->call("ObtenerActOnline"), Variant(int16_t{1}));
 }
 

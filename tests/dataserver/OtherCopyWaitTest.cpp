@@ -65,6 +65,22 @@ TEST_F(OtherCopyWaitTest, TheNextCallWaitsAgain) {
     }
 }
 
+// A read that must not keep the user waiting meets the lock and fails at once, the opening of its
+// file included; the calls after it wait as before.
+TEST_F(OtherCopyWaitTest, ACallMadeWithoutWaitingFailsAtOnceAndTheNextOneWaits) {
+    const auto read = [&] {
+        KRGeneral::OpenFile file(data.mdbmod);
+        file.database().scalar("SELECT T00_Idioma FROM T00_GENERAL");
+    };
+    {
+        const storage::WithoutWaiting atOnce;
+        EXPECT_EQ(testsupport::errorNumberOf(read), kLocked);
+        EXPECT_EQ(waited(), Milliseconds{0});
+    }
+    EXPECT_EQ(testsupport::errorNumberOf(read), kLocked);
+    EXPECT_EQ(waited(), kLimit);
+}
+
 TEST_F(OtherCopyWaitTest, ACallGoesOnOnceTheOtherCopyHasSaved) {
     onSleep = [&] {
         if (sleeps.size() == 3) other.execute("COMMIT");

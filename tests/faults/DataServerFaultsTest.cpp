@@ -65,7 +65,7 @@ void PrintTo(const Operation& operation, std::ostream* out) { *out << operation.
 
 Variant declarant(const Variant& key) {
     const Variant slots[Declarante::Slots] = {key,         "99999999R", "NUEVO, S.L.", "AV",  "Avenida", 7, "A", "1",
-                                              "3", "dcha", uint8_t{48}, 48001,         uint8_t{20}, "Villaprueba", int16_t{944}, 654321};
+                                              "3", "dcha", uint8_t{48}, 48001,         uint8_t{20}, "Villaprueba", int16_t{999}, 654321};
     VariantArray buffer(0, Declarante::Slots - 1);
     for (int32_t slot = 0; slot < Declarante::Slots; ++slot) buffer.at(slot) = slots[slot];
     return buffer;

@@ -81,7 +81,7 @@ TEST_F(DeclaranteRecordTest, PostalCodeAndTelephoneRules) {
         {1, 1234, 0, 0, {}},                     // "01234" against "01"
         {48, 20001, 0, 0, {{12, 7}}},            // "20" against "48"
         {20, 20001, 999, 1234567, {{9, 18}}},    // seven digits with a three-digit prefix
-        {20, 20001, 94, 1234567, {}},
+        {20, 20001, 99, 1234567, {}},
         {20, 20001, 999, 123456, {}},
         {20, 20001, 0, 12345678, {}},            // a prefix of 0 never fails
         {0, 0, 999, 1234567, {{10, 5}, {11, 6}, {9, 18}}},  // later failures are appended in rule order

@@ -30,8 +30,7 @@ protected:
     // Stores a language and a switch as a previous session left them.
     void stored(const char* idioma, int16_t sw) {
         GeneralKR::objFecha().IDI(QString::fromLatin1(idioma));
-        GeneralKR::objActOnline().ActOnline = sw;
-        GeneralKR::objActOnline().GuardarActOnline();
+        GeneralKR::objActOnline().GuardarActOnline(sw);
     }
 };
 
@@ -183,5 +182,37 @@ TEST_F(LanguageDialogs, AceptarThatMeetsAnotherCopyBusyKeepsTheDialogForTheRetry
     EXPECT_EQ(setting("T00_Idioma"), "C");
     EXPECT_EQ(setting("T00_ActOnline"), "0");
 }
+
+// Another copy holds the file past the wait when Aceptar stores the choices, and the user then
+// gives up with Cancelar: the program goes on with the settings the file holds.
+class PreferencesWhileAnotherCopyIsBusy : public LanguageDialogs,
+                                          public testing::WithParamInterface<shelltest::Ocupada> {};
+
+TEST_P(PreferencesWhileAnotherCopyIsBusy, CancelarAfterARefusedAceptarLeavesTheSettingsAsStored) {
+    const shelltest::Ocupada& c = GetParam();
+    const bool euskera = c.idioma == 1000;
+    stored(euskera ? "E" : "C", 1);
+    MDIKR principal;
+    std::optional<shelltest::OtraCopiaOcupada> otra;
+    otra.emplace(mdbmod, c.como);
+    ASSERT_TRUE(otra->ready());
+    ModalAnswer answer(ModalAnswer::named("frmKRPreferencias"), [&](QWidget* dialog) {
+        dialog->findChild<QRadioButton*>(euskera ? "optCastellano" : "optEuskera")->click();
+        shelltest::clickCheckBox(dialog, "chkActualizaciones");
+        EXPECT_EQ(shelltest::avisoSinInforme([&] { shelltest::click(dialog, "cmdAceptar"); }),
+                  QString::fromUtf8(c.aviso));
+        shelltest::click(dialog, "cmdCancelar");
+    });
+    frmKRPreferencias(&principal).exec();
+    otra.reset();
+    EXPECT_EQ(answer.times(), 1);
+    EXPECT_EQ(setting("T00_ActOnline"), "1");
+    EXPECT_EQ(GeneralKR::objActOnline().ActOnline, 1);
+    EXPECT_EQ(setting("T00_Idioma"), euskera ? "E" : "C");
+    EXPECT_EQ(GeneralKR::objFecha().IDI(), euskera ? QStringLiteral("E") : QStringLiteral("C"));
+}
+
+INSTANTIATE_TEST_SUITE_P(OtraCopia, PreferencesWhileAnotherCopyIsBusy, testing::ValuesIn(shelltest::kOcupadas),
+                         shelltest::NombreDe);
 
 }  // namespace

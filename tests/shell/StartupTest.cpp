@@ -23,9 +23,8 @@
 #include "common/cKRFecha.h"
 #include "support/Fixtures.h"
 #include "support/OtherCopy.h"
-#include "cKRDatosGeneral.h"
-#include "cKRTraspaso.h"
-#include "dataserver/wait/OtherCopyWait.h"
+#include "support/LibraryWait.h"
+#include "OtraCopiaOcupada.h"
 
 using shelltest::ModalAnswer;
 using testsupport::namesIn;
@@ -445,62 +444,52 @@ TEST_F(Transfer, AnyOtherStartUpErrorKeepsItsDescription) {
               "Run-time error '3021':\r\n\r\nMDIKR.TraspasoNo current record.\r\n");
 }
 
-// Another copy of the program, a process of its own, holds the user-data file past the wait. The
-// data server's classes of start-up are linked into this program, so that the wait is shortened
-// and takes no time.
+// Another copy of the program, a process of its own, holds a data file past the wait. The start-up
+// runs on the data server library the program loads, whose wait is shortened and recorded.
 class AnotherCopyHoldsTheFile : public Startup {
 protected:
-    std::vector<storage::Milliseconds> sleeps;
-
-    void SetUp() override {
-        Startup::SetUp();
-        saved_ = storage::waitSettings();
-        storage::waitSettings() = {storage::Milliseconds{50},
-                                   [this](storage::Milliseconds pause) { sleeps.push_back(pause); }};
-        GeneralKR::setCreadorServidor([](const std::string& progId) -> dispatch::ObjectPtr {
-            if (progId == "svrKIRU.cKRDatosGeneral") return std::make_shared<cKRDatosGeneral>();
-            if (progId == "svrKIRU.cKRTraspaso") return std::make_shared<cKRTraspaso>();
-            return dispatch::CreateObject(progId);
-        });
-    }
-    void TearDown() override {
-        storage::waitSettings() = saved_;
-        Startup::TearDown();
-    }
-
-private:
-    storage::WaitSettings saved_;
+    testsupport::ShortWaitInLibrary espera{"svrKIRU.cKRDatosGeneral"};
+    // What one wait for the other copy sleeps in all, the shortened limit.
+    static constexpr std::chrono::milliseconds kUnaEspera{50};
 };
 
-// How the other copy holds the file, the language stored in it, and the cause the start-up gives.
+// Which data file the other copy holds and how, the language stored in the user-data file, and
+// the cause the start-up gives.
 struct HeldCase {
+    const char* what;
+    const char* archivo;
     const char* lock;
     const char* idioma;
     QString cause;
 };
 
-// A save in progress lets the stored language be read, so the cause is in that language; a copy
-// that keeps the file from being read as well gets the cause in both languages.
-TEST_F(AnotherCopyHoldsTheFile, StartUpStopsSayingAnotherCopyIsBusyAndChangesNothing) {
+// The start-up waits for the other copy once, the whole wait, and stops naming the file held. A
+// save in progress lets the stored language be read, so the cause is in that language; a copy that
+// keeps the user-data file from being read as well gets the cause in both languages, without a
+// second wait to read the language.
+TEST_F(AnotherCopyHoldsTheFile, StartUpWaitsOnceAndStopsNamingTheFileHeldAndChangesNothing) {
     copyProgramFile();
     const QString castellano = QString::fromUtf8(kBloqueadoCastellano), euskera = QString::fromUtf8(kBloqueadoEuskera);
     const HeldCase cases[] = {
-        {"BEGIN IMMEDIATE", "C", castellano},
-        {"BEGIN IMMEDIATE", "E", euskera},
-        {"BEGIN EXCLUSIVE", "E", castellano + QStringLiteral("\r\n\r\n") + euskera},
+        {"a save of the user's data", "KIRUMOD.mdb", shelltest::kGuardandoLargo, "C", castellano},
+        {"a save of the user's data", "KIRUMOD.mdb", shelltest::kGuardandoLargo, "E", euskera},
+        {"a restore of the user's data", "KIRUMOD.mdb", shelltest::kRestaurando, "E",
+         castellano + QStringLiteral("\r\n\r\n") + euskera},
+        {"the reference data held", "KIRULEC.mdb", shelltest::kRestaurando, "E", euskera},
     };
     for (const HeldCase& c : cases) {
         testsupport::runSql(mdbmod, std::string("UPDATE T00_GENERAL SET T00_Idioma = '") + c.idioma + "'");
-        const std::string before = testsupport::contentOf(mdbmod);
-        sleeps.clear();
+        const std::string held = folder.toStdString() + "/Tablas/" + c.archivo;
+        const std::string before = testsupport::contentOf(mdbmod) + testsupport::contentOf(mdblec);
+        espera.sleeps.clear();
         GeneralKR::intIdioma = 0;
         {
-            testsupport::OtherCopy other(mdbmod, c.lock);
+            testsupport::OtherCopy other(held, c.lock);
             ASSERT_TRUE(other.ready());
-            EXPECT_EQ(mensajeDeArranqueFallido(), mensajeConCausa(3005, c.cause, mdbmod)) << c.lock << " " << c.idioma;
+            EXPECT_EQ(mensajeDeArranqueFallido(), mensajeConCausa(3005, c.cause, held)) << c.what << " " << c.idioma;
         }
-        EXPECT_FALSE(sleeps.empty()) << "the start-up did not wait for the other copy";
-        EXPECT_EQ(testsupport::contentOf(mdbmod), before);
+        EXPECT_EQ(espera.waited(), kUnaEspera) << c.what << " " << c.idioma << ": not one wait";
+        EXPECT_EQ(testsupport::contentOf(mdbmod) + testsupport::contentOf(mdblec), before);
     }
 }
 

@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kCheckLetters = "TRWAGMYFPDXBNJZSQVHLCKE";
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr int32_t kHomeProvince = 20;
+// The telephone prefix of every declarant: an invented one, which no province has.
+constexpr int32_t kInventedPrefix = 999;
 constexpr int kProducts = 6;
 
 constexpr std::array kSurnames = {"GARMENDIA", "ETXEBERRIA", "ARRIETA",   "ZUBIZARRETA", "OLANO",
@@ -163,7 +165,7 @@ int32_t Filler::declarant(int32_t i, const std::string& nif) {
          kStreets[static_cast<size_t>(i) % kStreets.size()], 1 + i % 150, i % 4 == 0 ? "B" : "",
          i % 9 == 0 ? "2" : "", std::to_string(1 + i % 8), i % 2 ? "D" : "I", provinceCode,
          provinceCode * 1000 + 10 * (1 + i % 90), elsewhere ? 0 : code, elsewhere ? std::string(town) : name,
-         elsewhere ? 900 + provinceCode : 999, 100000 + i % 900000});
+         kInventedPrefix, 100000 + i % 900000});
 }
 
 int32_t Filler::establishment(int32_t declarant, int32_t serial) {
