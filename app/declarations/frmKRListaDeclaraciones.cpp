@@ -513,11 +513,14 @@ void frmKRListaDeclaraciones::cmdImpOfi_Click() {
     cKRImprimir& opciones = GeneralKR::objImprimir();
     opciones.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
     opciones.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
+    opciones.DeclaracionBorrada = false;
     const int32_t clave = claveDe(fila);
     GeneralKR::objDeclaraciones().CSDC = clave;
     Ventanas::Abrir(QStringLiteral("MostrarOpcionesImpresion"), this);
-    // Another copy of the program may have deleted the declaration (the print says so): the list
-    // then shows the declarations stored now, with this one's row still selected when it is there.
+    // Only a print that found the declaration deleted by another copy of the program (it says so)
+    // reads the list again, which then shows the declarations stored now; after a cancelled or a
+    // finished print the list is as it was.
+    if (!opciones.DeclaracionBorrada) return;
     GeneralKR::objListaDeclaraciones().SelCSDC = clave;
     Recargar();
 }

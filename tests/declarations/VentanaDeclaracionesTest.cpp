@@ -812,6 +812,29 @@ TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTh
     EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
 }
 
+// Cancel in the print options while another copy's restore holds the file: the list reads
+// nothing again (no call waits for the other copy) and shows no notice.
+TEST_F(VentanaDeclaraciones, PrintCancelledWhileAnotherCopyRestoresReadsNothingAndTellsNothing) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(1);
+    shelltest::OtraCopiaOcupada otra(mdbmod, shelltest::kRestaurando);
+    ASSERT_TRUE(otra.ready());
+    ModalAnswer aviso(ModalAnswer::messageBox(), [](QWidget* box) { shelltest::pressOk(box); },
+                      ModalAnswer::Times::every);
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* window) { shelltest::click(window, "cmdAceptar"); }, ModalAnswer::Times::every);
+    imprimirYCancelar(2005, 2);
+    EXPECT_EQ(otra.esperado(), std::chrono::milliseconds(0));
+    EXPECT_EQ(aviso.times(), 0);
+    EXPECT_EQ(informe.times(), 0);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(filas().size(), 2);
+    EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
+}
+
 TEST_F(VentanaDeclaraciones, EstablishmentsShowsTheEstablishmentListAndItsCloseComesBackToTheSameRow) {
     declaracion(2005, 1);
     declaracion(2005, 2);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     bool ready() const { return otra_ && otra_->ready(); }
     // It ends its transaction (having written nothing) and lets go of the file.
     void soltar();
+    // How long the program's calls waited for it (0 when none met the file it holds).
+    std::chrono::milliseconds esperado() const { return espera_.waited(); }
 
 private:
     testsupport::ShortWaitInLibrary espera_{"svrKIRU.cKRGeneral"};
