@@ -538,10 +538,10 @@ void frmKRListaDeclaraciones::cmdDte_Click() {
     salir();
 }
 
+// An establishment list that cannot be read leaves this list on screen.
 void frmKRListaDeclaraciones::cmdEstablecimientos_Click() {
     MousePointer::Reloj reloj;
-    MostrarListaEstablecimientos();
-    salir();
+    if (AbrirListaEstablecimientos()) salir();
 }
 
 void frmKRListaDeclaraciones::cmdCerrarDec_Click() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "records/cKRDeclarante.h"
 #include "records/cKREstablecimientos.h"
@@ -49,7 +50,7 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
     FormKit::setUpWindow(this, "frmKRListaEstablecimientos");
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
-    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
+    cargada_ = Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 // ---- controls -----------------------------------------------------------------------------------
@@ -264,3 +265,10 @@ bool frmKRListaEstablecimientos::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MostrarListaEstablecimientos() { Ventanas::MostrarHija(new frmKRListaEstablecimientos); }
+
+bool AbrirListaEstablecimientos() {
+    auto lista = std::make_unique<frmKRListaEstablecimientos>();
+    if (!lista->cargada()) return false;
+    Ventanas::MostrarHija(lista.release());
+    return true;
+}

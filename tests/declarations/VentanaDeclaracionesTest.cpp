@@ -765,6 +765,42 @@ TEST_F(VentanaDeclaraciones, OpeningWhileAnotherCopyRestoresPastTheWaitSaysSoAnd
     }
 }
 
+// Establishments while another copy's restore keeps the file past the wait: a notice (no error
+// report), no establishment list, and the declarations list stays with its row; once the other
+// copy lets go, the same command shows the list with the declarant's establishment.
+TEST_F(VentanaDeclaraciones, EstablishmentsWhileAnotherCopyRestoresPastTheWaitKeepsTheListForTheRetry) {
+    testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                                " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(declarante) +
+                                    ", '20ES123Y', 'PLAZA 2', 20, 3, 'URBELTZ')");
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(0);
+    const auto establecimientos = [this] {
+        return principal->findChild<QWidget*>(QStringLiteral("frmKRListaEstablecimientos"));
+    };
+    {
+        shelltest::OtraCopiaOcupada otra(mdbmod, shelltest::kRestaurando);
+        ASSERT_TRUE(otra.ready());
+        EXPECT_EQ(shelltest::avisoSinInforme([] { pulsar("cmdEstablecimientos"); }),
+                  "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro "
+                  "de un momento");
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(establecimientos(), nullptr);
+    ASSERT_EQ(ventana(), abierta.data());
+    EXPECT_TRUE(ventana()->isVisible());
+    EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
+    pulsar("cmdEstablecimientos");
+    ASSERT_TRUE(cierra(abierta));
+    QWidget* lista = establecimientos();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    const auto* filas = registertest::control<QTreeWidget>(lista, "lsvEstablecimientos");
+    ASSERT_EQ(filas->topLevelItemCount(), 1);
+    EXPECT_EQ(filas->topLevelItem(0)->text(1), "20ES123Y");
+}
+
 // ---- commands on a declaration --------------------------------------------------------------------------
 
 TEST_F(VentanaDeclaraciones, OpenHandsTheSelectedDeclarationOverAndComesBackToIt) {
