@@ -442,10 +442,9 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
         return nueva.GuardarValidada().value_or(0);
     });
     if (clave == 0) return;
-    cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
-    lista.RellenarDeclaraciones();
+    // The list goes without reading the declarations again: the list that comes back reads them.
     salir();
-    lista.SelCSDC = clave;
+    GeneralKR::objListaDeclaraciones().SelCSDC = clave;
     declaracion.CSDC = clave;
     nueva.InicializaDatos();
     MostrarDeclaracion();
@@ -494,8 +493,9 @@ void frmKRListaDeclaraciones::cmdeli_Click() {
         return;
     }
     MousePointer::Reloj reloj;
-    if (!GeneralKR::objListaDeclaraciones().EliminarDeclaracion(claveDe(fila)))
-        GeneralKR::Mensaje(GeneralKR::Texto(56), GeneralKR::Texto(102), true);
+    if (GeneralKR::objListaDeclaraciones().EliminarDeclaracion(claveDe(fila)))
+        return GeneralKR::TrasGuardar([this] { Recargar(); });
+    GeneralKR::Mensaje(GeneralKR::Texto(56), GeneralKR::Texto(102), true);
     Recargar();
 }
 

@@ -224,8 +224,10 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
     });
     if (!borrado) return;
     est.SelCSES = 0;
-    RellenarEstablecimientos();
-    PresentaBotones();
+    GeneralKR::TrasGuardar([this] {
+        RellenarEstablecimientos();
+        PresentaBotones();
+    });
 }
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
+#include "common/DataServer.h"
 #include "common/FormKit.h"
 #include "common/Manejadores.h"
 #include "toolkit/Ventanas.h"
@@ -89,8 +90,10 @@ void frmKRPreferencias::actualizarAhora() {
 void frmKRPreferencias::aceptar() {
     const bool guardadas = Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         GeneralKR::objActOnline().ActOnline = chkActualizaciones_->isChecked() ? 1 : 0;
-        GeneralKR::objActOnline().GuardarActOnline();
-        GeneralKR::objFecha().IDI(idioma_);
+        GeneralKR::SinPisarOtraCopia([this] {
+            GeneralKR::objActOnline().GuardarActOnline();
+            GeneralKR::objFecha().IDI(idioma_);
+        });
         Ventanas::AnadirCaptionsPrincipal();
     });
     if (guardadas) accept();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
+#include "common/DataServer.h"
 #include "common/FormKit.h"
 #include "common/Manejadores.h"
 #include "common/StringTable.h"
@@ -52,7 +53,7 @@ frmKRSinConexion::frmKRSinConexion(QWidget* parent) : QDialog(parent) {
     connect(chkNoConsultar, &QCheckBox::clicked, this, [this](bool marcada) {
         Manejadores::Ejecutar(*this, "chkNoConsultar_Click", [marcada] {
             GeneralKR::objActOnline().ActOnline = marcada ? 0 : 1;
-            GeneralKR::objActOnline().GuardarActOnline();
+            GeneralKR::SinPisarOtraCopia([] { GeneralKR::objActOnline().GuardarActOnline(); });
         });
     });
     connect(cmdContinuar, &QPushButton::clicked, this, &QDialog::accept);
