@@ -36,6 +36,22 @@ QString TextoOtraCopiaOcupada() {
                               "une batean"));
 }
 
+QString TextoOtraCopiaLeyendo() {
+    return IDI(QStringLiteral("Otra copia del programa está usando el archivo de datos y no se ha podido leer. Espere "
+                              "a que termine e inténtelo de nuevo"),
+               QStringLiteral("Programaren beste kopia bat datu-fitxategia erabiltzen ari da eta ezin izan da "
+                              "irakurri. Itxaron amaitu arte eta saiatu berriro"));
+}
+
+QString TextoGuardadoSinMostrar() {
+    return IDI(QStringLiteral("El cambio se ha guardado, pero otra copia del programa está usando el archivo de datos "
+                              "y no se ha podido mostrar: se verá cuando la ventana vuelva a leerlo, una vez que la "
+                              "otra copia termine. No es necesario repetirlo"),
+               QStringLiteral("Aldaketa gorde da, baina programaren beste kopia bat datu-fitxategia erabiltzen ari "
+                              "da eta ezin izan da erakutsi: leihoak berriro irakurtzen duenean ikusiko da, beste "
+                              "kopiak amaitu ondoren. Ez da beharrezkoa errepikatzea"));
+}
+
 QString ComoSeguir(const QString& volverAAbrir, const QString& volverAAbrirEuskera) {
     if (volverAAbrir.isEmpty()) return IDI(QStringLiteral(". Cierre esta ventana"), QStringLiteral(". Itxi leiho hau"));
     return IDI(QStringLiteral(". Cierre esta ventana y vuelva a abrir %1 para ver lo que ha guardado la otra copia")

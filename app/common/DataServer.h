@@ -40,10 +40,20 @@ void setCreadorServidor(CreadorServidor creador);
 bool SinRepetir(const std::function<void()>& guardar);
 
 // What the user is told, in the program's language, when another copy of the program held the
-// file past the wait (a long save, an import, a backup or a restore of its own): nothing was
-// written, and the same command may be tried again in a moment. Every command that meets it says
-// this text.
+// file past the wait (a long save, an import, a backup or a restore of its own) at a command's own
+// write: nothing was written, and the same command may be tried again in a moment. Only a write
+// that was refused says this text (OtraCopiaOcupada); a read says TextoOtraCopiaLeyendo.
 QString TextoOtraCopiaOcupada();
+
+// What the user is told, in the program's language, when a read met another copy of the program
+// holding the file past the wait (the error trap's text for it): the other copy is using the file,
+// nothing could be read, and the same command may be tried again once it is done.
+QString TextoOtraCopiaLeyendo();
+
+// What the user is told, in the program's language, when a command's own write was stored but a
+// read after it met another copy holding the file past the wait: the change is stored, the window
+// does not show it yet, and it need not be made again.
+QString TextoGuardadoSinMostrar();
 
 // The engine's "database is locked" as the data server raises it: another copy held the file
 // past the wait (3000 + SQLITE_BUSY).
@@ -79,6 +89,21 @@ decltype(auto) SinPisarOtraCopia(F&& save) {
     } catch (const dispatch::ComError& error) {
         LanzarRechazo(error);
         throw;
+    }
+}
+
+// Runs `lecturas`, the reads a command makes after its own write committed (the list it reads
+// again, the window it goes back to): another copy holding the file past the wait there is told
+// as TextoGuardadoSinMostrar, by the trap of a window those reads open (InformarDeError) as well,
+// and the command goes no further.
+template <class F>
+void TrasGuardar(F&& lecturas) {
+    const GuardadoHecho hecho;
+    try {
+        lecturas();
+    } catch (const dispatch::ComError& error) {
+        if (error.number() != kErrorOtraCopiaOcupada) throw;
+        throw Rechazo(TextoGuardadoSinMostrar());
     }
 }
 

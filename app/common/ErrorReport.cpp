@@ -18,10 +18,18 @@ void AvisarRechazo(const QString& texto, QWidget* padre) {
     Aviso(QMessageBox::Warning, kTituloAplicacion, texto, padre ? padre : QApplication::activeWindow());
 }
 
+namespace {
+int guardadosHechos = 0;
+}  // namespace
+
+GuardadoHecho::GuardadoHecho() { ++guardadosHechos; }
+GuardadoHecho::~GuardadoHecho() { --guardadosHechos; }
+bool GuardadoHecho::activo() { return guardadosHechos > 0; }
+
 void InformarDeError(const QString& formulario, const char* evento, const std::exception& error) {
     const auto* com = dynamic_cast<const dispatch::ComError*>(&error);
     if (com && com->number() == kErrorOtraCopiaOcupada)
-        AvisarRechazo(TextoOtraCopiaOcupada());
+        AvisarRechazo(GuardadoHecho::activo() ? TextoGuardadoSinMostrar() : TextoOtraCopiaLeyendo());
     else
         ShowError(formulario, QString::fromUtf8(evento), DescripcionError(error));
 }

@@ -35,10 +35,23 @@ private:
 // in the program's language) over `padre`, or over the active window when none is given.
 void AvisarRechazo(const QString& texto, QWidget* padre = nullptr);
 
+// While it lives, a command's own write has been stored and what runs now are the reads after it
+// (GeneralKR::TrasGuardar).
+class GuardadoHecho {
+public:
+    GuardadoHecho();
+    ~GuardadoHecho();
+    GuardadoHecho(const GuardadoHecho&) = delete;
+    GuardadoHecho& operator=(const GuardadoHecho&) = delete;
+    // Whether one lives.
+    static bool activo();
+};
+
 // What a handler's trap does with an error that left the handler: the engine's "database is
 // locked" (another copy of the program held the file past the wait) is no fault of the program and
-// is told as a notice, TextoOtraCopiaOcupada, with no log; any other error goes to ShowError with
-// the window's name, `evento` and the error's description.
+// is told as a notice with no log: TextoOtraCopiaLeyendo, or TextoGuardadoSinMostrar after a
+// command's own write (GuardadoHecho); a write refused by it says so itself, as a Rechazo. Any other
+// error goes to ShowError with the window's name, `evento` and the error's description.
 void InformarDeError(const QString& formulario, const char* evento, const std::exception& error);
 
 // Runs `body`; an error leaving it is handed, with its description, to `informar`. True when

@@ -442,10 +442,9 @@ void frmKRListaDeclaraciones::CrearDeclaracion() {
         return nueva.GuardarValidada().value_or(0);
     });
     if (clave == 0) return;
-    cKRListaDeclaraciones& lista = GeneralKR::objListaDeclaraciones();
-    lista.RellenarDeclaraciones();
+    // The list goes without reading the declarations again: the list that comes back reads them.
     salir();
-    lista.SelCSDC = clave;
+    GeneralKR::objListaDeclaraciones().SelCSDC = clave;
     declaracion.CSDC = clave;
     nueva.InicializaDatos();
     MostrarDeclaracion();
@@ -494,8 +493,9 @@ void frmKRListaDeclaraciones::cmdeli_Click() {
         return;
     }
     MousePointer::Reloj reloj;
-    if (!GeneralKR::objListaDeclaraciones().EliminarDeclaracion(claveDe(fila)))
-        GeneralKR::Mensaje(GeneralKR::Texto(56), GeneralKR::Texto(102), true);
+    if (GeneralKR::objListaDeclaraciones().EliminarDeclaracion(claveDe(fila)))
+        return GeneralKR::TrasGuardar([this] { Recargar(); });
+    GeneralKR::Mensaje(GeneralKR::Texto(56), GeneralKR::Texto(102), true);
     Recargar();
 }
 
@@ -513,11 +513,14 @@ void frmKRListaDeclaraciones::cmdImpOfi_Click() {
     cKRImprimir& opciones = GeneralKR::objImprimir();
     opciones.Ejercicio = static_cast<int16_t>(fila->text(kEjercicio).toInt());
     opciones.Periodo = static_cast<int16_t>(GeneralKR::ObtenerPeriodo(fila->text(kPeriodo)).toInt());
+    opciones.DeclaracionBorrada = false;
     const int32_t clave = claveDe(fila);
     GeneralKR::objDeclaraciones().CSDC = clave;
     Ventanas::Abrir(QStringLiteral("MostrarOpcionesImpresion"), this);
-    // Another copy of the program may have deleted the declaration (the print says so): the list
-    // then shows the declarations stored now, with this one's row still selected when it is there.
+    // Only a print that found the declaration deleted by another copy of the program (it says so)
+    // reads the list again, which then shows the declarations stored now; after a cancelled or a
+    // finished print the list is as it was.
+    if (!opciones.DeclaracionBorrada) return;
     GeneralKR::objListaDeclaraciones().SelCSDC = clave;
     Recargar();
 }
@@ -535,10 +538,10 @@ void frmKRListaDeclaraciones::cmdDte_Click() {
     salir();
 }
 
+// An establishment list that cannot be read leaves this list on screen.
 void frmKRListaDeclaraciones::cmdEstablecimientos_Click() {
     MousePointer::Reloj reloj;
-    MostrarListaEstablecimientos();
-    salir();
+    if (AbrirListaEstablecimientos()) salir();
 }
 
 void frmKRListaDeclaraciones::cmdCerrarDec_Click() {

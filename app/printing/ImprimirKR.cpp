@@ -223,7 +223,7 @@ private:
 
 // Prints the chosen copies; false when the user cancels the choice of the output.
 bool imprimirEjemplares() {
-    const cKRImprimir& opciones = GeneralKR::objImprimir();
+    cKRImprimir& opciones = GeneralKR::objImprimir();
     const std::pair<bool, Ejemplar> orden[] = {{opciones.Administracion, Administracion},
                                                {opciones.Interesado, Interesado},
                                                {opciones.Borrador, Borrador},
@@ -233,6 +233,7 @@ bool imprimirEjemplares() {
     if (!alguno) return true;
     const std::optional<DatosImpresion> datos = CargarDatosImpresion();
     if (!datos) {
+        opciones.DeclaracionBorrada = true;
         GeneralKR::AvisarYaNoExiste(GeneralKR::YaNoExiste::Declaracion, GeneralKR::kTituloAplicacion);
         return false;
     }

@@ -16,6 +16,9 @@ public:
     int16_t Ejercicio = 0;
     int16_t Periodo = 0;
     QString FechaPresentacion;
+    // Set by a print run that found the declaration no longer stored (another copy of the program
+    // deleted it); the declarations list clears it before the print options open.
+    bool DeclaracionBorrada = false;
 };
 
 namespace GeneralKR {

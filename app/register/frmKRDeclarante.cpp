@@ -321,12 +321,14 @@ void frmKRDeclarante::cmdAceptar_Click() {
     MousePointer::Reloj reloj;
     Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
         cKRDeclarante& dec = objDeclarante();
-        if (dec.Modificado &&
-            !GeneralKR::SinPisarOtraCopia([&] { return dec.ValidarDatos() && dec.GuardarValidado(); }))
-            return;
-        Ventanas::MostrarPrincipal();
-        QApplication::processEvents();
-        Ventanas::Descargar(this);
+        const auto salir = [this] {
+            Ventanas::MostrarPrincipal();
+            QApplication::processEvents();
+            Ventanas::Descargar(this);
+        };
+        if (!dec.Modificado) return salir();
+        if (GeneralKR::SinPisarOtraCopia([&] { return dec.ValidarDatos() && dec.GuardarValidado(); }))
+            GeneralKR::TrasGuardar(salir);
     });
 }
 

@@ -256,10 +256,9 @@ void frmKREstablecimiento::cmdAceptar_Click() {
 void frmKREstablecimiento::AceptarDatos() {
     MousePointer::Reloj reloj;
     cKREstablecimientos& est = objEstablecimientos();
-    if (est.Modificado &&
-        !GeneralKR::SinPisarOtraCopia([&] { return est.ValidarDatos() && est.GuardarValidado(); }))
-        return;
-    Ventanas::Descargar(this);
+    if (!est.Modificado) return Ventanas::Descargar(this);
+    if (GeneralKR::SinPisarOtraCopia([&] { return est.ValidarDatos() && est.GuardarValidado(); }))
+        GeneralKR::TrasGuardar([this] { Ventanas::Descargar(this); });
 }
 
 void frmKREstablecimiento::cmdCancelar_Click() {

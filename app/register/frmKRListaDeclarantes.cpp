@@ -215,7 +215,7 @@ void frmKRListaDeclarantes::cmdAceptar_Click() {
             if (!declarante.EliminarDeclarante()) return conHijos();
             borrado = true;
         });
-        if (borrado) Recargar();
+        if (borrado) GeneralKR::TrasGuardar([this] { Recargar(); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <memory>
 
 #include "records/cKRDeclarante.h"
 #include "records/cKREstablecimientos.h"
@@ -49,7 +50,7 @@ frmKRListaEstablecimientos::frmKRListaEstablecimientos(QWidget* parent) : QWidge
     FormKit::setUpWindow(this, "frmKRListaEstablecimientos");
     setAttribute(Qt::WA_DeleteOnClose);
     crearControles();
-    Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
+    cargada_ = Manejadores::Ejecutar(*this, "Form_Load", [this] { Form_Load(); });
 }
 
 // ---- controls -----------------------------------------------------------------------------------
@@ -223,8 +224,10 @@ void frmKRListaEstablecimientos::cmdEliminar_Click() {
     });
     if (!borrado) return;
     est.SelCSES = 0;
-    RellenarEstablecimientos();
-    PresentaBotones();
+    GeneralKR::TrasGuardar([this] {
+        RellenarEstablecimientos();
+        PresentaBotones();
+    });
 }
 
 void frmKRListaEstablecimientos::cmdCerrarLista_Click() {
@@ -264,3 +267,10 @@ bool frmKRListaEstablecimientos::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MostrarListaEstablecimientos() { Ventanas::MostrarHija(new frmKRListaEstablecimientos); }
+
+bool AbrirListaEstablecimientos() {
+    auto lista = std::make_unique<frmKRListaEstablecimientos>();
+    if (!lista->cargada()) return false;
+    Ventanas::MostrarHija(lista.release());
+    return true;
+}

@@ -18,6 +18,8 @@ class QTreeWidget;
 class frmKRListaEstablecimientos : public QWidget {
 public:
     explicit frmKRListaEstablecimientos(QWidget* parent = nullptr);
+    // Whether its load read the establishments (false: the error has been told).
+    bool cargada() const { return cargada_; }
 
     void cmdNuevo_Click();
     void cmdDatos_Click();
@@ -47,9 +49,15 @@ private:
     QFrame* shpColumn_ = nullptr;
     QPushButton *cmdNuevo_, *cmdDatos_, *cmdEliminar_, *cmdCerrarLista_;
     QToolButton *picDatos_, *picEliminar_;
+    bool cargada_ = false;
     bool mostrada_ = false;
     bool porComando_ = false;  // unloaded by a command, which shows the next window itself
 };
 
 // Shows the establishment list of the current declarant as a child window of the main window.
 void MostrarListaEstablecimientos();
+// The same for a command that opens it from another window: false, and no list, when the
+// establishments could not be read (another copy of the program holding the file past the wait,
+// as the notice has said), so that the caller's window stays for the same command to be tried
+// again.
+bool AbrirListaEstablecimientos();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/DataServer.h"
 #include "common/Images.h"
 #include "common/KeyFilters.h"
 #include "common/FormKit.h"
@@ -76,13 +77,13 @@ bool frmKRIdioma::eventFilter(QObject* watched, QEvent* event) {
 
 void frmKRIdioma::guardarActOnline(bool marcada) {
     Manejadores::Ejecutar(*this, "chkActualizaciones_Click", [marcada] {
-        GeneralKR::objActOnline().GuardarActOnline(marcada ? 1 : 0);
+        GeneralKR::SinPisarOtraCopia([marcada] { GeneralKR::objActOnline().GuardarActOnline(marcada ? 1 : 0); });
     });
 }
 
 void frmKRIdioma::elegir(const QString& codigo) {
     Manejadores::Ejecutar(*this, "cmdIdioma_Click", [&] {
-        GeneralKR::objFecha().IDI(codigo);
+        GeneralKR::SinPisarOtraCopia([&] { GeneralKR::objFecha().IDI(codigo); });
         Ventanas::AnadirCaptionsPrincipal();
     });
     accept();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
+#include "common/DataServer.h"
 #include "common/FormKit.h"
 #include "common/Manejadores.h"
 #include "toolkit/Ventanas.h"
@@ -88,8 +89,10 @@ void frmKRPreferencias::actualizarAhora() {
 // past the wait, say) it stays with them, for Aceptar to be tried again.
 void frmKRPreferencias::aceptar() {
     const bool guardadas = Manejadores::Ejecutar(*this, "cmdAceptar_Click", [this] {
-        GeneralKR::objActOnline().GuardarActOnline(chkActualizaciones_->isChecked() ? 1 : 0);
-        GeneralKR::objFecha().IDI(idioma_);
+        GeneralKR::SinPisarOtraCopia([this] {
+            GeneralKR::objActOnline().GuardarActOnline(chkActualizaciones_->isChecked() ? 1 : 0);
+            GeneralKR::objFecha().IDI(idioma_);
+        });
         Ventanas::AnadirCaptionsPrincipal();
     });
     if (guardadas) accept();

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ActualizacionOnlineKR.h"
+#include "common/DataServer.h"
 #include "common/FormKit.h"
 #include "common/Manejadores.h"
 #include "common/StringTable.h"
@@ -51,7 +52,7 @@ frmKRSinConexion::frmKRSinConexion(QWidget* parent) : QDialog(parent) {
 
     connect(chkNoConsultar, &QCheckBox::clicked, this, [this](bool marcada) {
         Manejadores::Ejecutar(*this, "chkNoConsultar_Click", [marcada] {
-            GeneralKR::objActOnline().GuardarActOnline(marcada ? 0 : 1);
+            GeneralKR::SinPisarOtraCopia([marcada] { GeneralKR::objActOnline().GuardarActOnline(marcada ? 0 : 1); });
         });
     });
     connect(cmdContinuar, &QPushButton::clicked, this, &QDialog::accept);

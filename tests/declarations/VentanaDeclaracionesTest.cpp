@@ -4,6 +4,7 @@
 // declarant editor.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,6 +37,7 @@
 #include "records/cKRImprimir.h"
 #include "records/cKRDeclarante.h"
 #include "common/GeneralKR.h"
+#include "common/ListViews.h"
 #include "shell/cKRActOnline.h"
 #include "toolkit/Ventanas.h"
 
@@ -727,8 +730,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, DeclaracionConOtraCopiaOcupada,
                          });
 
 // Opening a declaration and its annexes read the file: while another copy's restore keeps it past
-// the wait, each command says so in a notice in the program's language (no error report), and the
-// window it was given in stays; once the other copy lets go, the same command opens.
+// the wait, each command says in a notice in the program's language (no error report) that the
+// other copy is using the file, not that nothing was saved, and the window it was given in stays;
+// once the other copy lets go, the same command opens.
 TEST_F(VentanaDeclaraciones, OpeningWhileAnotherCopyRestoresPastTheWaitSaysSoAndTheWindowStays) {
     declaracion(2005, 1);
     ASSERT_NE(abrir(), nullptr);
@@ -740,7 +744,7 @@ TEST_F(VentanaDeclaraciones, OpeningWhileAnotherCopyRestoresPastTheWaitSaysSoAnd
     for (const shelltest::Ocupada& ocupada : shelltest::kOcupadas) {
         if (std::string_view(ocupada.como) != shelltest::kRestaurando) continue;
         GeneralKR::intIdioma = ocupada.idioma;
-        const QString aviso = QString::fromUtf8(ocupada.aviso);
+        const QString aviso = QString::fromUtf8(ocupada.avisos.lectura);
         seleccionar(0);
         {
             shelltest::OtraCopiaOcupada otra(mdbmod, ocupada.como);
@@ -763,6 +767,198 @@ TEST_F(VentanaDeclaraciones, OpeningWhileAnotherCopyRestoresPastTheWaitSaysSoAnd
         EXPECT_FALSE(visible("frmKRDetDeclaracion")) << ocupada.nombre;
         cerrarResumen();
     }
+}
+
+// Another copy of the program takes the file (a restore, which blocks even reading) right after a
+// command's own write committed, before the reads that follow it (the list it reads again, the
+// window it goes back to): the change is stored, and the program never says that nothing was
+// saved; where a read after the write meets the wait, the notice says the change was stored (no
+// error report, no log).
+struct TrasEscritura {
+    const char* que;
+    void (*preparar)(QWidget* principal);  // from the declarations list (or the main window) to the command
+    void (*orden)(QWidget* principal);     // the command that writes
+    const char* escritura;                 // the data server member that writes
+    const char* consulta;                  // what the file holds after the write
+    const char* guardado;
+    bool avisa;  // whether a read after the write meets the other copy
+};
+
+void PrintTo(const TrasEscritura& c, std::ostream* out) { *out << c.que; }
+
+QWidget* visible(QWidget* principal, const char* nombre) {
+    QWidget* w = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        w = principal->findChild<QWidget*>(QString::fromLatin1(nombre));
+        return w && w->isVisible();
+    })) << nombre;
+    return w;
+}
+void pulsarEn(QWidget* principal, const char* ventana, const char* boton) {
+    registertest::control<QAbstractButton>(visible(principal, ventana), boton)->click();
+}
+void abrirEstablecimientos(QWidget* principal) { pulsarEn(principal, "frmKRListaDeclaraciones", "cmdEstablecimientos"); }
+void primeraFila(QWidget* principal, const char* ventana, const char* lista) {
+    auto* filas = registertest::control<QTreeWidget>(visible(principal, ventana), lista);
+    filas->setCurrentItem(filas->topLevelItem(0));
+}
+
+const TrasEscritura kTrasEscrituras[] = {
+    {"NewDeclaration",
+     [](QWidget* principal) {
+         pulsarEn(principal, "frmKRListaDeclaraciones", "cmdnuedecla");
+         auto* ejercicio = registertest::control<QLineEdit>(visible(principal, "frmKRListaDeclaraciones"), "txtEjercicio");
+         ejercicio->clear();
+         registertest::teclear(ejercicio, "2004");
+         pulsarEn(principal, "frmKRListaDeclaraciones", "picPeriodo");
+         auto* periodos = registertest::control<QTreeWidget>(visible(principal, "frmKRListaDeclaraciones"), "lsvPeriodos");
+         periodos->setCurrentItem(periodos->topLevelItem(2));
+         QTest::keyClick(periodos, Qt::Key_Return);
+     },
+     [](QWidget* principal) { pulsarEn(principal, "frmKRListaDeclaraciones", "ImgNueva_1"); }, "GuardarDeclaraciones",
+     "SELECT COUNT(*) FROM T03_DECLARACIONES WHERE T03_EJERCI = 2004 AND T03_PERIOD = 3", "1", false},
+    {"DeleteDeclaration",
+     [](QWidget* principal) { primeraFila(principal, "frmKRListaDeclaraciones", "lsvDeclaraciones"); },
+     [](QWidget* principal) { pulsarEn(principal, "frmKRListaDeclaraciones", "cmdeli"); }, "EliminarDeclaraciones",
+     "SELECT COUNT(*) FROM T03_DECLARACIONES", "0", true},
+    {"NewEstablishment",
+     [](QWidget* principal) {
+         abrirEstablecimientos(principal);
+         pulsarEn(principal, "frmKRListaEstablecimientos", "cmdNuevo");
+         QWidget* editor = visible(principal, "frmKREstablecimiento");
+         registertest::teclear(registertest::control<QLineEdit>(editor, "txtCIM"), "20es123y");
+         registertest::control<QToolButton>(editor, "picProvin")->click();
+         registertest::elegirConIntro(registertest::control<QTreeWidget>(editor, "lsvProvin"), "c48");
+         registertest::teclear(registertest::control<QLineEdit>(editor, "txtNombreMunicipio"), "villaprueba");
+         registertest::teclear(registertest::control<QLineEdit>(editor, "txtDomicilio"), "plaza 2");
+     },
+     [](QWidget* principal) { pulsarEn(principal, "frmKREstablecimiento", "cmdAceptar"); }, "GuardaEstablecimiento",
+     "SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS WHERE T02_CIM = '20ES123Y'", "1", true},
+    {"DeleteEstablishment",
+     [](QWidget* principal) {
+         abrirEstablecimientos(principal);
+         primeraFila(principal, "frmKRListaEstablecimientos", "lsvEstablecimientos");
+     },
+     [](QWidget* principal) { pulsarEn(principal, "frmKRListaEstablecimientos", "cmdEliminar"); },
+     "EliminarEstablecimiento", "SELECT COUNT(*) FROM T02_ESTABLECIMIENTOS", "0", true},
+    {"EditDeclarant",
+     [](QWidget* principal) {
+         pulsarEn(principal, "frmKRListaDeclaraciones", "cmdDte");
+         registertest::teclear(registertest::control<QLineEdit>(visible(principal, "frmKRDeclarante"), "txtNombre"),
+                               "gasolinera berria");
+     },
+     [](QWidget* principal) { pulsarEn(principal, "frmKRDeclarante", "cmdAceptar"); }, "GuardarDeclarante",
+     "SELECT T01_NOMBRE FROM T01_DECLARANTES", "GASOLINERA BERRIA", true},
+    {"NewDeclarant",
+     [](QWidget* principal) {
+         pulsarEn(principal, "frmKRListaDeclaraciones", "cmdCerrarDec");
+         principal->findChild<QAction*>(QStringLiteral("mnuNuedec"))->trigger();
+         QWidget* editor = visible(principal, "frmKRDeclarante");
+         const auto teclear = [editor](const char* caja, const char* texto) {
+             registertest::teclear(registertest::control<QLineEdit>(editor, caja), texto);
+         };
+         teclear("txtNIF", "11111111h");
+         teclear("txtNombre", "carmen");
+         teclear("txtViaPub", "nagusia");
+         teclear("txtCPost", "20001");
+         registertest::control<QToolButton>(editor, "picMuni")->click();
+         auto* municipios = registertest::control<QTreeWidget>(editor, "lsvMunicipios");
+         registertest::elegirConIntro(municipios, ListViews::Key(ListViews::Item(municipios, 1)));
+     },
+     [](QWidget* principal) { pulsarEn(principal, "frmKRDeclarante", "cmdAceptar"); }, "GuardarDeclarante",
+     "SELECT COUNT(*) FROM T01_DECLARANTES WHERE T01_NIF = '11111111H'", "1", true},
+    {"DeleteDeclarant",
+     [](QWidget* principal) {
+         pulsarEn(principal, "frmKRListaDeclaraciones", "cmdCerrarDec");
+         principal->findChild<QAction*>(QStringLiteral("mnuEliDec"))->trigger();
+         primeraFila(principal, "frmKRListaDeclarantes", "lsvDeclarantes");
+     },
+     [](QWidget* principal) { pulsarEn(principal, "frmKRListaDeclarantes", "cmdAceptar"); }, "EliminarDeclarante",
+     "SELECT COUNT(*) FROM T01_DECLARANTES", "0", true},
+};
+
+class OtraCopiaTrasEscribir : public VentanaDeclaraciones,
+                              public testing::WithParamInterface<std::tuple<TrasEscritura, int16_t>> {};
+
+TEST_P(OtraCopiaTrasEscribir, TheChangeIsStoredAndNeverToldAsNotSaved) {
+    const auto& [c, idioma] = GetParam();
+    if (std::string_view(c.que) == "DeleteDeclaration") declaracion(2005, 1);
+    if (std::string_view(c.que) == "DeleteEstablishment")
+        testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                                    " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(declarante) +
+                                        ", '20ES123Y', 'PLAZA 2', 20, 3, 'URBELTZ')");
+    ASSERT_NE(abrir(), nullptr);
+    c.preparar(principal);
+    ASSERT_FALSE(HasFailure());
+    GeneralKR::intIdioma = idioma;
+    const shelltest::Avisos& avisosIdioma = idioma ? shelltest::kAvisosEuskera : shelltest::kAvisosCastellano;
+    // The other copy takes the file at the first call after the write.
+    std::optional<shelltest::OtraCopiaOcupada> otra;
+    bool escrito = false;
+    shelltest::Interceptor::instalar([&](std::string_view member) {
+        if (escrito && !otra) otra.emplace(mdbmod, shelltest::kRestaurando);
+        if (member == c.escritura) escrito = true;
+    });
+    ModalAnswer pregunta(ModalAnswer::named(QStringLiteral("frmKRMsgBox")),
+                         [](QWidget* box) { shelltest::click(box, "cmdAceptar"); }, ModalAnswer::Times::every);
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* window) { shelltest::click(window, "cmdAceptar"); }, ModalAnswer::Times::every);
+    QStringList avisos;
+    ModalAnswer aviso(ModalAnswer::messageBox(), [&](QWidget* box) { avisos << shelltest::pressOk(box); },
+                      ModalAnswer::Times::every);
+    c.orden(principal);
+    QApplication::processEvents();
+    EXPECT_TRUE(escrito);
+    EXPECT_EQ(informe.times(), 0);
+    EXPECT_EQ(avisos, c.avisa ? QStringList{QString::fromUtf8(avisosIdioma.guardadoSinMostrar)} : QStringList());
+    if (otra) {
+        EXPECT_TRUE(otra->ready());
+        otra->soltar();
+        otra.reset();
+    }
+    EXPECT_EQ(testsupport::querySingle(mdbmod, c.consulta), c.guardado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, OtraCopiaTrasEscribir,
+                         testing::Combine(testing::ValuesIn(kTrasEscrituras), testing::Values(int16_t{0}, int16_t{1000})),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).que) +
+                                    (std::get<1>(info.param) ? "Basque" : "Spanish");
+                         });
+
+// Establishments while another copy's restore keeps the file past the wait: a notice (no error
+// report), no establishment list, and the declarations list stays with its row; once the other
+// copy lets go, the same command shows the list with the declarant's establishment.
+TEST_F(VentanaDeclaraciones, EstablishmentsWhileAnotherCopyRestoresPastTheWaitKeepsTheListForTheRetry) {
+    testsupport::runSql(mdbmod, "INSERT INTO T02_ESTABLECIMIENTOS (T02_CSDE, T02_CIM, T02_DOMICI, T02_PROVIN,"
+                                " T02_CODMUN, T02_NOMMUN) VALUES (" + std::to_string(declarante) +
+                                    ", '20ES123Y', 'PLAZA 2', 20, 3, 'URBELTZ')");
+    declaracion(2005, 1);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(0);
+    const auto establecimientos = [this] {
+        return principal->findChild<QWidget*>(QStringLiteral("frmKRListaEstablecimientos"));
+    };
+    {
+        shelltest::OtraCopiaOcupada otra(mdbmod, shelltest::kRestaurando);
+        ASSERT_TRUE(otra.ready());
+        EXPECT_EQ(shelltest::avisoSinInforme([] { pulsar("cmdEstablecimientos"); }),
+                  shelltest::kAvisosCastellano.lectura);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(establecimientos(), nullptr);
+    ASSERT_EQ(ventana(), abierta.data());
+    EXPECT_TRUE(ventana()->isVisible());
+    EXPECT_EQ(seleccionada(), "2005|1º Trimestre");
+    pulsar("cmdEstablecimientos");
+    ASSERT_TRUE(cierra(abierta));
+    QWidget* lista = establecimientos();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(lista->isVisible());
+    const auto* filas = registertest::control<QTreeWidget>(lista, "lsvEstablecimientos");
+    ASSERT_EQ(filas->topLevelItemCount(), 1);
+    EXPECT_EQ(filas->topLevelItem(0)->text(1), "20ES123Y");
 }
 
 // ---- commands on a declaration --------------------------------------------------------------------------
@@ -809,6 +1005,29 @@ TEST_F(VentanaDeclaraciones, PrintOpensThePrintOptionsOfTheSelectedRowAndKeepsTh
     imprimirYCancelar(2005, 2);
     EXPECT_EQ(GeneralKR::objDeclaraciones().CSDC, segunda);
     EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
+}
+
+// Cancel in the print options while another copy's restore holds the file: the list reads
+// nothing again (no call waits for the other copy) and shows no notice.
+TEST_F(VentanaDeclaraciones, PrintCancelledWhileAnotherCopyRestoresReadsNothingAndTellsNothing) {
+    declaracion(2005, 1);
+    declaracion(2005, 2);
+    ASSERT_NE(abrir(), nullptr);
+    QPointer<QWidget> abierta = ventana();
+    seleccionar(1);
+    shelltest::OtraCopiaOcupada otra(mdbmod, shelltest::kRestaurando);
+    ASSERT_TRUE(otra.ready());
+    ModalAnswer aviso(ModalAnswer::messageBox(), [](QWidget* box) { shelltest::pressOk(box); },
+                      ModalAnswer::Times::every);
+    ModalAnswer informe(ModalAnswer::named(QStringLiteral("frmKRGestErrores")),
+                        [](QWidget* window) { shelltest::click(window, "cmdAceptar"); }, ModalAnswer::Times::every);
+    imprimirYCancelar(2005, 2);
+    EXPECT_EQ(otra.esperado(), std::chrono::milliseconds(0));
+    EXPECT_EQ(aviso.times(), 0);
+    EXPECT_EQ(informe.times(), 0);
+    EXPECT_EQ(ventana(), abierta.data());
+    EXPECT_EQ(filas().size(), 2);
     EXPECT_EQ(seleccionada(), "2005|2º Trimestre");
 }
 

@@ -191,11 +191,8 @@ TEST_F(Ventanas, TheExportWindowThatMeetsAnotherCopyBusyWhileLoadingSaysSo) {
     exchangetest::Interceptor::instalar([&](std::string_view member) {
         if (member == "ObtenerDeclarantes") throw dispatch::ComError(3005, "SQLite", "database is locked");
     });
-    for (const auto& [idioma, aviso] :
-         {std::pair{int16_t{0}, "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de "
-                                "nuevo dentro de un momento"},
-          std::pair{int16_t{1000}, "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu "
-                                   "berriro une batean"}}) {
+    for (const auto& [idioma, aviso] : {std::pair{int16_t{0}, shelltest::kAvisosCastellano.lectura},
+                                        std::pair{int16_t{1000}, shelltest::kAvisosEuskera.lectura}}) {
         GeneralKR::intIdioma = idioma;
         QWidget* frm = nullptr;
         EXPECT_EQ(shelltest::avisoSinInforme([&] { frm = abrir("mnuExport", "frmKRExpDeclarantes"); }), aviso);

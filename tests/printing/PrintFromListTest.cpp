@@ -138,6 +138,9 @@ TEST_F(PrintFromListTest, ADeclarationAnotherCopyDeletedIsToldOnceAndNothingIsPr
     EXPECT_THAT(files(), IsEmpty());
     ASSERT_NE(lista(), nullptr);
     EXPECT_TRUE(frmKRListaDeclaraciones::cargada()->findChild<QPushButton*>("cmdImpOfi")->isEnabled());
+    // The list shows the declarations stored now: the deleted one's row is gone.
+    ASSERT_EQ(lista()->topLevelItemCount(), 1);
+    EXPECT_EQ(lista()->topLevelItem(0)->text(2), GeneralKR::DameStringPeriodo(1));
 }
 
 TEST_F(PrintFromListTest, AFolderThatCannotBeWrittenIsReportedAndNothingIsPrinted) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     bool ready() const { return otra_ && otra_->ready(); }
     // It ends its transaction (having written nothing) and lets go of the file.
     void soltar();
+    // How long the program's calls waited for it (0 when none met the file it holds).
+    std::chrono::milliseconds esperado() const { return espera_.waited(); }
 
 private:
     testsupport::ShortWaitInLibrary espera_{"svrKIRU.cKRGeneral"};
@@ -47,24 +50,44 @@ QString avisoSinInforme(const std::function<void()>& action);
 
 namespace shelltest {
 
+// What the program tells the user in each language (GeneralKR::intIdioma 0 and 1000) when the
+// other copy held the file past the wait: at a write it refused, at a read, and at a read after
+// the command's own write was stored.
+struct Avisos {
+    const char* escritura;
+    const char* lectura;
+    const char* guardadoSinMostrar;
+};
+inline constexpr Avisos kAvisosCastellano = {
+    "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro de un momento",
+    "Otra copia del programa está usando el archivo de datos y no se ha podido leer. Espere a que termine e "
+    "inténtelo de nuevo",
+    "El cambio se ha guardado, pero otra copia del programa está usando el archivo de datos y no se ha podido "
+    "mostrar: se verá cuando la ventana vuelva a leerlo, una vez que la otra copia termine. No es necesario "
+    "repetirlo"};
+inline constexpr Avisos kAvisosEuskera = {
+    "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean",
+    "Programaren beste kopia bat datu-fitxategia erabiltzen ari da eta ezin izan da irakurri. Itxaron amaitu arte eta "
+    "saiatu berriro",
+    "Aldaketa gorde da, baina programaren beste kopia bat datu-fitxategia erabiltzen ari da eta ezin izan da "
+    "erakutsi: leihoak berriro irakurtzen duenean ikusiko da, beste kopiak amaitu ondoren. Ez da beharrezkoa "
+    "errepikatzea"};
+
 // One way another copy holds the file, with the language the program runs in and what it then
 // tells the user.
 struct Ocupada {
     const char* nombre;
     int16_t idioma;  // GeneralKR::intIdioma
     const char* como;
-    const char* aviso;
+    const char* aviso;  // at a write it refused
+    const Avisos& avisos;
 };
 
 inline const Ocupada kOcupadas[] = {
-    {"LongSaveSpanish", 0, kGuardandoLargo,
-     "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro de un momento"},
-    {"LongSaveBasque", 1000, kGuardandoLargo,
-     "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean"},
-    {"RestoreSpanish", 0, kRestaurando,
-     "Otra copia del programa está guardando datos: no se ha guardado nada. Inténtelo de nuevo dentro de un momento"},
-    {"RestoreBasque", 1000, kRestaurando,
-     "Programaren beste kopia bat datuak gordetzen ari da: ez da ezer gorde. Saiatu berriro une batean"},
+    {"LongSaveSpanish", 0, kGuardandoLargo, kAvisosCastellano.escritura, kAvisosCastellano},
+    {"LongSaveBasque", 1000, kGuardandoLargo, kAvisosEuskera.escritura, kAvisosEuskera},
+    {"RestoreSpanish", 0, kRestaurando, kAvisosCastellano.escritura, kAvisosCastellano},
+    {"RestoreBasque", 1000, kRestaurando, kAvisosEuskera.escritura, kAvisosEuskera},
 };
 
 inline void PrintTo(const Ocupada& c, std::ostream* out) { *out << c.nombre; }
