@@ -79,37 +79,48 @@ char32_t baseLetter(char32_t c) {
     }
 }
 
-// The sequence a text is sorted by: lower case, accents removed, "ñ" as an "n" that follows
-// every other "n".
-std::u32string sortKey(std::string_view utf8) {
+// Appends the letters a text is sorted by: lower case, accents removed, "ñ" as an "n" that
+// follows every other "n"; written in UTF-8, whose bytes compare as their code points do.
+void appendSortLetters(std::string& key, std::string_view utf8) {
     constexpr char32_t kAfterEveryLetter = 0x10FFFF;
-    std::u32string key;
-    key.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
         char32_t c = 0;
         const size_t length = decodeUtf8(utf8, i, c);
         if (length == 0) {
-            key += static_cast<unsigned char>(utf8[i++]);
+            appendUtf8(key, static_cast<unsigned char>(utf8[i++]));
             continue;
         }
         i += length;
         const char32_t lower = lowerCodePoint(c);
         if (lower == U'ñ') {
-            key += U'n';
-            key += kAfterEveryLetter;
+            key += 'n';
+            appendUtf8(key, kAfterEveryLetter);
         } else {
-            key += baseLetter(lower);
+            appendUtf8(key, baseLetter(lower));
         }
     }
-    return key;
 }
+
+int sign(int comparison) { return comparison < 0 ? -1 : comparison > 0 ? 1 : 0; }
 
 }  // namespace
 
+AlphabeticalKey::AlphabeticalKey(std::string_view utf8) {
+    key_.reserve(2 * utf8.size() + 4);
+    appendSortLetters(key_, utf8);
+    letters_ = key_.size();
+    key_ += utf8;
+}
+
+int AlphabeticalKey::compare(const AlphabeticalKey& other) const {
+    const std::string_view mine(key_), theirs(other.key_);
+    const int byLetters = mine.substr(0, letters_).compare(theirs.substr(0, other.letters_));
+    if (byLetters != 0) return sign(byLetters);
+    return sign(mine.substr(letters_).compare(theirs.substr(other.letters_)));
+}
+
 int compareAlphabetically(std::string_view a, std::string_view b) {
-    const int byKey = sortKey(a).compare(sortKey(b));
-    if (byKey != 0) return byKey < 0 ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+    return AlphabeticalKey(a).compare(AlphabeticalKey(b));
 }
 
 std::string upperCase(std::string_view utf8) {
