@@ -118,6 +118,18 @@ QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text) 
     return item;
 }
 
+void InsertarEnOrden(QTreeWidget* lsv, QTreeWidgetItem* item, int column) {
+    const dispatch::AlphabeticalKey suya = clave(item->text(column));
+    int desde = 0;
+    int hasta = lsv->topLevelItemCount();
+    while (desde < hasta) {  // the first row that sorts after the item
+        const int medio = desde + (hasta - desde) / 2;
+        if (suya < clave(lsv->topLevelItem(medio)->text(column))) hasta = medio;
+        else desde = medio + 1;
+    }
+    lsv->insertTopLevelItem(desde, item);
+}
+
 QString Key(const QTreeWidgetItem* item) { return item->data(0, KeyRole).toString(); }
 
 QTreeWidgetItem* Item(const QTreeWidget* lsv, int index) {

@@ -131,6 +131,23 @@ TEST(OrdenLista, SortingByAColumnKeepsTheOrderAfterChanges) {
     }
 }
 
+// A row put into a list in that order goes to its place, after the rows of the same text, and
+// the list stays as it was around it.
+TEST(OrdenLista, ARowInsertedInOrderGoesToItsPlace) {
+    const QStringList lista{"\u00c1lvarez", "B", "b", "n", "\u00d1u"};
+    const std::vector<std::pair<QString, int>> casos{
+        {"", 0}, {"alvarez", 0}, {"\u00c1lvarez", 1}, {"Alvaro", 1}, {"b", 3}, {"\u00f1u", 5}, {"nz", 4}, {"Zubia", 5}};
+    for (const auto& [texto, lugar] : casos) {
+        QTreeWidget propia;
+        for (const QString& t : lista) ListViews::Add(&propia, QString(), "0")->setText(1, t);
+        ListViews::InsertarEnOrden(&propia, ListViews::Nuevo(QString(), {"nuevo", texto}), 1);
+        QStringList esperados = lista;
+        esperados.insert(lugar, texto);
+        EXPECT_EQ(columna(propia, 1), esperados) << texto.toStdString();
+        EXPECT_EQ(propia.topLevelItem(lugar)->text(0), "nuevo") << texto.toStdString();
+    }
+}
+
 TEST_F(Lista, SortingByAColumnPutsTheMarkerAtTheEndOfItsHeaderLabel) {
     GeneralKR::OrdenarLista(lsv, 1, &ventana, picOrden);
     EXPECT_EQ(columna(*lsv, 1), QStringList({"A11", "B22", "C33"}));
