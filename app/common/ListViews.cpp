@@ -15,13 +15,11 @@ namespace {
 
 constexpr int32_t kIndexOutOfBounds = 35600;
 
-// A text's place in the lists' order.
-dispatch::AlphabeticalKey clave(const QString& texto) {
-    const QByteArray utf8 = texto.toUtf8();
-    return dispatch::AlphabeticalKey(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+// Whether text `a` comes before `b` in the lists' order.
+bool antes(QStringView a, QStringView b) {
+    return dispatch::compareAlphabetically(std::u16string_view(a.utf16(), static_cast<size_t>(a.size())),
+                                           std::u16string_view(b.utf16(), static_cast<size_t>(b.size()))) < 0;
 }
-
-bool antes(const QString& a, const QString& b) { return clave(a) < clave(b); }
 
 // A list item that keeps the texts of its columns as its display data, so that sorting a list of
 // thousands of rows compares the texts themselves without reading them out of the data again for
@@ -29,9 +27,8 @@ bool antes(const QString& a, const QString& b) { return clave(a) < clave(b); }
 // order the pick lists come in from the reference file, whatever the user's locale: "Árbol"
 // comes before "Bosque" and "ñ" after every "n".
 // Before a list is sorted each item gets its rank in the column's order (items of equal texts
-// the same rank), each text's key worked out once, so that the list's own sort compares two
-// numbers; an item whose text in that column changes, or that came later, compares by its texts,
-// which gives the same order.
+// the same rank), so that the list's own sort compares two numbers; an item whose text in that
+// column changes, or that came later, compares by its texts, which gives the same order.
 class Elemento : public QTreeWidgetItem {
 public:
     static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
@@ -77,18 +74,17 @@ public:
             if (item->type() != Tipo) return;
             items.push_back(static_cast<Elemento*>(item));
         }
-        std::vector<std::pair<dispatch::AlphabeticalKey, Elemento*>> claves;
-        claves.reserve(items.size());
-        for (Elemento* item : items) claves.emplace_back(clave(item->texto(column)), item);
-        const auto menor = [](const auto& a, const auto& b) { return a.first < b.first; };
+        const auto menor = [column](const Elemento* a, const Elemento* b) {
+            return antes(a->texto(column), b->texto(column));
+        };
         // A list filled in the column's order (as the stores give it) needs no sorting here.
-        if (!std::is_sorted(claves.begin(), claves.end(), menor)) std::sort(claves.begin(), claves.end(), menor);
+        if (!std::is_sorted(items.begin(), items.end(), menor)) std::sort(items.begin(), items.end(), menor);
         static int pasadas = 0;
         const int pasada = ++pasadas;
         int valor = 0;
-        for (size_t i = 0; i < claves.size(); ++i) {
-            if (i > 0 && menor(claves[i - 1], claves[i])) ++valor;
-            claves[i].second->rango_ = {pasada, column, valor};
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i > 0 && menor(items[i - 1], items[i])) ++valor;
+            items[i]->rango_ = {pasada, column, valor};
         }
     }
 
@@ -119,12 +115,12 @@ QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text) 
 }
 
 void InsertarEnOrden(QTreeWidget* lsv, QTreeWidgetItem* item, int column) {
-    const dispatch::AlphabeticalKey suya = clave(item->text(column));
+    const QString suyo = item->text(column);
     int desde = 0;
     int hasta = lsv->topLevelItemCount();
     while (desde < hasta) {  // the first row that sorts after the item
         const int medio = desde + (hasta - desde) / 2;
-        if (suya < clave(lsv->topLevelItem(medio)->text(column))) hasta = medio;
+        if (antes(suyo, lsv->topLevelItem(medio)->text(column))) hasta = medio;
         else desde = medio + 1;
     }
     lsv->insertTopLevelItem(desde, item);
