@@ -141,6 +141,17 @@ int compareInAlphabeticalOrder(Text a, Text b) {
 
 }  // namespace
 
+void appendAlphabeticalKey(std::string& key, std::u16string_view text) {
+    // The weights, each one more so that no byte of them is 0, in UTF-8's encoding, whose bytes
+    // compare as the numbers do; then a 0 that ends them, and the code units, high byte first.
+    for (size_t i = 0; i < text.size();) appendUtf8(key, sortWeight(nextCharacter(text, i)) + 1);
+    key += '\0';
+    for (const char16_t unit : text) {
+        key += static_cast<char>(unit >> 8);
+        key += static_cast<char>(unit & 0xFF);
+    }
+}
+
 int compareAlphabetically(std::string_view a, std::string_view b) { return compareInAlphabeticalOrder(a, b); }
 
 int compareAlphabetically(std::u16string_view a, std::u16string_view b) { return compareInAlphabeticalOrder(a, b); }

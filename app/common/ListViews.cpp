@@ -15,11 +15,10 @@ namespace {
 
 constexpr int32_t kIndexOutOfBounds = 35600;
 
+std::u16string_view utf16(QStringView texto) { return {texto.utf16(), static_cast<size_t>(texto.size())}; }
+
 // Whether text `a` comes before `b` in the lists' order.
-bool antes(QStringView a, QStringView b) {
-    return dispatch::compareAlphabetically(std::u16string_view(a.utf16(), static_cast<size_t>(a.size())),
-                                           std::u16string_view(b.utf16(), static_cast<size_t>(b.size()))) < 0;
-}
+bool antes(QStringView a, QStringView b) { return dispatch::compareAlphabetically(utf16(a), utf16(b)) < 0; }
 
 // A list item that keeps the texts of its columns as its display data, so that sorting a list of
 // thousands of rows compares the texts themselves without reading them out of the data again for
@@ -74,17 +73,30 @@ public:
             if (item->type() != Tipo) return;
             items.push_back(static_cast<Elemento*>(item));
         }
-        const auto menor = [column](const Elemento* a, const Elemento* b) {
-            return antes(a->texto(column), b->texto(column));
+        // The texts' keys, written one after another in one block.
+        struct Clave {
+            size_t desde, largo;
+            Elemento* item;
+        };
+        std::string bloque;
+        std::vector<Clave> claves;
+        claves.reserve(items.size());
+        for (Elemento* item : items) {
+            const size_t desde = bloque.size();
+            dispatch::appendAlphabeticalKey(bloque, utf16(item->texto(column)));
+            claves.push_back({desde, bloque.size() - desde, item});
+        }
+        const auto menor = [&bloque](const Clave& a, const Clave& b) {
+            return std::string_view(bloque).substr(a.desde, a.largo) < std::string_view(bloque).substr(b.desde, b.largo);
         };
         // A list filled in the column's order (as the stores give it) needs no sorting here.
-        if (!std::is_sorted(items.begin(), items.end(), menor)) std::sort(items.begin(), items.end(), menor);
+        if (!std::is_sorted(claves.begin(), claves.end(), menor)) std::sort(claves.begin(), claves.end(), menor);
         static int pasadas = 0;
         const int pasada = ++pasadas;
         int valor = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i > 0 && menor(items[i - 1], items[i])) ++valor;
-            items[i]->rango_ = {pasada, column, valor};
+        for (size_t i = 0; i < claves.size(); ++i) {
+            if (i > 0 && menor(claves[i - 1], claves[i])) ++valor;
+            claves[i].item->rango_ = {pasada, column, valor};
         }
     }
 
