@@ -26,8 +26,9 @@ bool antes(QStringView a, QStringView b) { return dispatch::compareAlphabeticall
 // order the pick lists come in from the reference file, whatever the user's locale: "Árbol"
 // comes before "Bosque" and "ñ" after every "n".
 // Before a list is sorted each item gets its rank in the column's order (items of equal texts
-// the same rank), so that the list's own sort compares two numbers; an item whose text in that
-// column changes, or that came later, compares by its texts, which gives the same order.
+// the same rank), found by sorting the texts' keys, each written once, so that the list's own
+// sort compares two numbers; an item whose text in that column changes, or that came later,
+// compares by its texts, which gives the same order.
 class Elemento : public QTreeWidgetItem {
 public:
     static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
