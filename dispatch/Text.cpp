@@ -142,9 +142,28 @@ int compareInAlphabeticalOrder(Text a, Text b) {
 }  // namespace
 
 void appendAlphabeticalKey(std::string& key, std::u16string_view text) {
-    // The weights, each one more so that no byte of them is 0, in UTF-8's encoding, whose bytes
-    // compare as the numbers do; then a 0 that ends them, and the code units, high byte first.
-    for (size_t i = 0; i < text.size();) appendUtf8(key, sortWeight(nextCharacter(text, i)) + 1);
+    // Each character's letter, lower case and without its accent, in UTF-8, whose bytes compare
+    // as the code points do; "ñ" as an "n" followed by the last code point, so that it comes
+    // after every "n" (whatever follows it) and before "o". Most names are ASCII: a byte each.
+    constexpr char32_t kAfterEveryLetter = 0x10FFFF;
+    key.reserve(key.size() + 3 * text.size() + 1);
+    for (size_t i = 0; i < text.size();) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            key += static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+            ++i;
+            continue;
+        }
+        const char32_t lower = lowerCodePoint(nextCharacter(text, i));
+        if (lower == U'ñ') {
+            key += 'n';
+            appendUtf8(key, kAfterEveryLetter);
+        } else {
+            appendUtf8(key, baseLetter(lower));
+        }
+    }
+    // Texts of equal letters (equal but for accents or case) compare by their code units: a 0,
+    // which no letter gives, then the units, high byte first.
     key += '\0';
     for (const char16_t unit : text) {
         key += static_cast<char>(unit >> 8);

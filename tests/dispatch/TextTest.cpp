@@ -40,6 +40,8 @@ TEST(Text, AlphabeticalOrderIgnoresAccentsAndCaseAndPutsEnyeAfterN) {
     EXPECT_LT(key(u"Haitzalde"), key(u"Háitzalde"));
     EXPECT_LT(key(u"N"), key(u"n"));
     EXPECT_LT(key(u"n"), key(u"n "));
+    EXPECT_LT(key(u"nz"), key(u"ñ"));
+    EXPECT_LT(key(u"ñz"), key(u"o"));
     EXPECT_EQ(dispatch::compareAlphabetically("Urbeltz", "Urbeltz"), 0);
     // Equal but for accent or case: still a total order, by bytes.
     EXPECT_NE(dispatch::compareAlphabetically("Haitzalde", "Háitzalde"), 0);
