@@ -11,6 +11,8 @@
 //    against ExisteDec, which that menu asks;
 //  - sorting the open chooser by name (no data work) against the yardstick of sorting the same
 //    30,000 names in a plain array;
+//  - moving one declarant with ">" into the export window's list of the 29,999 others (no data
+//    work) against the yardstick of a row taken out of a shown list of 30,000 and put back;
 //  - opening the large declarant from the chooser (its Accept button, until the declarations
 //    list is drawn) against CargarDeclarante, ExisteDec, NumeroDeclaraciones and
 //    ObtenerDeclaraciones;
@@ -178,6 +180,87 @@ void CloseChooser_Window(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+}
+
+// ---- the export window's move --------------------------------------------------------------
+
+constexpr int kFilaMovida = 15000;  // a row in the middle of the register
+
+// The export window open from the main window's Export command, every declarant moved to the
+// list to export (its ">>"); nullptr, the case failed, when it did not open so.
+QWidget* openExportOfEveryDeclarant(benchmark::State& state) {
+    QWidget* frm = nullptr;
+    office().principal->findChild<QAction*>(QStringLiteral("mnuExport"))->trigger();
+    QApplication::processEvents();
+    if (QWidget* abierta = office().principal->findChild<QWidget*>(QStringLiteral("frmKRExpDeclarantes"))) {
+        QTest::mouseClick(abierta->findChild<QPushButton*>(QStringLiteral("cmdTodosF")), Qt::LeftButton);
+        QApplication::processEvents();
+        const auto* elegidos = abierta->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantesExp"));
+        if (elegidos && elegidos->topLevelItemCount() == 30000) frm = abierta;
+    }
+    if (!frm) state.SkipWithError("the export window does not list the register");
+    return frm;
+}
+
+// Not data work: a yardstick that gives the move's size a scale, a row taken out of a shown list
+// of the register's 30,000 rows and put back in its place, until drawn.
+void MoveToExport_YardstickTakeAndPutBack(benchmark::State& state) {
+    QWidget* frm = openExportOfEveryDeclarant(state);
+    if (!frm) return;
+    const auto* elegidos = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantesExp"));
+    QTreeWidget lista;
+    lista.setColumnCount(3);
+    QList<QTreeWidgetItem*> filas;
+    for (int i = 0; i < elegidos->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* fila = elegidos->topLevelItem(i);
+        filas << ListViews::Nuevo(QString(), {fila->text(0), fila->text(1), fila->text(2)});
+    }
+    closeWindows();
+    lista.addTopLevelItems(filas);
+    lista.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        lista.insertTopLevelItem(kFilaMovida, lista.takeTopLevelItem(kFilaMovida));
+        lista.setCurrentItem(lista.topLevelItem(kFilaMovida));
+        QApplication::processEvents();
+    }
+}
+
+// ">" on one row chosen in the list of declarants, which goes to its place among the other
+// 29,999 in the list to export, until drawn. Before each, "<" takes a row of the middle back.
+void MoveToExport_Window(benchmark::State& state) {
+    QWidget* frm = openExportOfEveryDeclarant(state);
+    if (!frm) return;
+    auto* existentes = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantes"));
+    auto* elegidos = frm->findChild<QTreeWidget*>(QStringLiteral("lsvDeclarantesExp"));
+    const auto pulsar = [frm](const char* boton) {
+        QTest::mouseClick(frm->findChild<QPushButton*>(QString::fromLatin1(boton)), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    const auto elegir = [](QTreeWidget* lista, int fila) {  // a click on the row
+        lista->scrollToItem(lista->topLevelItem(fila));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->topLevelItem(fila)).center());
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString nif = elegidos->topLevelItem(kFilaMovida)->text(1);
+        elegir(elegidos, kFilaMovida);
+        pulsar("cmdUnoB");
+        elegir(existentes, 0);
+        if (elegidos->topLevelItemCount() != 29999 || existentes->topLevelItemCount() != 1) {
+            state.SkipWithError("\"<\" did not take the row back");
+            break;
+        }
+        state.ResumeTiming();
+        pulsar("cmdUnoF");
+        state.PauseTiming();
+        if (elegidos->topLevelItemCount() != 30000 || elegidos->topLevelItem(kFilaMovida)->text(1) != nif) {
+            state.SkipWithError("the row moved is not back in its place");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    closeWindows();
 }
 
 // ---- the declarations list of the large declarant -----------------------------------------
@@ -495,6 +578,8 @@ BENCHMARK_CAPTURE(OneCall_Floor, ExisteDec, "cKRGeneral", "ExisteDec")
 BENCHMARK(CloseChooser_Window)->Name("CloseChooser/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_YardstickSortNames)->Name("SortByName/YardstickSortNames")->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName_Chooser)->Name("SortByName/Window")->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveToExport_YardstickTakeAndPutBack)->Name("MoveToExport/YardstickTakeAndPutBack")->Unit(benchmark::kMillisecond);
+BENCHMARK(MoveToExport_Window)->Name("MoveToExport/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Floor)->Name("OpenDeclarations/Floor")->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDeclarations_Window)->Name("OpenDeclarations/Window")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadPrintData_Floor)->Name("LoadPrintData/Floor")->Unit(benchmark::kMillisecond);
@@ -522,8 +607,9 @@ int main(int argc, char** argv) {
     const double limiteMs = 100;  // a step the user waits for at a click
     return benchsupport::runWithRatios(
         argc, argv,
-        {{"OpenAnnex12000/YardstickCargarAnexos", 6.0},
+        {{"OpenAnnex12000/YardstickCargarAnexos", 6.0}, {"MoveToExport/YardstickTakeAndPutBack", 3.0},
          {"LoadPrintData", 2.0}, {"PrintCopy/FloorPdfEngine", 2.0}, {"Export", 2.0}},
         {{"OpenChooser/Window", limiteMs}, {"CloseChooser/Window", limiteMs}, {"SortByName/Window", limiteMs},
+         {"MoveToExport/Window", limiteMs},
          {"OpenDeclarations/Window", limiteMs}, {"OpenAnnex1200/Window", limiteMs}, {"OpenAnnex12000/Window", limiteMs}});
 }

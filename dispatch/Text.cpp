@@ -3,7 +3,10 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace dispatch {
 
@@ -79,38 +82,98 @@ char32_t baseLetter(char32_t c) {
     }
 }
 
-// The sequence a text is sorted by: lower case, accents removed, "ñ" as an "n" that follows
-// every other "n".
-std::u32string sortKey(std::string_view utf8) {
-    constexpr char32_t kAfterEveryLetter = 0x10FFFF;
-    std::u32string key;
-    key.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t c = 0;
-        const size_t length = decodeUtf8(utf8, i, c);
-        if (length == 0) {
-            key += static_cast<unsigned char>(utf8[i++]);
-            continue;
-        }
-        i += length;
-        const char32_t lower = lowerCodePoint(c);
-        if (lower == U'ñ') {
-            key += U'n';
-            key += kAfterEveryLetter;
-        } else {
-            key += baseLetter(lower);
-        }
+// The weight a character sorts by: twice its lower-case letter without its accent, so that "ñ",
+// one more than "n", follows every "n" and comes before "o".
+uint32_t sortWeight(char32_t c) {
+    const char32_t lower = lowerCodePoint(c);
+    return lower == U'ñ' ? 2 * U'n' + 1 : 2 * baseLetter(lower);
+}
+
+// The character at `i`, and `i` moved past it; a byte that is not UTF-8 stands for itself.
+char32_t nextCharacter(std::string_view text, size_t& i) {
+    char32_t c = 0;
+    const size_t length = decodeUtf8(text, i, c);
+    if (length == 0) return static_cast<unsigned char>(text[i++]);
+    i += length;
+    return c;
+}
+
+// The same of UTF-16: a surrogate pair is one character, a lone surrogate stands for itself.
+char32_t nextCharacter(std::u16string_view text, size_t& i) {
+    const char32_t unit = text[i++];
+    if (unit >= 0xD800 && unit < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+        return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
+    return unit;
+}
+
+// The length of the start two texts share, compared eight bytes at a time.
+template <class Text>
+size_t sharedStart(Text a, Text b) {
+    const size_t length = std::min(a.size(), b.size());
+    constexpr size_t kPerWord = 8 / sizeof(typename Text::value_type);
+    size_t i = 0;
+    while (i + kPerWord <= length && std::memcmp(a.data() + i, b.data() + i, 8) == 0) i += kPerWord;
+    while (i < length && a[i] == b[i]) ++i;
+    return i;
+}
+
+// The alphabetical order of texts of either encoding, read character by character as they are
+// compared: no copy of either is made.
+template <class Text>
+int compareInAlphabeticalOrder(Text a, Text b) {
+    // The start both texts share sorts alike: the comparison begins after its last ASCII
+    // character, where both begin a character, and two equal texts are not read again.
+    using Unit = std::make_unsigned_t<typename Text::value_type>;
+    size_t i = sharedStart(a, b);
+    if (i == a.size() && i == b.size()) return 0;
+    while (i > 0 && static_cast<Unit>(a[i - 1]) >= 0x80) --i;
+    size_t j = i;
+    while (i < a.size() && j < b.size()) {
+        const uint32_t weightA = sortWeight(nextCharacter(a, i));
+        const uint32_t weightB = sortWeight(nextCharacter(b, j));
+        if (weightA != weightB) return weightA < weightB ? -1 : 1;
     }
-    return key;
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    const int byUnits = a.compare(b);
+    return byUnits < 0 ? -1 : byUnits > 0 ? 1 : 0;
 }
 
 }  // namespace
 
-int compareAlphabetically(std::string_view a, std::string_view b) {
-    const int byKey = sortKey(a).compare(sortKey(b));
-    if (byKey != 0) return byKey < 0 ? -1 : 1;
-    return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
+void appendAlphabeticalKey(std::string& key, std::u16string_view text) {
+    // Each character's letter, lower case and without its accent, in UTF-8, whose bytes compare
+    // as the code points do; "ñ" as an "n" followed by the last code point, so that it comes
+    // after every "n" (whatever follows it) and before "o". Most names are ASCII: a byte each.
+    constexpr char32_t kAfterEveryLetter = 0x10FFFF;
+    key.reserve(key.size() + 3 * text.size() + 1);
+    for (size_t i = 0; i < text.size();) {
+        const char16_t unit = text[i];
+        if (unit < 0x80) {
+            key += static_cast<char>(unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+            ++i;
+            continue;
+        }
+        const char32_t lower = lowerCodePoint(nextCharacter(text, i));
+        if (lower == U'ñ') {
+            key += 'n';
+            appendUtf8(key, kAfterEveryLetter);
+        } else {
+            appendUtf8(key, baseLetter(lower));
+        }
+    }
+    // Texts of equal letters (equal but for accents or case) compare by their code units: a 0,
+    // which no letter gives, then the units, high byte first.
+    key += '\0';
+    for (const char16_t unit : text) {
+        key += static_cast<char>(unit >> 8);
+        key += static_cast<char>(unit & 0xFF);
+    }
 }
+
+int compareAlphabetically(std::string_view a, std::string_view b) { return compareInAlphabeticalOrder(a, b); }
+
+int compareAlphabetically(std::u16string_view a, std::u16string_view b) { return compareInAlphabeticalOrder(a, b); }
 
 std::string upperCase(std::string_view utf8) {
     std::string out;

@@ -7,6 +7,7 @@
 
 #include "common/FormKit.h"
 #include "dispatch/ComError.h"
+#include "dispatch/Text.h"
 
 namespace ListViews {
 
@@ -14,13 +15,20 @@ namespace {
 
 constexpr int32_t kIndexOutOfBounds = 35600;
 
+std::u16string_view utf16(QStringView texto) { return {texto.utf16(), static_cast<size_t>(texto.size())}; }
+
+// Whether text `a` comes before `b` in the lists' order.
+bool antes(QStringView a, QStringView b) { return dispatch::compareAlphabetically(utf16(a), utf16(b)) < 0; }
+
 // A list item that keeps the texts of its columns as its display data, so that sorting a list of
-// thousands of rows compares the texts themselves, as an item's own comparison does (in the
-// order of the user's locale: on a Spanish desk "Árbol" comes before "Bosque" and "ñ" after "n"),
-// without reading them out of the data again for each pair.
+// thousands of rows compares the texts themselves without reading them out of the data again for
+// each pair. Every list sorts its texts in the names' alphabetical order (dispatch/Text.h), the
+// order the pick lists come in from the reference file, whatever the user's locale: "Árbol"
+// comes before "Bosque" and "ñ" after every "n".
 // Before a list is sorted each item gets its rank in the column's order (items of equal texts
-// the same rank), so that the list's own sort compares two numbers; an item whose text in that
-// column changes, or that came later, compares by its texts, which gives the same order.
+// the same rank), found by sorting the texts' keys, each written once, so that the list's own
+// sort compares two numbers; an item whose text in that column changes, or that came later,
+// compares by its texts, which gives the same order.
 class Elemento : public QTreeWidgetItem {
 public:
     static constexpr int Tipo = QTreeWidgetItem::UserType + 1;
@@ -42,16 +50,13 @@ public:
     }
 
     bool operator<(const QTreeWidgetItem& other) const override {
-        if (other.type() != Tipo) return QTreeWidgetItem::operator<(other);
-        const auto& otro = static_cast<const Elemento&>(other);
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        if (other.type() != Tipo) return antes(texto(column), other.text(column));
+        const auto& otro = static_cast<const Elemento&>(other);
         if (rango_.pasada != 0 && rango_.pasada == otro.rango_.pasada && rango_.columna == column)
             return rango_.valor < otro.rango_.valor;
         return antes(texto(column), otro.texto(column));
     }
-
-    // The order of two texts as a plain item's comparison gives it.
-    static bool antes(const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; }
 
     const QString& texto(int column) const {
         static const QString vacio;
@@ -69,17 +74,30 @@ public:
             if (item->type() != Tipo) return;
             items.push_back(static_cast<Elemento*>(item));
         }
-        const auto menor = [column](const Elemento* a, const Elemento* b) {
-            return antes(a->texto(column), b->texto(column));
+        // The texts' keys, written one after another in one block.
+        struct Clave {
+            size_t desde, largo;
+            Elemento* item;
+        };
+        std::string bloque;
+        std::vector<Clave> claves;
+        claves.reserve(items.size());
+        for (Elemento* item : items) {
+            const size_t desde = bloque.size();
+            dispatch::appendAlphabeticalKey(bloque, utf16(item->texto(column)));
+            claves.push_back({desde, bloque.size() - desde, item});
+        }
+        const auto menor = [&bloque](const Clave& a, const Clave& b) {
+            return std::string_view(bloque).substr(a.desde, a.largo) < std::string_view(bloque).substr(b.desde, b.largo);
         };
         // A list filled in the column's order (as the stores give it) needs no sorting here.
-        if (!std::is_sorted(items.begin(), items.end(), menor)) std::sort(items.begin(), items.end(), menor);
+        if (!std::is_sorted(claves.begin(), claves.end(), menor)) std::sort(claves.begin(), claves.end(), menor);
         static int pasadas = 0;
         const int pasada = ++pasadas;
         int valor = 0;
-        for (size_t i = 0; i < items.size(); ++i) {
-            if (i > 0 && menor(items[i - 1], items[i])) ++valor;
-            items[i]->rango_ = {pasada, column, valor};
+        for (size_t i = 0; i < claves.size(); ++i) {
+            if (i > 0 && menor(claves[i - 1], claves[i])) ++valor;
+            claves[i].item->rango_ = {pasada, column, valor};
         }
     }
 
@@ -107,6 +125,18 @@ QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text) 
     QTreeWidgetItem* item = Nuevo(key, {text});
     lsv->addTopLevelItem(item);
     return item;
+}
+
+void InsertarEnOrden(QTreeWidget* lsv, QTreeWidgetItem* item, int column) {
+    const QString suyo = item->text(column);
+    int desde = 0;
+    int hasta = lsv->topLevelItemCount();
+    while (desde < hasta) {  // the first row that sorts after the item
+        const int medio = desde + (hasta - desde) / 2;
+        if (antes(suyo, lsv->topLevelItem(medio)->text(column))) hasta = medio;
+        else desde = medio + 1;
+    }
+    lsv->insertTopLevelItem(desde, item);
 }
 
 QString Key(const QTreeWidgetItem* item) { return item->data(0, KeyRole).toString(); }

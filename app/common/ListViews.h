@@ -22,6 +22,10 @@ QTreeWidgetItem* Add(QTreeWidget* lsv, const QString& key, const QString& text);
 // An item of a list not added yet: its Key and the texts of its columns. A list of thousands of
 // rows adds them at once (QTreeWidget::addTopLevelItems), as fast as one.
 QTreeWidgetItem* Nuevo(const QString& key, const QStringList& texts);
+// Puts `item` into the list, which is in the lists' order of `column` (the names' alphabetical
+// order, dispatch/Text.h) and not sorted by the view, at its place in that order after the rows
+// of the same text, found by halving the list: the other rows are not compared.
+void InsertarEnOrden(QTreeWidget* lsv, QTreeWidgetItem* item, int column);
 QString Key(const QTreeWidgetItem* item);
 // The item at position `index`, 1 to the number of items in their present order; any other
 // position raises 35600 "Index out of bounds".

@@ -25,6 +25,7 @@ namespace {
 
 // The hidden key, the NIF and the name (twips).
 const std::vector<int32_t> kAnchos = {0, 1800, 4000};
+constexpr int16_t kColumnaNif = 1;
 
 constexpr int kMargen = 8;
 constexpr int kAltoLista = 260;
@@ -164,24 +165,23 @@ void frmKRExpDeclarantes::ActualizarBotones() {
     FormKit::setPicture(picAceptar_, FormKit::kPictureAccept, hayElegidos);
 }
 
-void frmKRExpDeclarantes::OrdenarPorNif(QTreeWidget* lista) { GeneralKR::OrdenarLista(lista, 1, nullptr, nullptr); }
+void frmKRExpDeclarantes::OrdenarPorNif(QTreeWidget* lista) { GeneralKR::OrdenarLista(lista, kColumnaNif, nullptr, nullptr); }
 
 void frmKRExpDeclarantes::Mover(QTreeWidget* origen, QTreeWidget* destino, bool reseleccionar) {
     MousePointer::Reloj reloj;
     destino->setSortingEnabled(false);
     if (!conSeleccion(origen)) return;
     QTreeWidgetItem* movido = origen->currentItem();
-    QTreeWidgetItem* copia = ListViews::Add(destino, QString(), movido->text(0));
-    copia->setText(1, movido->text(1));
-    copia->setText(2, movido->text(2));
-    ListViews::Select(destino, copia, false);
-    OrdenarPorNif(destino);
+    // Both lists are in NIF order: the row goes straight to its place, the others stay where they are.
+    QTreeWidgetItem* copia = ListViews::Nuevo(QString(), {movido->text(0), movido->text(1), movido->text(2)});
+    ListViews::InsertarEnOrden(destino, copia, kColumnaNif);
+    ListViews::Select(destino, copia, true);
     destino->clearSelection();
     const int posicion = origen->indexOfTopLevelItem(movido);
     delete origen->takeTopLevelItem(posicion);
     if (reseleccionar && origen->topLevelItemCount() > 0)
         ListViews::Select(origen, origen->topLevelItem(std::min(posicion, origen->topLevelItemCount() - 1)), true);
-    if (reseleccionar) origen->setFocus();
+    (reseleccionar ? origen : destino)->setFocus();
     ActualizarBotones();
 }
 

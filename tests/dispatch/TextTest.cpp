@@ -25,6 +25,23 @@ TEST(Text, AlphabeticalOrderIgnoresAccentsAndCaseAndPutsEnyeAfterN) {
     for (size_t i = 1; i < std::size(ordered); ++i)
         EXPECT_LT(dispatch::compareAlphabetically(ordered[i - 1], ordered[i]), 0)
             << ordered[i - 1] << " / " << ordered[i];
+    // The same order for texts in UTF-16, as the lists hold them.
+    const std::u16string_view ordered16[] = {u"A Ardeka", u"Ánzelai", u"arriagoiti", u"Áurkia", u"Cábaleta",
+                                             u"Cadorri", u"nz", u"Ñandú", u"ñu", u"Olazubieta", u"Zuhaitzeta"};
+    const auto key = [](std::u16string_view text) {
+        std::string bytes;
+        dispatch::appendAlphabeticalKey(bytes, text);
+        return bytes;
+    };
+    for (size_t i = 1; i < std::size(ordered16); ++i) {
+        EXPECT_LT(dispatch::compareAlphabetically(ordered16[i - 1], ordered16[i]), 0) << ordered[i];
+        EXPECT_LT(key(ordered16[i - 1]), key(ordered16[i])) << ordered[i];  // and their keys
+    }
+    EXPECT_LT(key(u"Haitzalde"), key(u"Háitzalde"));
+    EXPECT_LT(key(u"N"), key(u"n"));
+    EXPECT_LT(key(u"n"), key(u"n "));
+    EXPECT_LT(key(u"nz"), key(u"ñ"));
+    EXPECT_LT(key(u"ñz"), key(u"o"));
     EXPECT_EQ(dispatch::compareAlphabetically("Urbeltz", "Urbeltz"), 0);
     // Equal but for accent or case: still a total order, by bytes.
     EXPECT_NE(dispatch::compareAlphabetically("Haitzalde", "Háitzalde"), 0);

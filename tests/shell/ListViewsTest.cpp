@@ -77,69 +77,74 @@ TEST_F(Lista, AnEmptyListSelectsNothing) {
     EXPECT_EQ(lsv->currentItem(), nullptr);
 }
 
-// The list's items sort as Qt's own items do, by the column's text in the order of the user's
-// locale, also after a text has changed and among items of another kind.
-TEST(OrdenLista, ItemsSortAsPlainItemsDo) {
+// The list's items sort by the column's text in the names' alphabetical order (accents and
+// letter case aside, "ñ" after every "n", texts of the same letters by their bytes) under
+// every locale, also after a text has changed and among items of another kind.
+TEST(OrdenLista, ItemsSortAlphabeticallyUnderEveryLocale) {
     const QStringList textos{"b", "B", "\u00c1", "a", "", "\u00f1", "n", "Z", "10", "9", "a ", " a"};
-    struct Caso {
-        const char* locale;
-        QStringList orden;
-    };
-    const std::vector<Caso> casos{
-        {"C.UTF-8", {"", " a", "10", "9", "B", "Z", "a", "a ", "b", "m", "n", "\u00c1", "\u00f1"}},
-        {"es_ES.UTF-8", {"", " a", "10", "9", "a", "\u00c1", "a ", "b", "B", "m", "n", "\u00f1", "Z"}},
-        {"eu_ES.UTF-8", {"", " a", "10", "9", "a", "\u00c1", "a ", "b", "B", "m", "n", "\u00f1", "Z"}}};
-    for (const Caso& caso : casos) {
-        const testsupport::RegionalSettings regional(caso.locale);
-        ASSERT_TRUE(regional.taken()) << caso.locale;
-        QTreeWidget propia, llana;
+    const QStringList orden{"", " a", "10", "5", "9", "a", "\u00c1", "a ", "B", "b", "n", "\u00f1", "Z"};
+    for (const char* locale : {"C.UTF-8", "es_ES.UTF-8", "eu_ES.UTF-8"}) {
+        const testsupport::RegionalSettings regional(locale);
+        ASSERT_TRUE(regional.taken()) << locale;
+        QTreeWidget propia;
         propia.setColumnCount(2);
-        llana.setColumnCount(2);
         QList<QTreeWidgetItem*> nuevos;
         for (int i = 0; i < textos.size(); ++i) {
             QTreeWidgetItem* item = i % 2 ? ListViews::Add(&propia, QString(), QString::number(i))
                                           : ListViews::Nuevo(QString(), {QString::number(i), "x"});
             if (i % 2 == 0) nuevos << item;
             item->setText(1, textos[i]);
-            (new QTreeWidgetItem(&llana, QStringList{QString::number(i)}))->setText(1, textos[i]);
         }
         propia.addTopLevelItems(nuevos);
-        new QTreeWidgetItem(&propia, QStringList{"otro", "m"});
-        new QTreeWidgetItem(&llana, QStringList{"otro", "m"});
+        new QTreeWidgetItem(&propia, QStringList{"otro", "5"});  // a text both kinds place alike
         propia.sortByColumn(1, Qt::AscendingOrder);
-        llana.sortByColumn(1, Qt::AscendingOrder);
-        EXPECT_EQ(columna(propia, 1), caso.orden) << caso.locale;
-        EXPECT_EQ(columna(propia, 1), columna(llana, 1)) << caso.locale;
-        EXPECT_EQ(columna(propia, 0), columna(llana, 0)) << caso.locale;
+        EXPECT_EQ(columna(propia, 1), orden) << locale;
     }
 }
 
-// Sorting through OrdenarLista gives the plain items' order too, also when the list was filled
-// already in that order, when texts repeat, and when a text changes or a row comes after it.
-TEST(OrdenLista, SortingByAColumnKeepsThePlainOrderAfterChanges) {
-    const std::vector<QStringList> casos{{"a", "b", "c", "d"}, {"d", "B", "b", "\u00c1", "a", "b", " a"},
-                                         {"x", "x", "", "x", "a"}};
-    for (const QStringList& textos : casos) {
-        QTreeWidget propia, llana;
+// Sorting through OrdenarLista gives that order too, also when the list was filled already in
+// that order, when texts repeat, and when a text changes or a row comes after it.
+TEST(OrdenLista, SortingByAColumnKeepsTheOrderAfterChanges) {
+    struct Caso {
+        QStringList textos, ordenados, cambiados;  // the cambiados: rows 0 and 1 changed, "b" added
+    };
+    const std::vector<Caso> casos{
+        {{"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {"", "b", "c", "d", "zz"}},
+        {{"d", "B", "b", "\u00c1", "a", "b", " a"},
+         {" a", "a", "\u00c1", "B", "b", "b", "d"},
+         {"", "\u00c1", "B", "b", "b", "b", "d", "zz"}},
+        {{"x", "x", "", "x", "a"}, {"", "a", "x", "x", "x"}, {"", "b", "x", "x", "x", "zz"}}};
+    for (const Caso& caso : casos) {
+        QTreeWidget propia;
+        propia.setColumnCount(2);
         QList<QTreeWidgetItem*> nuevos;
-        for (int i = 0; i < textos.size(); ++i) {
-            nuevos << ListViews::Nuevo(QString(), {QString::number(i), textos[i]});
-            new QTreeWidgetItem(&llana, QStringList{QString::number(i), textos[i]});
-        }
+        for (int i = 0; i < caso.textos.size(); ++i)
+            nuevos << ListViews::Nuevo(QString(), {QString::number(i), caso.textos[i]});
         propia.addTopLevelItems(nuevos);
         GeneralKR::OrdenarLista(&propia, 1, nullptr, nullptr);
-        llana.sortByColumn(1, Qt::AscendingOrder);
-        EXPECT_EQ(columna(propia, 0), columna(llana, 0)) << textos.join(',').toStdString();
+        EXPECT_EQ(columna(propia, 1), caso.ordenados) << caso.textos.join(',').toStdString();
 
-        for (QTreeWidget* lista : {&propia, &llana}) {
-            lista->topLevelItem(0)->setText(1, "zz");
-            lista->topLevelItem(1)->setText(1, "");
-        }
+        propia.topLevelItem(0)->setText(1, "zz");
+        propia.topLevelItem(1)->setText(1, "");
         ListViews::Add(&propia, QString(), "n")->setText(1, "b");
-        (new QTreeWidgetItem(&llana, QStringList{"n"}))->setText(1, "b");
-        llana.sortByColumn(1, Qt::AscendingOrder);
-        EXPECT_EQ(columna(propia, 0), columna(llana, 0)) << textos.join(',').toStdString();
-        EXPECT_EQ(columna(propia, 1), columna(llana, 1)) << textos.join(',').toStdString();
+        EXPECT_EQ(columna(propia, 1), caso.cambiados) << caso.textos.join(',').toStdString();
+    }
+}
+
+// A row put into a list in that order goes to its place, after the rows of the same text, and
+// the list stays as it was around it.
+TEST(OrdenLista, ARowInsertedInOrderGoesToItsPlace) {
+    const QStringList lista{"\u00c1lvarez", "B", "b", "n", "\u00d1u"};
+    const std::vector<std::pair<QString, int>> casos{
+        {"", 0}, {"alvarez", 0}, {"\u00c1lvarez", 1}, {"Alvaro", 1}, {"b", 3}, {"\u00f1u", 5}, {"nz", 4}, {"Zubia", 5}};
+    for (const auto& [texto, lugar] : casos) {
+        QTreeWidget propia;
+        for (const QString& t : lista) ListViews::Add(&propia, QString(), "0")->setText(1, t);
+        ListViews::InsertarEnOrden(&propia, ListViews::Nuevo(QString(), {"nuevo", texto}), 1);
+        QStringList esperados = lista;
+        esperados.insert(lugar, texto);
+        EXPECT_EQ(columna(propia, 1), esperados) << texto.toStdString();
+        EXPECT_EQ(propia.topLevelItem(lugar)->text(0), "nuevo") << texto.toStdString();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "dispatch/CreateObject.h"
 #include "common/DataServer.h"
 #include "support/Fixtures.h"
+#include "support/RegionalSettings.h"
 
 namespace {
 
@@ -92,6 +93,37 @@ TEST_F(Referencia, AFailingQueryCarriesBothContexts) {
     const std::string descripcion = error.substr(error.find(':') + 1);
     EXPECT_EQ(descripcion.rfind("General.InicializarListas\r\nGeneral.CargarResultado\r\n", 0), 0u)
         << error;
+}
+
+// Names have one order: a list sorted by its names shows them as the pick lists bring them from
+// the reference file, accented names, "Ñ" and letter case included, under any locale.
+TEST_F(Referencia, ListsSortNamesAsThePickListsBringThem) {
+    const QStringList nombres{"Zubia", "\u00f1u", "\u00c1ngel", "N\u00fa\u00f1ez", "alvarez", "\u00d1u",
+                              "Oca", "\u00c1lvarez", "Nunez", "angel", "Alvaro", "Ana"};
+    const QStringList orden{"alvarez", "\u00c1lvarez", "Alvaro", "Ana", "angel", "\u00c1ngel",
+                            "Nunez", "N\u00fa\u00f1ez", "\u00d1u", "\u00f1u", "Oca", "Zubia"};
+    QStringList filas;
+    for (int i = 0; i < nombres.size(); ++i) filas << QStringLiteral("(%1, '%2')").arg(i + 1).arg(nombres[i]);
+    testsupport::runSql(datos.mdblec, ("DELETE FROM T04_MUNICIPIOS; INSERT INTO T04_MUNICIPIOS VALUES " +
+                                       filas.join(QStringLiteral(", ")))
+                                          .toStdString());
+    const auto textos = [](const QTreeWidget& lista, int columna) {
+        QStringList vistos;
+        for (int i = 0; i < lista.topLevelItemCount(); ++i) vistos << lista.topLevelItem(i)->text(columna);
+        return vistos;
+    };
+    QTreeWidget* lista = FormKit::listView(&ventana, "lsvNombres", 2);
+    for (const char* locale : {"C.UTF-8", "es_ES.UTF-8", "eu_ES.UTF-8"}) {
+        const testsupport::RegionalSettings regional(locale);
+        ASSERT_TRUE(regional.taken()) << locale;
+        lstMunicipios->clear();
+        GeneralKR::InicializarListas(nullptr, nullptr, lstMunicipios);
+        lista->clear();
+        for (const QString& nombre : nombres) ListViews::Add(lista, QString(), QString())->setText(1, nombre);
+        GeneralKR::OrdenarLista(lista, 1, nullptr, nullptr);
+        EXPECT_EQ(textos(*lstMunicipios, 0), orden) << locale;
+        EXPECT_EQ(textos(*lista, 1), orden) << locale;
+    }
 }
 
 TEST(MostrarDatosLista, OneItemPerRowWithTheKeyByTheCodesKind) {
