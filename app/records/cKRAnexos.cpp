@@ -85,11 +85,17 @@ void anadirCopia(VariantArray& destino, const VariantArray& origen, int32_t fila
 
 // The establishments stored now and, in the order of their CIM among them, those of `antes` (the
 // list loaded before) that are no longer stored but that the annex table still holds lines of
-// (`conLineas`): another copy of the program deleted them while their lines were being typed.
-// Null when there are none.
-Variant conLosDeLasLineas(Variant guardados, const Variant& antes, const QHash<int32_t, QString>& conLineas) {
+// (`conLineas()`, worked out only when one of `antes` is no longer stored): another copy of the
+// program deleted them while their lines were being typed. Null when there are none.
+template <class ConLineas>
+Variant conLosDeLasLineas(Variant guardados, const Variant& antes, ConLineas&& conLineas) {
     if (!antes.isArray()) return guardados;
     const QSet<int32_t> existen = clavesDe(guardados);
+    const VariantArray& cargados = antes.array();
+    std::vector<int32_t> borrados;  // rows of `antes`
+    for (int32_t i = 1; i <= cargados.ubound(2); ++i)
+        if (!existen.contains(cargados.at(Est::CSES, i).toLong())) borrados.push_back(i);
+    if (borrados.empty()) return guardados;
     struct Fila {
         QByteArray cim;
         const VariantArray* tabla;
@@ -99,11 +105,9 @@ Variant conLosDeLasLineas(Variant guardados, const Variant& antes, const QHash<i
     const auto anadir = [&filas](const VariantArray& tabla, int32_t fila) {
         filas.push_back({toQString(tabla.at(Est::CIM, fila)).toUtf8(), &tabla, fila});
     };
-    const VariantArray& cargados = antes.array();
-    for (int32_t i = 1; i <= cargados.ubound(2); ++i) {
-        const int32_t cses = cargados.at(Est::CSES, i).toLong();
-        if (conLineas.contains(cses) && !existen.contains(cses)) anadir(cargados, i);
-    }
+    const QHash<int32_t, QString> lineas = conLineas();
+    for (const int32_t i : borrados)
+        if (lineas.contains(cargados.at(Est::CSES, i).toLong())) anadir(cargados, i);
     if (filas.empty()) return guardados;
     if (guardados.isArray())
         for (int32_t i = 1; i <= guardados.array().ubound(2); ++i) anadir(guardados.array(), i);
@@ -118,7 +122,8 @@ Variant conLosDeLasLineas(Variant guardados, const Variant& antes, const QHash<i
 
 void cKRAnexos::RellenarEstDecl() {
     GeneralKR::ConContexto("cKRAnexos.RellenarEstDecl", [&] {
-        BufferEstDecl = conLosDeLasLineas(establecimientosGuardados(), BufferEstDecl, ProductosPorEstablecimiento());
+        BufferEstDecl = conLosDeLasLineas(establecimientosGuardados(), BufferEstDecl,
+                                          [this] { return ProductosPorEstablecimiento(); });
     });
 }
 
